@@ -1,0 +1,127 @@
+#include "dxf/dxf_writer.h"
+
+#include "common/utf8_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace kavex {
+namespace {
+
+// The frame every file has, line by line, before the entities.
+constexpr const char* kFrameStart[] = {
+    "  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  9", "$CELTYPE",
+    "  6", "BYLAYER", "  9", "$CECOLOR", " 62", "256", "  0", "ENDSEC", "  0", "SECTION",
+    "  2", "TABLES",
+    "  0", "TABLE", "  2", "LTYPE", " 70", "     2", "  0", "LTYPE", "  2", "CONTINUOUS",
+    " 70", "     0", "  3", "Solid line", " 72", "    65", " 73", "     0", " 40", "0.0",
+    "  0", "ENDTAB",
+    "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"};
+constexpr const char* kFrameEnd[] = {"  0", "ENDSEC", "  0", "EOF"};
+
+std::string Lines(std::initializer_list<std::initializer_list<const char*>> parts) {
+  std::string out;
+  for (auto part : parts)
+    for (const char* line : part) (out += line) += "\r\n";
+  return out;
+}
+
+std::string Frame(std::initializer_list<const char*> entities) {
+  std::string out;
+  for (const char* l : kFrameStart) (out += l) += "\r\n";
+  for (const char* l : entities) (out += l) += "\r\n";
+  for (const char* l : kFrameEnd) (out += l) += "\r\n";
+  return out;
+}
+
+DxfLineList Build(const std::vector<std::pair<TAcadPoint, TAcadPoint>>& lines) {
+  DxfLineList list{"left over from an earlier file"};
+  WriteDxfHeader(list);
+  WriteDxfLtypeTable(list);
+  WriteDxfEntitiesStart(list);
+  for (const auto& [p, q] : lines) WriteDxfLine(list, p, q, "0", "BYLAYER", 256);
+  WriteDxfEnd(list);
+  return list;
+}
+
+std::size_t CountLines(const std::string& bytes) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; (i = bytes.find("\r\n", i)) != std::string::npos; i += 2) ++n;
+  return n;
+}
+
+TEST(DxfWriter, EmptyFrameIs54Lines) {
+  const std::string bytes = JoinLineList(Build({}));
+  EXPECT_EQ(bytes, Frame({}));
+  EXPECT_EQ(CountLines(bytes), 54u);
+  EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1);  // no bare LF
+}
+
+TEST(DxfWriter, OneLineFileByteForByte) {
+  const std::string bytes = JoinLineList(Build({{TAcadPoint{0, 0, 0}, TAcadPoint{10, 2.5L, 0}}}));
+  EXPECT_EQ(bytes, Frame({"  0", "LINE", "  8", "0", "  6", "BYLAYER", " 62", "256", " 48", "1.0",
+                          " 10", "0", " 20", "0", " 30", "0", " 11", "10", " 21", "2.5", " 31",
+                          "0"}));
+  EXPECT_EQ(CountLines(bytes), 76u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 5), "EOF\r\n");
+}
+
+TEST(DxfWriter, LayerLinetypeAndColourAsGiven) {
+  DxfLineList list;
+  WriteDxfLine(list, TAcadPoint{-0.25L, 1, 2}, TAcadPoint{3, 4, 5}, "壁", "DASHED", 7);
+  EXPECT_EQ(JoinLineList(list),
+            Lines({{"  0", "LINE", "  8", "壁", "  6", "DASHED", " 62", "7", " 48", "1.0", " 10",
+                    "-0.25", " 20", "1", " 30", "2", " 11", "3", " 21", "4", " 31", "5"}}));
+}
+
+TEST(FormatDxfReal, GeneralFormatWith15Digits) {
+  const struct {
+    long double value;
+    const char* text;
+  } cases[] = {
+      {1.0L / 3, "0.333333333333333"},
+      {-0.25L, "-0.25"},
+      {123.5L, "123.5"},
+      {0.00001L, "1E-5"},
+      {0.0001L, "0.0001"},
+      {0.001234L, "0.001234"},
+      {1e15L, "1E15"},
+      {999999999999999.0L, "999999999999999"},
+      {1.5e20L, "1.5E20"},
+      {-1.5e20L, "-1.5E20"},
+      {1.25e-7L, "1.25E-7"},
+      {0.0L, "0"},
+      {-0.0L, "0"},
+      {10.0L, "10"},
+      {2.5L, "2.5"},
+      {100.0L, "100"},
+      {2.0L / 3, "0.666666666666667"},
+      {0.9999999999999999L, "1"},
+      {12345.678901234567L, "12345.6789012346"},
+      {-3000.0L, "-3000"},
+      {static_cast<long double>(0.1), "0.1"},
+      {707.10678118654752L, "707.106781186548"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatDxfReal(c.value), c.text) << c.text;
+}
+
+TEST(DxfWriter, SavesTheListAsItsBytes) {
+  const auto path = std::filesystem::temp_directory_path() / PathFromUtf8("kavex writer テスト.dxf");
+  const DxfLineList list = Build({{TAcadPoint{1, 2, 3}, TAcadPoint{4, 5, 6}}});
+  ASSERT_TRUE(SaveLineList(list, path));
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  EXPECT_EQ(bytes, JoinLineList(list));
+  std::filesystem::remove(path);
+
+  EXPECT_FALSE(SaveLineList(list, std::filesystem::temp_directory_path() / "no such folder" / "x.dxf"));
+}
+
+}  // namespace
+}  // namespace kavex
