@@ -1,0 +1,247 @@
+// The in-memory model of a drawing read from a DXF file: one record type per
+// kind of drawing object and one list per kind and origin (the ENTITIES
+// section, block definitions, block headers, the layer and view tables).
+// Plain data plus LayerColor; nothing here knows about files or windows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cadlink/plane_geometry.h"
+
+namespace kavex {
+
+using SmallInt = std::int16_t;
+using Integer = std::int32_t;
+using TColor = std::int32_t;    // display colour value
+using TPenStyle = std::uint8_t;  // display pen style; 0 is the solid pen
+
+// A new record is zeroed: empty strings, zero numbers, false flags, points
+// (0, 0, 0). The reader applies each kind's start values on top of that.
+
+// One layer of the layer table.
+struct TLayer {
+  std::string Name;           // group 2
+  SmallInt color = 0;         // group 62; negative = layer off
+  SmallInt code70 = 0;        // layer flags
+  std::string ltype;          // group 6, upper case
+  bool visible = false;       // false only for the default layer of an empty table
+  std::string Comment;        // not filled
+};
+
+// The header of one block definition.
+struct TBlockBlk {
+  std::string name;   // group 2
+  std::string layer;  // group 8
+  std::string ltype;  // group 6, upper case
+  TAcadPoint base;    // groups 10, 20, 30
+  SmallInt layindex = 0;
+};
+
+// A straight segment (LINE); also what the conversions to lines produce.
+struct TAcadLineBlk {
+  std::string bname;  // owning block name (block rows), else empty
+  std::string layer;  // group 8
+  std::string ltype;  // group 6, upper case
+  SmallInt color = 0; // group 62
+  TAcadPoint st;      // groups 10, 20, 30
+  TAcadPoint ed;      // groups 11, 21, 31
+  TColor PenColor = 0;
+  TPenStyle PenStyle = 0;
+  SmallInt code67 = 0;  // 0 model space, 1 paper space
+  TAcadPoint code210;   // extrusion direction
+  SmallInt layindex = 0;
+  double atsumi = 0;    // thickness, group 39
+  SmallInt convtype = 0;
+};
+
+// A circle.
+struct TCircleBlk {
+  std::string bname;
+  std::string layer;
+  std::string ltype;
+  SmallInt color = 0;
+  TAcadPoint center;  // groups 10, 20, 30
+  double hankei = 0;  // radius, group 40
+  TColor PenColor = 0;
+  TPenStyle PenStyle = 0;
+  SmallInt code67 = 0;  // -1 once turned into segments
+  TAcadPoint code210;
+  SmallInt layindex = 0;
+  double atsumi = 0;
+};
+
+// A circular arc, counter-clockwise from st to ed (degrees).
+struct TArcBlk {
+  std::string bname;
+  std::string layer;
+  std::string ltype;
+  SmallInt color = 0;
+  TAcadPoint center;
+  double hankei = 0;
+  double st = 0;  // group 50
+  double ed = 0;  // group 51
+  TColor PenColor = 0;
+  TPenStyle PenStyle = 0;
+  SmallInt code67 = 0;  // -1 once turned into segments
+  TAcadPoint code210;
+  SmallInt layindex = 0;
+  double atsumi = 0;
+};
+
+// A block reference (INSERT), stored as read, not expanded.
+struct TInsertBlk {
+  std::string name;   // group 2
+  std::string layer;
+  std::string ltype;
+  TAcadPoint base;    // groups 10, 20, 30
+  TAcadPoint scale;   // groups 41, 42, 43
+  SmallInt color = 0;
+  double rotate = 0;  // group 50
+  SmallInt code66 = 0;
+  TColor PenColor = 0;
+  TPenStyle PenStyle = 0;
+  SmallInt code67 = 0;
+  TAcadPoint code210;  // not filled
+  SmallInt layindex = 0;
+};
+
+// The header of a polyline (LWPOLYLINE or POLYLINE); its vertices are the
+// TLwpEle rows with the same ihand.
+struct TLwpBlk {
+  std::string bname;
+  std::string layer;
+  std::string ltype;
+  Integer ihand = 0;  // zero-based index in its own list
+  SmallInt color = 0;
+  SmallInt code67 = 0;
+  SmallInt code70 = 0;  // 1 closed; 8 3D polyline, 16 mesh, 32, 64 polyface
+  SmallInt code71 = 0;
+  SmallInt code72 = 0;
+  SmallInt code73 = 0;
+  SmallInt code74 = 0;
+  TAcadPoint code210;
+  TColor PenColor = 0;
+  TPenStyle PenStyle = 0;
+  SmallInt layindex = 0;
+  double atsumi = 0;  // group 39
+  double Koudo = 0;   // elevation, group 38
+};
+
+// One polyline vertex.
+struct TLwpEle {
+  Integer ihand = 0;  // ihand of the owning polyline
+  TAcadPoint code10;  // groups 10, 20, 30
+  double code42 = 0;  // bulge of the segment starting here
+};
+
+// TEXT, ATTRIB or MTEXT.
+struct TTextBlk {
+  std::string bname;
+  std::string layer;
+  SmallInt color = 0;
+  TAcadPoint pt10;
+  TAcadPoint pt11;
+  double code40 = 0;  // height
+  double code41 = 0;  // width factor / MTEXT rectangle width
+  double code50 = 0;  // rotation, degrees
+  SmallInt code72 = 0;
+  SmallInt code73 = 0;
+  SmallInt code70 = 0;
+  SmallInt code71 = 0;
+  std::string str;    // groups 3 and 1 joined in file order
+  bool mtflag = false;
+  TColor PenColor = 0;
+  SmallInt code67 = 0;
+  TAcadPoint code210;
+  SmallInt layindex = 0;
+};
+
+// A 3D face with three or four corners.
+struct TFaceBlk {
+  std::string bname;  // not filled
+  std::string layer;
+  std::string ltype;
+  SmallInt color = 0;
+  std::array<TAcadPoint, 4> pt{};  // groups 10..13 / 20..23 / 30..33
+  TColor PenColor = 0;
+  TPenStyle PenStyle = 0;
+  SmallInt code67 = 0;
+  SmallInt code70 = 0;  // invisible-edge flags
+  SmallInt count = 0;   // 3, or 4 once group 13 has been read
+  SmallInt layindex = 0;
+};
+
+// An ellipse or elliptical arc.
+struct TEllipseBlk {
+  std::string bname;
+  std::string layer;
+  std::string ltype;
+  SmallInt color = 0;
+  TAcadPoint center;    // groups 10, 20, 30
+  TAcadPoint endpoint;  // major axis end relative to the centre, 11, 21, 31
+  double henpei = 0;    // minor / major ratio, group 40
+  double kaisi = 0;     // start parameter, group 41
+  double owari = 0;     // end parameter, group 42
+  TAcadPoint code210;
+  SmallInt layindex = 0;
+};
+
+// One named view of the VIEW table.
+struct TViewTbl {
+  std::string name;
+  TAcadPoint center;  // x group 10, y group 20, z 0
+  double height = 0;  // group 40
+  double width = 0;   // group 41
+  SmallInt code70 = 0;
+};
+
+// A point.
+struct TPointEnt {
+  std::string layer;
+  TAcadPoint pt;
+};
+
+// Every list of one read drawing. ReadDxf empties and refills all of them.
+struct DxfModel {
+  std::vector<TAcadLineBlk> EntLines;
+  std::vector<TCircleBlk> EntCircles;
+  std::vector<TArcBlk> EntArcs;
+  std::vector<TLwpBlk> EntPolylines;
+  std::vector<TLwpEle> EntPolyVertices;
+  std::vector<TTextBlk> EntTexts;
+  std::vector<TInsertBlk> EntInserts;
+  std::vector<TFaceBlk> EntFaces;
+  std::vector<TEllipseBlk> EntEllipses;
+  std::vector<TPointEnt> EntPoints;  // of ENTITIES and of block definitions
+
+  std::vector<TBlockBlk> BlockHeaders;
+  std::vector<TAcadLineBlk> BlockLines;
+  std::vector<TCircleBlk> BlockCircles;
+  std::vector<TArcBlk> BlockArcs;
+  std::vector<TLwpBlk> BlockPolylines;
+  std::vector<TLwpEle> BlockPolyVertices;
+  std::vector<TTextBlk> BlockTexts;
+  std::vector<TEllipseBlk> BlockEllipses;
+
+  std::vector<TLayer> LayerTable;
+  std::vector<TViewTbl> ViewTable;
+
+  // Empties every list and releases its records.
+  void Clear();
+
+  // The colour of the layer named `name` (exact, case-sensitive match; the
+  // first matching row wins). An unknown name is appended as a new layer of
+  // colour 7, "CONTINUOUS", visible, and 7 is returned.
+  Integer LayerColor(std::string_view name);
+};
+
+// Same as model.LayerColor(name).
+inline Integer LayerColor(DxfModel& model, std::string_view name) {
+  return model.LayerColor(name);
+}
+
+}  // namespace kavex
