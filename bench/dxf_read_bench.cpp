@@ -1,0 +1,259 @@
+// Reading a large DXF file, side by side in one run, all in MiB/s of file:
+//   PlainLineSplit  the whole file read and split into lines (the floor);
+//   ReadDxf         KAVEX's reader into a DxfModel;
+//   Dime, Dxflib    other DXF libraries, when CMake found them;
+// then the conversions to lines on the read model, and the peak memory of
+// each reader measured in a fresh child process.
+//
+// At start-up the file is generated into the build folder (the same bytes
+// every run): dxf_read_bench.dxf, 50 MiB unless --dxf_size=N[K|M] is given.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dxf/entity_model.h"
+#include "dxf_generator.h"
+#include "dxf_libraries.h"
+
+namespace {
+
+std::filesystem::path gDxfPath;
+kavex::DxfGeneratorCounts gCounts;
+std::filesystem::path gSelf;  // this executable, for the peak-memory children
+
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+};
+
+FileBytes ReadWholeFile(const std::filesystem::path& path) {
+  FileBytes bytes;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  if (size > 0) {
+    bytes.data = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+    bytes.size = std::fread(bytes.data.get(), 1, static_cast<std::size_t>(size), f);
+  }
+  std::fclose(f);
+  return bytes;
+}
+
+std::size_t CountLines(const FileBytes& bytes) {
+  const char* p = bytes.data.get();
+  const char* end = p + bytes.size;
+  std::size_t lines = 0;
+  while (p < end) {
+    const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    ++lines;
+    if (!nl) break;
+    p = static_cast<const char*>(nl) + 1;
+  }
+  return lines;
+}
+
+void SetFileBytes(benchmark::State& state) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(gCounts.bytes));
+}
+
+// --- The floor: read the file and find its lines ---------------------------
+
+void BM_PlainLineSplit(benchmark::State& state) {
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    FileBytes bytes = ReadWholeFile(gDxfPath);
+    lines = CountLines(bytes);
+    benchmark::DoNotOptimize(lines);
+  }
+  if (lines != gCounts.textLines) state.SkipWithError("wrong line count");
+  SetFileBytes(state);
+}
+BENCHMARK(BM_PlainLineSplit)->Unit(benchmark::kMillisecond);
+
+// --- KAVEX's reader ---------------------------------------------------------
+
+// PLACEHOLDER: ReadDxf is not in src/dxf yet. Once dxf/dxf_reader.h exists,
+// this reads the file into a fresh DxfModel and checks the counts against
+// gCounts.
+void BM_ReadDxf(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  state.SkipWithError("ReadDxf is not available yet");
+}
+BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond);
+
+// --- Other libraries --------------------------------------------------------
+
+#ifdef KAVEX_HAVE_DIME
+void BM_Dime(benchmark::State& state) {
+  kavex::LibraryReadResult r;
+  for (auto _ : state) {
+    r = kavex::ReadWithDime(gDxfPath.c_str());
+    benchmark::DoNotOptimize(r);
+  }
+  if (!r.ok) state.SkipWithError("dime could not read the file");
+  else if (r.entities != gCounts.entities()) state.SkipWithError("dime: wrong entity count");
+  SetFileBytes(state);
+}
+BENCHMARK(BM_Dime)->Unit(benchmark::kMillisecond);
+#endif
+
+#ifdef KAVEX_HAVE_DXFLIB
+void BM_Dxflib(benchmark::State& state) {
+  kavex::LibraryReadResult r;
+  for (auto _ : state) {
+    r = kavex::ReadWithDxflib(gDxfPath.c_str());
+    benchmark::DoNotOptimize(r);
+  }
+  if (!r.ok) state.SkipWithError("dxflib could not read the file");
+  else if (r.entities != gCounts.entities()) state.SkipWithError("dxflib: wrong entity count");
+  SetFileBytes(state);
+}
+BENCHMARK(BM_Dxflib)->Unit(benchmark::kMillisecond);
+#endif
+
+// --- Conversions to lines ---------------------------------------------------
+
+// PLACEHOLDER: the conversions (ExplodeLwPolylines, CirclesToLines,
+// ArcsToLines) are not in src/dxf yet.
+
+// --- Peak memory ------------------------------------------------------------
+
+// Child side: reads the file with one reader and prints the peak resident
+// size before and after the read, in KiB.
+long MaxRssKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;  // KiB on Linux
+}
+
+int PeakMemoryChild(std::string_view reader, const char* path) {
+  const long before = MaxRssKiB();
+  bool ok = false;
+  if (reader == "lines") {
+    FileBytes bytes = ReadWholeFile(path);
+    ok = CountLines(bytes) > 0;
+#ifdef KAVEX_HAVE_DIME
+  } else if (reader == "dime") {
+    ok = kavex::ReadWithDime(path).ok;
+#endif
+#ifdef KAVEX_HAVE_DXFLIB
+  } else if (reader == "dxflib") {
+    ok = kavex::ReadWithDxflib(path).ok;
+#endif
+  }
+  // The result is printed before the reader's data is released, but all of
+  // the above have returned: the peak is what counts.
+  std::printf("%ld %ld\n", before, MaxRssKiB());
+  return ok ? 0 : 1;
+}
+
+std::string ShellQuote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') q += "'\\''";
+    else q += c;
+  }
+  return q + "'";
+}
+
+// Parent side: one iteration, a fresh process; counters in MiB and as a
+// multiple of the file size.
+void BM_PeakMemory(benchmark::State& state, const char* reader) {
+  long before = 0, after = 0;
+  int status = -1;
+  for (auto _ : state) {
+    const std::string cmd = ShellQuote(gSelf.string()) + " --peak-memory-child " + reader + " " +
+                            ShellQuote(gDxfPath.string());
+    std::FILE* p = popen(cmd.c_str(), "r");
+    if (!p) break;
+    if (std::fscanf(p, "%ld %ld", &before, &after) != 2) before = after = 0;
+    status = pclose(p);
+  }
+  if (status != 0 || after == 0) {
+    state.SkipWithError("the child process failed");
+    return;
+  }
+  const double file = static_cast<double>(gCounts.bytes);
+  state.counters["peak_MiB"] = static_cast<double>(after) / 1024.0;
+  state.counters["growth_MiB"] = static_cast<double>(after - before) / 1024.0;
+  state.counters["growth_per_file_byte"] = static_cast<double>(after - before) * 1024.0 / file;
+}
+BENCHMARK_CAPTURE(BM_PeakMemory, lines, "lines")->Iterations(1)->Unit(benchmark::kMillisecond);
+#ifdef KAVEX_HAVE_DIME
+BENCHMARK_CAPTURE(BM_PeakMemory, dime, "dime")->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
+#ifdef KAVEX_HAVE_DXFLIB
+BENCHMARK_CAPTURE(BM_PeakMemory, dxflib, "dxflib")->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
+
+bool ParseSize(std::string_view text, std::size_t& size) {
+  std::size_t unit = 1;
+  if (!text.empty() && (text.back() == 'K' || text.back() == 'k')) unit = 1024;
+  if (!text.empty() && (text.back() == 'M' || text.back() == 'm')) unit = 1024 * 1024;
+  if (unit != 1) text.remove_suffix(1);
+  if (text.empty() || text.size() > 12) return false;
+  std::size_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  size = value * unit;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string_view(argv[1]) == "--peak-memory-child") {
+    return PeakMemoryChild(argv[2], argv[3]);
+  }
+
+  kavex::DxfGeneratorOptions options;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--dxf_size=")) {
+      if (!ParseSize(arg.substr(11), options.targetBytes)) {
+        std::fprintf(stderr, "bad --dxf_size: %s\n", argv[i]);
+        return 2;
+      }
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+
+  std::error_code ec;
+  gSelf = std::filesystem::read_symlink("/proc/self/exe", ec);
+  gDxfPath = std::filesystem::path(KAVEX_BENCH_DATA_DIR) / "dxf_read_bench.dxf";
+  if (!kavex::WriteGeneratedDxf(gDxfPath, options, &gCounts)) {
+    std::fprintf(stderr, "cannot write %s\n", gDxfPath.c_str());
+    return 1;
+  }
+  benchmark::AddCustomContext("dxf_file", gDxfPath.string());
+  benchmark::AddCustomContext(
+      "dxf_content",
+      std::to_string(gCounts.bytes) + " bytes, " + std::to_string(gCounts.entities()) + " entities (" +
+          std::to_string(gCounts.lines) + " LINE, " + std::to_string(gCounts.polylines) +
+          " LWPOLYLINE, " + std::to_string(gCounts.circles) + " CIRCLE, " +
+          std::to_string(gCounts.arcs) + " ARC, " + std::to_string(gCounts.texts) + " TEXT, " +
+          std::to_string(gCounts.inserts) + " INSERT)");
+
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
