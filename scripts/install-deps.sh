@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs what building and testing KAVEX needs on a fresh Debian machine:
-# the native toolchain with GoogleTest and Google Benchmark, the mingw-w64
-# cross compiler, Wine with a virtual X display, and the Japanese locale and
-# fonts the Windows program is tested under.
+# the native toolchain with GoogleTest and Google Benchmark, clang with
+# libFuzzer for the fuzz target, the mingw-w64 cross compiler, Wine with a
+# virtual X display, and the Japanese locale and fonts the Windows program is
+# tested under.
 set -e
 SUDO=
 [ "$(id -u)" = 0 ] || SUDO=sudo
@@ -11,6 +12,7 @@ $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends \
   g++ cmake ninja-build make pkg-config \
   googletest libgtest-dev libbenchmark-dev libstb-dev \
+  clang libclang-rt-dev \
   g++-mingw-w64-x86-64-posix mingw-w64-tools \
   wine wine64 xvfb xauth x11-apps imagemagick \
   locales fonts-ipafont-gothic ca-certificates
