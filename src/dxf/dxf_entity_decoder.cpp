@@ -1,0 +1,527 @@
+#include "dxf/dxf_entity_decoder.h"
+
+#include <array>
+#include <cstddef>
+#include <type_traits>
+
+namespace kavex {
+
+namespace {
+
+// Group codes at or above this are read by no table.
+constexpr std::int32_t kCodeLimit = 240;
+
+enum class Conv : std::uint8_t {
+  Text,    // decoded string
+  Upper,   // decoded string, upper-cased
+  Append,  // decoded string appended to the field
+  Int16,   // integer, low 16 bits
+  Real,    // real rounded to a double
+  Coord,   // real at extended precision into one axis of a point
+};
+
+// One group code and the field it fills.
+template <class T>
+struct FieldRule {
+  std::int16_t code = 0;
+  Conv conv = Conv::Text;
+  std::string T::*text = nullptr;
+  SmallInt T::*int16 = nullptr;
+  double T::*real = nullptr;
+  TAcadPoint T::*point = nullptr;
+  long double TAcadPoint::*axis = nullptr;
+};
+
+template <class T>
+constexpr FieldRule<T> Str(int code, std::string T::*field) {
+  FieldRule<T> r;
+  r.code = static_cast<std::int16_t>(code);
+  r.conv = Conv::Text;
+  r.text = field;
+  return r;
+}
+template <class T>
+constexpr FieldRule<T> Upper(int code, std::string T::*field) {
+  FieldRule<T> r = Str(code, field);
+  r.conv = Conv::Upper;
+  return r;
+}
+template <class T>
+constexpr FieldRule<T> Append(int code, std::string T::*field) {
+  FieldRule<T> r = Str(code, field);
+  r.conv = Conv::Append;
+  return r;
+}
+template <class T>
+constexpr FieldRule<T> Int(int code, SmallInt T::*field) {
+  FieldRule<T> r;
+  r.code = static_cast<std::int16_t>(code);
+  r.conv = Conv::Int16;
+  r.int16 = field;
+  return r;
+}
+template <class T>
+constexpr FieldRule<T> Real(int code, double T::*field) {
+  FieldRule<T> r;
+  r.code = static_cast<std::int16_t>(code);
+  r.conv = Conv::Real;
+  r.real = field;
+  return r;
+}
+template <class T>
+constexpr FieldRule<T> Axis(int code, TAcadPoint T::*point, long double TAcadPoint::*axis) {
+  FieldRule<T> r;
+  r.code = static_cast<std::int16_t>(code);
+  r.conv = Conv::Coord;
+  r.point = point;
+  r.axis = axis;
+  return r;
+}
+// Groups `code`, `code` + 10 and `code` + 20 into x, y and z of a point.
+template <class T>
+constexpr std::array<FieldRule<T>, 3> Point(int code, TAcadPoint T::*point) {
+  return {Axis(code, point, &TAcadPoint::x), Axis(code + 10, point, &TAcadPoint::y),
+          Axis(code + 20, point, &TAcadPoint::z)};
+}
+// The extrusion direction, groups 210, 220, 230.
+template <class T>
+constexpr std::array<FieldRule<T>, 3> Extrusion(TAcadPoint T::*point) {
+  return {Axis(210, point, &TAcadPoint::x), Axis(220, point, &TAcadPoint::y),
+          Axis(230, point, &TAcadPoint::z)};
+}
+
+// The group code -> field table of one kind of object.
+template <class T, std::size_t N>
+struct FieldTable {
+  std::array<std::uint8_t, kCodeLimit> slot{};  // rule index + 1; 0: not read
+  std::array<FieldRule<T>, N> rules{};
+
+  const FieldRule<T>* Find(std::int32_t code) const {
+    if (code < 0 || code >= kCodeLimit) return nullptr;
+    const std::uint8_t s = slot[static_cast<std::size_t>(code)];
+    return s == 0 ? nullptr : &rules[s - 1u];
+  }
+};
+
+template <class T>
+constexpr void Collect(FieldRule<T>* out, std::size_t& n, const FieldRule<T>& r) {
+  out[n++] = r;
+}
+template <class T, std::size_t M>
+constexpr void Collect(FieldRule<T>* out, std::size_t& n, const std::array<FieldRule<T>, M>& rs) {
+  for (const auto& r : rs) out[n++] = r;
+}
+// How many rules a part of a table holds: one, or a point's three.
+template <class Part>
+struct RuleCount : std::integral_constant<std::size_t, 1> {};
+template <class R, std::size_t M>
+struct RuleCount<std::array<R, M>> : std::integral_constant<std::size_t, M> {};
+
+template <class T, std::size_t N, class... Parts>
+constexpr FieldTable<T, N> MakeTable(const Parts&... parts) {
+  FieldTable<T, N> table;
+  std::size_t n = 0;
+  (Collect<T>(table.rules.data(), n, parts), ...);
+  for (std::size_t i = 0; i < N; ++i) {
+    table.slot[static_cast<std::size_t>(table.rules[i].code)] = static_cast<std::uint8_t>(i + 1);
+  }
+  return table;
+}
+
+template <class T, class... Parts>
+constexpr auto Table(const Parts&... parts) {
+  return MakeTable<T, (std::size_t{0} + ... + RuleCount<Parts>::value)>(parts...);
+}
+
+using L = TAcadLineBlk;
+constexpr auto kLineFields = Table<L>(
+    Str(8, &L::layer), Upper(6, &L::ltype), Point(10, &L::st), Point(11, &L::ed),
+    Real(39, &L::atsumi), Int(62, &L::color), Int(67, &L::code67), Extrusion(&L::code210));
+
+using C = TCircleBlk;
+constexpr auto kCircleFields = Table<C>(
+    Str(8, &C::layer), Upper(6, &C::ltype), Point(10, &C::center), Real(40, &C::hankei),
+    Real(39, &C::atsumi), Int(62, &C::color), Int(67, &C::code67), Extrusion(&C::code210));
+
+using A = TArcBlk;
+constexpr auto kArcFields = Table<A>(
+    Str(8, &A::layer), Upper(6, &A::ltype), Point(10, &A::center), Real(40, &A::hankei),
+    Real(39, &A::atsumi), Real(50, &A::st), Real(51, &A::ed), Int(62, &A::color),
+    Int(67, &A::code67), Extrusion(&A::code210));
+
+// The header groups of both polyline forms. LWPOLYLINE vertices (10, 20,
+// 30, 42) are read before the table is asked; a POLYLINE's own point (10,
+// 20, 30) is not read at all.
+using P = TLwpBlk;
+constexpr auto kPolylineFields = Table<P>(
+    Str(8, &P::layer), Upper(6, &P::ltype), Real(38, &P::Koudo), Real(39, &P::atsumi),
+    Int(62, &P::color), Int(67, &P::code67), Int(70, &P::code70), Int(71, &P::code71),
+    Int(72, &P::code72), Int(73, &P::code73), Int(74, &P::code74), Extrusion(&P::code210));
+
+using X = TTextBlk;
+constexpr auto kTextFields = Table<X>(
+    Str(8, &X::layer), Append(1, &X::str), Append(3, &X::str), Point(10, &X::pt10),
+    Point(11, &X::pt11), Real(40, &X::code40), Real(41, &X::code41), Real(50, &X::code50),
+    Int(62, &X::color), Int(67, &X::code67), Int(70, &X::code70), Int(71, &X::code71),
+    Int(72, &X::code72), Int(73, &X::code73), Int(74, &X::code73));
+
+using I = TInsertBlk;
+constexpr auto kInsertFields = Table<I>(
+    Str(8, &I::layer), Str(2, &I::name), Upper(6, &I::ltype), Point(10, &I::base),
+    Axis(41, &I::scale, &TAcadPoint::x), Axis(42, &I::scale, &TAcadPoint::y),
+    Axis(43, &I::scale, &TAcadPoint::z), Real(50, &I::rotate), Int(62, &I::color),
+    Int(66, &I::code66), Int(67, &I::code67));
+
+// The corners (10..13, 20..23, 30..33) are read before the table is asked.
+using F = TFaceBlk;
+constexpr auto kFaceFields = Table<F>(
+    Str(8, &F::layer), Upper(6, &F::ltype), Int(62, &F::color), Int(67, &F::code67),
+    Int(70, &F::code70));
+
+using E = TEllipseBlk;
+constexpr auto kEllipseFields = Table<E>(
+    Str(8, &E::layer), Upper(6, &E::ltype), Point(10, &E::center), Point(11, &E::endpoint),
+    Real(40, &E::henpei), Real(41, &E::kaisi), Real(42, &E::owari), Int(62, &E::color),
+    Extrusion(&E::code210));
+
+using T = TPointEnt;
+constexpr auto kPointFields = Table<T>(Str(8, &T::layer), Point(10, &T::pt));
+
+template <class R, std::size_t N>
+bool ApplyField(const FieldTable<R, N>& table, R& record, std::int32_t code,
+                std::string_view value, const DxfTextDecoder& text) {
+  const FieldRule<R>* rule = table.Find(code);
+  if (rule == nullptr) return true;  // a group this kind does not keep
+  switch (rule->conv) {
+    case Conv::Text:
+      text.Assign(record.*(rule->text), value);
+      return true;
+    case Conv::Upper:
+      text.AssignUpper(record.*(rule->text), value);
+      return true;
+    case Conv::Append:
+      text.Append(record.*(rule->text), value);
+      return true;
+    case Conv::Int16: {
+      std::int32_t v;
+      if (!ParseDxfInteger(value, v)) return false;
+      record.*(rule->int16) = Low16(v);
+      return true;
+    }
+    case Conv::Real: {
+      double v;
+      if (!ParseDxfDouble(value, v)) return false;
+      record.*(rule->real) = v;
+      return true;
+    }
+    case Conv::Coord: {
+      long double v;
+      if (!ParseDxfReal(value, v)) return false;
+      (record.*(rule->point)).*(rule->axis) = v;
+      return true;
+    }
+  }
+  return true;
+}
+
+using Kind = DxfEntityDecoder::Kind;
+
+// The kind a group 0 value starts in `destination`; None for everything not
+// kept there.
+Kind KindOf(std::string_view v, DxfDestination destination) {
+  const bool entities = destination == DxfDestination::Entities;
+  switch (v.size()) {
+    case 3:
+      if (v == "ARC") return Kind::Arc;
+      break;
+    case 4:
+      if (v == "LINE") return Kind::Line;
+      if (v == "TEXT") return Kind::Text;
+      break;
+    case 5:
+      if (v == "MTEXT") return Kind::Text;
+      if (v == "POINT") return Kind::Point;
+      break;
+    case 6:
+      if (v == "CIRCLE") return Kind::Circle;
+      if (v == "ATTRIB") return Kind::Text;
+      if (entities && v == "INSERT") return Kind::Insert;
+      if (entities && v == "3DFACE") return Kind::Face;
+      break;
+    case 7:
+      if (v == "ELLIPSE") return Kind::Ellipse;
+      break;
+    case 8:
+      if (v == "POLYLINE") return Kind::Polyline;
+      break;
+    case 10:
+      if (v == "LWPOLYLINE") return Kind::LwPolyline;
+      break;
+    default:
+      break;
+  }
+  return Kind::None;
+}
+
+constexpr TAcadPoint kUnitZ{0, 0, 1};
+
+// A start value of a string field of a new (zeroed) record.
+inline void SetStart(std::string& field, std::string_view value) {
+  field.append(value.data(), value.size());
+}
+
+}  // namespace
+
+bool DxfEntityDecoder::DecodePair(std::int32_t code, std::string_view value,
+                                  DxfDestination destination, std::string_view blockName) {
+  if (open_ != Kind::None) {
+    if (code != 0) return Apply(code, value);
+    Complete(value);
+  }
+  if (vertexMode_) {
+    if (code != 0) return ApplyVertex(code, value);
+    if (value == "VERTEX") return true;
+    // SEQEND ends the vertices; so does any other object, for a polyline
+    // whose SEQEND is missing.
+    vertexMode_ = false;
+    vertex_ = nullptr;
+  }
+  if (code == 0) {
+    const Kind kind = KindOf(value, destination);
+    if (kind != Kind::None) Start(kind, value, destination, blockName);
+  }
+  return true;
+}
+
+void DxfEntityDecoder::ResolveByLayer(SmallInt& color, const std::string& layer) {
+  if (color == 256) color = Low16(model_.LayerColor(layer));
+}
+
+void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination destination,
+                             std::string_view blockName) {
+  const bool block = destination == DxfDestination::BlockDefinition;
+  switch (kind) {
+    case Kind::Line: {
+      TAcadLineBlk& r = AppendRecord(block ? model_.BlockLines : model_.EntLines);
+      if (block) SetStart(r.bname, blockName);
+      SetStart(r.layer, "0");
+      SetStart(r.ltype, "BYLAYER");
+      r.color = 256;
+      r.code210 = kUnitZ;
+      record_ = &r;
+      break;
+    }
+    case Kind::Circle: {
+      TCircleBlk& r = AppendRecord(block ? model_.BlockCircles : model_.EntCircles);
+      if (block) SetStart(r.bname, blockName);
+      SetStart(r.layer, "0");
+      SetStart(r.ltype, "BYLAYER");
+      r.color = 256;
+      r.code210 = kUnitZ;
+      record_ = &r;
+      break;
+    }
+    case Kind::Arc: {
+      TArcBlk& r = AppendRecord(block ? model_.BlockArcs : model_.EntArcs);
+      if (block) SetStart(r.bname, blockName);
+      SetStart(r.layer, "0");
+      SetStart(r.ltype, "BYLAYER");
+      r.color = 256;
+      r.code210 = kUnitZ;
+      record_ = &r;
+      break;
+    }
+    case Kind::LwPolyline:
+    case Kind::Polyline: {
+      std::vector<TLwpBlk>& list = block ? model_.BlockPolylines : model_.EntPolylines;
+      TLwpBlk& r = AppendRecord(list);
+      if (block) SetStart(r.bname, blockName);
+      SetStart(r.layer, "0");
+      SetStart(r.ltype, "BYLAYER");
+      r.color = 256;
+      r.code210 = kUnitZ;
+      r.ihand = static_cast<Integer>(list.size() - 1);
+      polylineIhand_ = r.ihand;
+      vertices_ = block ? &model_.BlockPolyVertices : &model_.EntPolyVertices;
+      vertex_ = nullptr;
+      record_ = &r;
+      break;
+    }
+    case Kind::Text: {
+      std::vector<TTextBlk>& list = block ? model_.BlockTexts : model_.EntTexts;
+      TTextBlk& r = AppendRecord(list);
+      if (block) SetStart(r.bname, blockName);
+      r.color = 256;
+      r.code41 = 1;
+      r.mtflag = value == "MTEXT";
+      r.code210 = kUnitZ;
+      texts_ = &list;
+      record_ = &r;
+      break;
+    }
+    case Kind::Insert: {
+      TInsertBlk& r = AppendRecord(model_.EntInserts);
+      SetStart(r.layer, "0");
+      SetStart(r.ltype, "BYLAYER");
+      r.scale = TAcadPoint{1, 1, 1};
+      r.color = 256;
+      record_ = &r;
+      break;
+    }
+    case Kind::Face: {
+      TFaceBlk& r = AppendRecord(model_.EntFaces);
+      SetStart(r.layer, "0");
+      SetStart(r.ltype, "BYLAYER");
+      r.color = 256;
+      r.count = 3;
+      record_ = &r;
+      break;
+    }
+    case Kind::Ellipse: {
+      TEllipseBlk& r = AppendRecord(block ? model_.BlockEllipses : model_.EntEllipses);
+      if (block) SetStart(r.bname, blockName);
+      SetStart(r.layer, "0");
+      SetStart(r.ltype, "BYLAYER");
+      r.color = 256;
+      r.code210 = kUnitZ;
+      record_ = &r;
+      break;
+    }
+    case Kind::Point: {
+      TPointEnt& r = AppendRecord(model_.EntPoints);
+      SetStart(r.layer, "0");
+      record_ = &r;
+      break;
+    }
+    case Kind::None:
+      return;
+  }
+  open_ = kind;
+}
+
+void DxfEntityDecoder::AppendVertex(long double x) {
+  TLwpEle& v = AppendRecord(*vertices_);
+  v.ihand = polylineIhand_;
+  v.code10.x = x;
+  vertex_ = &v;
+}
+
+bool DxfEntityDecoder::ApplyVertex(std::int32_t code, std::string_view value) {
+  if (code != 10 && code != 20 && code != 30 && code != 42) return true;
+  long double v;
+  if (!ParseDxfReal(value, v)) return false;
+  if (code == 42) {
+    double bulge;  // a 64-bit field
+    if (!RoundToDouble(v, bulge)) return false;
+    if (vertex_ != nullptr) vertex_->code42 = bulge;
+  } else if (code == 10) {
+    AppendVertex(v);
+  } else if (vertex_ != nullptr) {
+    (code == 20 ? vertex_->code10.y : vertex_->code10.z) = v;
+  }
+  return true;
+}
+
+bool DxfEntityDecoder::Apply(std::int32_t code, std::string_view value) {
+  switch (open_) {
+    case Kind::Line:
+      return ApplyField(kLineFields, *static_cast<TAcadLineBlk*>(record_), code, value, text_);
+    case Kind::Circle:
+      return ApplyField(kCircleFields, *static_cast<TCircleBlk*>(record_), code, value, text_);
+    case Kind::Arc:
+      return ApplyField(kArcFields, *static_cast<TArcBlk*>(record_), code, value, text_);
+    case Kind::LwPolyline: {
+      auto& r = *static_cast<TLwpBlk*>(record_);
+      if (code == 10) {
+        long double x;
+        if (!ParseDxfReal(value, x)) return false;
+        ResolveByLayer(r.color, r.layer);
+        AppendVertex(x);
+        return true;
+      }
+      if (code == 20 || code == 30 || code == 42) return ApplyVertex(code, value);
+      return ApplyField(kPolylineFields, r, code, value, text_);
+    }
+    case Kind::Polyline:
+      return ApplyField(kPolylineFields, *static_cast<TLwpBlk*>(record_), code, value, text_);
+    case Kind::Text:
+      return ApplyField(kTextFields, *static_cast<TTextBlk*>(record_), code, value, text_);
+    case Kind::Insert:
+      return ApplyField(kInsertFields, *static_cast<TInsertBlk*>(record_), code, value, text_);
+    case Kind::Face: {
+      auto& r = *static_cast<TFaceBlk*>(record_);
+      if (code >= 10 && code <= 33 && code % 10 <= 3) {
+        long double v;
+        if (!ParseDxfReal(value, v)) return false;
+        TAcadPoint& corner = r.pt[static_cast<std::size_t>(code % 10)];
+        const int axis = code / 10;
+        (axis == 1 ? corner.x : axis == 2 ? corner.y : corner.z) = v;
+        if (code == 13) r.count = 4;
+        return true;
+      }
+      return ApplyField(kFaceFields, r, code, value, text_);
+    }
+    case Kind::Ellipse:
+      return ApplyField(kEllipseFields, *static_cast<TEllipseBlk*>(record_), code, value, text_);
+    case Kind::Point:
+      return ApplyField(kPointFields, *static_cast<TPointEnt*>(record_), code, value, text_);
+    case Kind::None:
+      break;
+  }
+  return true;
+}
+
+void DxfEntityDecoder::Complete(std::string_view value) {
+  switch (open_) {
+    case Kind::Line: {
+      auto& r = *static_cast<TAcadLineBlk*>(record_);
+      ResolveByLayer(r.color, r.layer);
+      break;
+    }
+    case Kind::Circle: {
+      auto& r = *static_cast<TCircleBlk*>(record_);
+      ResolveByLayer(r.color, r.layer);
+      break;
+    }
+    case Kind::Arc: {
+      auto& r = *static_cast<TArcBlk*>(record_);
+      ResolveByLayer(r.color, r.layer);
+      break;
+    }
+    case Kind::Polyline: {
+      auto& r = *static_cast<TLwpBlk*>(record_);
+      ResolveByLayer(r.color, r.layer);
+      if (value == "VERTEX") vertexMode_ = true;
+      break;
+    }
+    case Kind::Text: {
+      auto& r = *static_cast<TTextBlk*>(record_);
+      if (r.str.empty()) texts_->pop_back();
+      else ResolveByLayer(r.color, r.layer);
+      break;
+    }
+    case Kind::Insert: {
+      auto& r = *static_cast<TInsertBlk*>(record_);
+      ResolveByLayer(r.color, r.layer);
+      break;
+    }
+    case Kind::Face: {
+      auto& r = *static_cast<TFaceBlk*>(record_);
+      ResolveByLayer(r.color, r.layer);
+      break;
+    }
+    case Kind::Ellipse: {
+      auto& r = *static_cast<TEllipseBlk*>(record_);
+      ResolveByLayer(r.color, r.layer);
+      break;
+    }
+    case Kind::LwPolyline:  // resolved at its first vertex, if any
+    case Kind::Point:
+    case Kind::None:
+      break;
+  }
+  open_ = Kind::None;
+  record_ = nullptr;
+}
+
+}  // namespace kavex

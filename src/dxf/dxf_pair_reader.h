@@ -1,0 +1,75 @@
+// Splits text DXF into (group code line, value line) pairs. Knows nothing of
+// sections or entities.
+//
+// A line ends at a line feed; a carriage return right before the line feed
+// is not part of the line. Any other byte, NUL and a lone carriage return
+// included, belongs to the line. The last line of the input needs no line
+// feed. Reading stops at the physical end of the input; when the input ends
+// right after a code line, the value line of that last pair is empty.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string_view>
+
+namespace kavex {
+
+class DxfPairReader {
+ public:
+  // Reads pairs from bytes that the caller keeps alive for the whole read.
+  explicit DxfPairReader(std::string_view bytes);
+  // Reads pairs from a stream in large blocks; a line longer than a block
+  // grows the buffer to hold it.
+  explicit DxfPairReader(std::istream& in);
+
+  DxfPairReader(const DxfPairReader&) = delete;
+  DxfPairReader& operator=(const DxfPairReader&) = delete;
+
+  // Reads the next pair. False at the end of the input or when the stream
+  // fails (then Failed() is true).
+  bool Next() {
+    const char* const code = pos_;
+    const char* lf = Find(code);
+    if (lf != nullptr) {
+      const char* const value = lf + 1;
+      const char* lf2 = Find(value);
+      if (lf2 != nullptr) {
+        code_ = Line(code, lf);
+        value_ = Line(value, lf2);
+        pos_ = lf2 + 1;
+        return true;
+      }
+    }
+    return NextSlow();
+  }
+
+  std::string_view CodeLine() const { return code_; }
+  std::string_view ValueLine() const { return value_; }
+  bool Failed() const { return failed_; }
+
+ private:
+  const char* Find(const char* from) const;
+  static std::string_view Line(const char* begin, const char* lf) {
+    if (lf != begin && lf[-1] == '\r') --lf;
+    return std::string_view(begin, static_cast<std::size_t>(lf - begin));
+  }
+  // The pair when one of its lines is not complete in the buffer: refills
+  // from the stream, or takes the end of the input as the end of the line.
+  bool NextSlow();
+  // Moves the unread bytes from `keep` on to the front of the buffer and
+  // reads more behind them. False when nothing more could be read.
+  bool Refill(const char*& keep);
+
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  std::istream* in_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  bool eof_ = true;
+  bool failed_ = false;
+  std::string_view code_;
+  std::string_view value_;
+};
+
+}  // namespace kavex

@@ -1,0 +1,343 @@
+#include "dxf/dxf_reader.h"
+
+#include <fstream>
+#include <new>
+#include <string>
+#include <system_error>
+
+#include "dxf/dxf_entity_decoder.h"
+#include "dxf/dxf_pair_reader.h"
+#include "dxf/dxf_values.h"
+
+namespace kavex {
+
+namespace {
+
+constexpr int kProgressMax = 50;
+// Lines quoted in a read-error message are cut to this many bytes.
+constexpr std::size_t kQuotedLineLimit = 4096;
+
+const char kBusyText[] = "DXFファイルは使用中です．";
+const char kBusyCaption[] = "DxfRead";
+const char kReadErrorCaption[] = "DxfReport";
+
+// The line as the read-error message shows it.
+std::string QuoteLine(std::string_view line, unsigned codePage) {
+  if (line.size() <= kQuotedLineLimit) return DecodeAnsiLine(line, codePage);
+  return DecodeAnsiLine(line.substr(0, kQuotedLineLimit), codePage) + "…";
+}
+
+// One read: the section and table state machine over the pairs, handing
+// the objects of block definitions and of the ENTITIES section to the
+// entity decoder.
+class DxfReader {
+ public:
+  DxfReader(DxfModel& model, const DxfReadOptions& options)
+      : model_(model), options_(options), decoder_(model, text_) {
+    text_.codePage = options.codePage;
+  }
+
+  // Reads every pair; `size` is the input's size in bytes, for progress.
+  void Run(DxfPairReader& pairs, std::uint64_t size, DxfReadResult& result) {
+    DxfProgress* const progress = options_.progress;
+    // About size * 65 / 1024 pairs; the bar advances every `step` of them.
+    const std::uint64_t estimate = size / 1024 * 65 + size % 1024 * 65 / 1024;
+    const std::uint64_t step = estimate / kProgressMax + 1;
+    std::uint64_t countdown = step;
+    int position = 0;
+    if (progress != nullptr) {
+      progress->SetPosition(0);
+      progress->SetMax(kProgressMax);
+    }
+
+    std::uint64_t count = 0;
+    try {
+      while (pairs.Next()) {
+        ++count;
+        if (progress != nullptr && --countdown == 0) {
+          countdown = step;
+          if (position < kProgressMax) progress->SetPosition(++position);
+        }
+        std::int32_t code;
+        if (!ParseDxfInteger(pairs.CodeLine(), code) || !Pair(code, pairs.ValueLine())) {
+          ReadError(count, pairs.CodeLine(), pairs.ValueLine(), result);
+          break;
+        }
+      }
+      if (pairs.Failed()) ReadError(count + 1, {}, {}, result);
+    } catch (const std::bad_alloc&) {
+      ReadError(count, pairs.CodeLine(), pairs.ValueLine(), result);
+    }
+    result.version = version_;
+  }
+
+ private:
+  // Steps through the state machine with one pair; false when a value does
+  // not convert.
+  bool Pair(std::int32_t code, std::string_view value) {
+    const bool is0 = code == 0;
+    const bool is2 = code == 2;
+
+    // The version, from the HEADER section.
+    if (inHeader_ && version_.empty()) {
+      if (awaitVersion_) {
+        if (code == 1) {
+          version_ = DecodeAnsiLine(value, text_.codePage);
+          text_.utf8 = version_ >= std::string_view("AC1021");
+        }
+      } else if (code == 9 && value == "$ACADVER") {
+        awaitVersion_ = true;
+      }
+    } else if (is2 && value == "HEADER") {
+      inHeader_ = true;
+    }
+
+    if (inLayerTable_) {
+      if (inLayerRecord_) {
+        TLayer& layer = model_.LayerTable.back();
+        switch (code) {
+          case 2: text_.Assign(layer.Name, value); break;
+          case 6: text_.AssignUpper(layer.ltype, value); break;
+          case 70: if (!ReadInt(value, layer.code70)) return false; break;
+          case 62: if (!ReadInt(value, layer.color)) return false; break;
+          case 0: inLayerRecord_ = false; break;
+          default: break;
+        }
+      }
+      if (is0 && value == "ENDTAB") {
+        inLayerTable_ = inLayerRecord_ = inTable_ = false;
+      } else if (is0 && value == "LAYER") {
+        TLayer& layer = model_.LayerTable.emplace_back();
+        layer.color = 7;
+        layer.ltype = "CONTINUOUS";
+        layer.visible = true;
+        inLayerRecord_ = true;
+      }
+    }
+
+    if (inViewTable_) {
+      if (inViewRecord_) {
+        TViewTbl& view = model_.ViewTable.back();
+        switch (code) {
+          case 2: text_.Assign(view.name, value); break;
+          case 10: if (!ReadCoord(value, view.center.x)) return false; break;
+          case 20: if (!ReadCoord(value, view.center.y)) return false; break;
+          case 40: if (!ParseDxfDouble(value, view.height)) return false; break;
+          case 41: if (!ParseDxfDouble(value, view.width)) return false; break;
+          case 70: if (!ReadInt(value, view.code70)) return false; break;
+          case 0: inViewRecord_ = false; break;
+          default: break;
+        }
+      }
+      if (is0 && value == "ENDTAB") {
+        inViewTable_ = inViewRecord_ = inTable_ = false;
+      } else if (is0 && value == "VIEW") {
+        AppendRecord(model_.ViewTable);
+        inViewRecord_ = true;
+      }
+    }
+
+    if (inTable_ && is2) {
+      if (value == "LAYER") inLayerTable_ = true;
+      else if (value == "VIEW") inViewTable_ = true;
+    }
+    if (is0 && value == "TABLE") inTable_ = true;
+
+    if (inBlockHeader_) {
+      TBlockBlk& header = model_.BlockHeaders.back();
+      switch (code) {
+        case 8: text_.Assign(header.layer, value); break;
+        case 2: text_.Assign(header.name, value); break;
+        case 6: text_.AssignUpper(header.ltype, value); break;
+        case 10: if (!ReadCoord(value, header.base.x)) return false; break;
+        case 20: if (!ReadCoord(value, header.base.y)) return false; break;
+        case 30: if (!ReadCoord(value, header.base.z)) return false; break;
+        case 0:
+          inBlockHeader_ = false;
+          inBlockDef_ = true;
+          break;
+        default: break;
+      }
+    }
+
+    if (inBlockDef_) {
+      if (!decoder_.DecodePair(code, value, DxfDestination::BlockDefinition,
+                               model_.BlockHeaders.back().name)) {
+        return false;
+      }
+    } else if (inEntities_) {
+      if (!decoder_.DecodePair(code, value, DxfDestination::Entities, {})) return false;
+    }
+
+    if (is0) {
+      if (value == "ENDBLK") {
+        inBlockDef_ = false;
+      } else if (value == "ENDSEC") {
+        inBlocks_ = inBlockDef_ = inEntities_ = false;
+      } else if (inBlocks_ && value == "BLOCK") {
+        AppendRecord(model_.BlockHeaders);
+        inBlockHeader_ = true;
+      }
+    } else if (is2) {
+      if (!inBlocks_ && value == "BLOCKS") inBlocks_ = true;
+      else if (!inEntities_ && value == "ENTITIES") inEntities_ = true;
+    }
+    return true;
+  }
+
+  static bool ReadInt(std::string_view value, SmallInt& field) {
+    std::int32_t v;
+    if (!ParseDxfInteger(value, v)) return false;
+    field = Low16(v);
+    return true;
+  }
+
+  static bool ReadCoord(std::string_view value, long double& field) {
+    return ParseDxfReal(value, field);
+  }
+
+  // Reports the failing pair, the n-th, whose lines are 2n-1 and 2n.
+  void ReadError(std::uint64_t n, std::string_view codeLine, std::string_view valueLine,
+                 DxfReadResult& result) {
+    result.status = DxfReadStatus::ReadError;
+    const std::string first = std::to_string(2 * n - 1);
+    const std::string second = std::to_string(2 * n);
+    const std::string code = QuoteLine(codeLine, text_.codePage);
+    const std::string value = QuoteLine(valueLine, text_.codePage);
+    result.errText = first + ":" + code + "/" + second + ":" + value;
+    if (options_.messageBox != nullptr) {
+      options_.messageBox->Show(options_.owner,
+                                first + " : " + code + " / " + second + " : " + value,
+                                kReadErrorCaption);
+    }
+  }
+
+  DxfModel& model_;
+  const DxfReadOptions& options_;
+  DxfTextDecoder text_;
+  DxfEntityDecoder decoder_;
+
+  std::string version_;
+  bool inHeader_ = false;
+  bool awaitVersion_ = false;
+  bool inTable_ = false;
+  bool inLayerTable_ = false;
+  bool inLayerRecord_ = false;
+  bool inViewTable_ = false;
+  bool inViewRecord_ = false;
+  bool inBlocks_ = false;
+  bool inBlockHeader_ = false;
+  bool inBlockDef_ = false;
+  bool inEntities_ = false;
+};
+
+template <class T>
+void Trim(std::vector<T>& list) {
+  if (list.capacity() != list.size()) list.shrink_to_fit();
+}
+
+// The steps every read ends with but an aborted one: the default layer,
+// the lists cut to size, the progress display back to 0.
+void Finish(DxfModel& model, const DxfReadOptions& options) {
+  if (model.LayerTable.empty()) {
+    TLayer& layer = model.LayerTable.emplace_back();
+    layer.Name = "0";
+    layer.color = 7;
+    layer.code70 = 0;
+    layer.ltype = "CONTINUOUS";
+  }
+  Trim(model.EntLines);
+  Trim(model.EntCircles);
+  Trim(model.EntArcs);
+  Trim(model.EntPolylines);
+  Trim(model.EntPolyVertices);
+  Trim(model.EntTexts);
+  Trim(model.EntInserts);
+  Trim(model.EntFaces);
+  Trim(model.EntEllipses);
+  Trim(model.EntPoints);
+  Trim(model.BlockHeaders);
+  Trim(model.BlockLines);
+  Trim(model.BlockCircles);
+  Trim(model.BlockArcs);
+  Trim(model.BlockPolylines);
+  Trim(model.BlockPolyVertices);
+  Trim(model.BlockTexts);
+  Trim(model.BlockEllipses);
+  Trim(model.LayerTable);
+  Trim(model.ViewTable);
+  if (options.progress != nullptr) options.progress->SetPosition(0);
+}
+
+void Busy(DxfModel& model, const DxfReadOptions& options, DxfReadResult& result) {
+  result.status = DxfReadStatus::Busy;
+  result.errText = "busy";
+  if (options.owner != 0 && options.messageBox != nullptr) {
+    options.messageBox->Show(options.owner, kBusyText, kBusyCaption);
+  }
+  Finish(model, options);
+}
+
+}  // namespace
+
+DxfReadResult ReadDxfBuffer(DxfModel& model, std::string_view bytes,
+                            const DxfReadOptions& options) {
+  DxfReadResult result;
+  model.Clear();
+  try {
+    DxfPairReader pairs(bytes);
+    DxfReader reader(model, options);
+    reader.Run(pairs, bytes.size(), result);
+    Finish(model, options);
+  } catch (...) {
+    result = DxfReadResult{DxfReadStatus::Aborted, {}, {}};
+  }
+  return result;
+}
+
+DxfReadResult ReadDxfFile(DxfModel& model, const std::filesystem::path& fileName,
+                          const DxfReadOptions& options) {
+  namespace fs = std::filesystem;
+  DxfReadResult result;
+  model.Clear();
+  try {
+    std::error_code ec;
+    const fs::file_status status = fs::status(fileName, ec);
+    if (ec || !fs::exists(status) || fs::is_directory(status)) {
+      result.status = DxfReadStatus::NoFile;
+      Finish(model, options);
+      return result;
+    }
+    // Pipes and devices could block the read or never end: not readable
+    // as a drawing, like a file held open by another program.
+    if (!fs::is_regular_file(status)) {
+      Busy(model, options, result);
+      return result;
+    }
+    // Opened for reading only; other programs may keep the file open for
+    // reading and writing meanwhile.
+    std::ifstream in(fileName, std::ios::binary);
+    const std::uintmax_t size = fs::file_size(fileName, ec);
+    if (!in.is_open() || ec) {
+      Busy(model, options, result);
+      return result;
+    }
+    DxfPairReader pairs(in);
+    DxfReader reader(model, options);
+    reader.Run(pairs, size, result);
+    in.close();
+    Finish(model, options);
+  } catch (...) {
+    result = DxfReadResult{DxfReadStatus::Aborted, {}, {}};
+  }
+  return result;
+}
+
+std::string ReadDxf(DxfModel& model, const std::filesystem::path& fileName, std::string& errText,
+                    const DxfReadOptions& options) {
+  DxfReadResult result = ReadDxfFile(model, fileName, options);
+  errText = std::move(result.errText);
+  return std::move(result.version);
+}
+
+}  // namespace kavex

@@ -1,0 +1,93 @@
+// Reads a text DXF file, as a CAD application's DXFOUT writes it, into the
+// entity model: the version from the HEADER section, the LAYER and VIEW
+// tables, the block headers and block definitions of the BLOCKS section and
+// the objects of the ENTITIES section. Everything else is skipped. Block
+// references are kept as INSERT records, not expanded.
+//
+// Outcomes of odd input, all without a crash or a hang:
+// - a missing file (or a folder): nothing read, no message, empty errText;
+// - a file that cannot be opened or sized, or that is no regular file (a
+//   pipe, a device): the busy case;
+// - an empty file: a complete read of nothing;
+// - a code line that is no integer (letters, a trailing blank, an empty
+//   line, a number beyond 32 bits), or a value that is no integer or real
+//   where one is expected (a comma as decimal point, a number beyond the
+//   range of its field): a read error naming that pair's two lines;
+// - binary DXF: its first line "AutoCAD Binary DXF" is no group code, so a
+//   read error at lines 1 and 2;
+// - line ends: LF or CR LF; a CR elsewhere is part of the line. A file with
+//   CR-only line ends is therefore one long line that is no group code: a
+//   read error at lines 1 and 2. A very long line is read whole, however
+//   long; NUL is an ordinary byte;
+// - a file cut short anywhere: the pairs up to the cut are read; the object
+//   being read stays as far as it was filled; a cut right after a code line
+//   gives an empty value line, which is a read error where a number is
+//   expected.
+// The lines quoted in a read-error message are cut to their first 4096
+// bytes, followed by "…".
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "dxf/entity_model.h"
+
+namespace kavex {
+
+// The progress display of a read. The reader sets Max to 50 at the start,
+// advances Position about 50 times over the file (never beyond Max) and
+// sets it back to 0 at the end.
+class DxfProgress {
+ public:
+  virtual ~DxfProgress() = default;
+  virtual void SetMax(int max) = 0;
+  virtual void SetPosition(int position) = 0;
+};
+
+// Message boxes with a single OK button.
+class DxfMessageBox {
+ public:
+  virtual ~DxfMessageBox() = default;
+  // `owner` is the owner window's handle value, 0 for none.
+  virtual void Show(std::uintptr_t owner, const std::string& text, const std::string& caption) = 0;
+};
+
+struct DxfReadOptions {
+  DxfProgress* progress = nullptr;     // none: no progress display
+  std::uintptr_t owner = 0;            // owner window of the message boxes; 0: none
+  DxfMessageBox* messageBox = nullptr; // none: messages are not shown
+  unsigned codePage = 0;               // ANSI code page of older files; 0: the system's
+};
+
+enum class DxfReadStatus : std::uint8_t {
+  Complete,   // read to the end of the file
+  NoFile,     // no such file: nothing read
+  Busy,       // the file exists but could not be opened or sized
+  ReadError,  // a pair that does not read; errText names its lines
+  Aborted,    // an unexpected failure while opening: lists left empty
+};
+
+struct DxfReadResult {
+  DxfReadStatus status = DxfReadStatus::Complete;
+  std::string version;  // $ACADVER; empty when the file has none
+  std::string errText;  // "busy", the read-error position text, or empty
+};
+
+// Reads the file at `fileName` into `model`, which is emptied first. On
+// every outcome but Aborted, LayerTable ends non-empty and the lists hold
+// exactly the records read.
+DxfReadResult ReadDxfFile(DxfModel& model, const std::filesystem::path& fileName,
+                          const DxfReadOptions& options = {});
+
+// Reads DXF text held in memory, as ReadDxfFile does a file's bytes.
+DxfReadResult ReadDxfBuffer(DxfModel& model, std::string_view bytes,
+                            const DxfReadOptions& options = {});
+
+// ReadDxfFile in the shape the capture uses: the version as the result,
+// errText as an out argument.
+std::string ReadDxf(DxfModel& model, const std::filesystem::path& fileName, std::string& errText,
+                    const DxfReadOptions& options = {});
+
+}  // namespace kavex

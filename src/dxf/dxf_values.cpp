@@ -1,0 +1,171 @@
+#include "dxf/dxf_values.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "dxf/ansi_text.h"
+
+namespace kavex {
+
+namespace {
+
+// 10^0 .. 10^27: every one of them is exact in the 64-bit mantissa of the
+// extended type (5^27 < 2^64).
+constexpr int kExactPowers = 28;
+
+struct PowerTable {
+  long double value[kExactPowers];
+  constexpr PowerTable() : value() {
+    long double p = 1;
+    for (int i = 0; i < kExactPowers; ++i) {
+      value[i] = p;
+      p *= 10;
+    }
+  }
+};
+
+constexpr PowerTable kPow10;
+
+// mantissa * 10^exponent for exponents beyond the exact table: steps of
+// 10^27, a rounding each, far below the precision of a double.
+bool ScaleSlow(std::uint64_t mantissa, std::int64_t exponent, long double& out) {
+  // A mantissa below 10^19 times 10^4951 is beyond the extended range;
+  // times 10^-4972 it is below its smallest denormal.
+  if (exponent > 4951) return false;
+  if (exponent < -4972) {
+    out = 0;
+    return true;
+  }
+  long double v = static_cast<long double>(mantissa);
+  while (exponent >= kExactPowers) {
+    v *= kPow10.value[kExactPowers - 1];
+    exponent -= kExactPowers - 1;
+  }
+  while (exponent <= -kExactPowers) {
+    v /= kPow10.value[kExactPowers - 1];
+    exponent += kExactPowers - 1;
+  }
+  if (exponent >= 0) v *= kPow10.value[exponent];
+  else v /= kPow10.value[-exponent];
+  if (std::isinf(v)) return false;
+  out = v;
+  return true;
+}
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+inline unsigned DigitOf(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+}  // namespace
+
+bool ParseDxfReal(std::string_view text, long double& out) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && IsBlank(*p)) ++p;
+  bool negative = false;
+  if (p != end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+
+  std::uint64_t mantissa = 0;
+  int significant = 0;        // digits in the mantissa, at most 19
+  std::int64_t exponent = 0;  // power of ten the mantissa is scaled by
+  bool anyDigit = false;
+
+  for (; p != end; ++p) {
+    const unsigned d = DigitOf(*p);
+    if (d > 9) break;
+    anyDigit = true;
+    if (mantissa == 0 && d == 0) continue;
+    if (significant < 19) {
+      mantissa = mantissa * 10 + d;
+      ++significant;
+    } else {
+      ++exponent;  // a digit beyond what the mantissa holds
+    }
+  }
+  if (p != end && *p == '.') {
+    for (++p; p != end; ++p) {
+      const unsigned d = DigitOf(*p);
+      if (d > 9) break;
+      anyDigit = true;
+      if (significant < 19) {
+        if (mantissa != 0 || d != 0) {
+          mantissa = mantissa * 10 + d;
+          ++significant;
+        }
+        --exponent;
+      }
+    }
+  }
+  if (!anyDigit) return false;
+
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool expNegative = false;
+    if (p != end && (*p == '-' || *p == '+')) {
+      expNegative = *p == '-';
+      ++p;
+    }
+    if (p == end || DigitOf(*p) > 9) return false;
+    std::int64_t e = 0;
+    for (; p != end; ++p) {
+      const unsigned d = DigitOf(*p);
+      if (d > 9) break;
+      if (e < 1000000) e = e * 10 + d;  // far beyond any range; keeps it bounded
+    }
+    exponent += expNegative ? -e : e;
+  }
+  while (p != end && IsBlank(*p)) ++p;
+  if (p != end) return false;
+
+  long double v;
+  if (mantissa == 0) {
+    v = 0;
+  } else if (exponent >= 0 && exponent < kExactPowers) {
+    v = static_cast<long double>(mantissa) * kPow10.value[exponent];
+  } else if (exponent < 0 && exponent > -kExactPowers) {
+    v = static_cast<long double>(mantissa) / kPow10.value[-exponent];
+  } else if (!ScaleSlow(mantissa, exponent, v)) {
+    return false;
+  }
+  out = negative ? -v : v;
+  return true;
+}
+
+bool RoundToDouble(long double value, double& out) {
+  if (std::fabs(value) > static_cast<long double>(DBL_MAX)) return false;
+  out = static_cast<double>(value);
+  return true;
+}
+
+bool ParseDxfDouble(std::string_view text, double& out) {
+  long double v;
+  return ParseDxfReal(text, v) && RoundToDouble(v, out);
+}
+
+void DxfTextDecoder::Assign(std::string& out, std::string_view bytes) const {
+  if (IsAscii(bytes)) out.assign(bytes.data(), bytes.size());
+  else out = utf8 ? SanitizeUtf8(bytes) : AnsiToUtf8(bytes, codePage);
+}
+
+void DxfTextDecoder::Append(std::string& out, std::string_view bytes) const {
+  if (IsAscii(bytes)) out.append(bytes.data(), bytes.size());
+  else out += utf8 ? SanitizeUtf8(bytes) : AnsiToUtf8(bytes, codePage);
+}
+
+void DxfTextDecoder::AssignUpper(std::string& out, std::string_view bytes) const {
+  Assign(out, bytes);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+std::string DecodeAnsiLine(std::string_view bytes, unsigned codePage) {
+  return AnsiToUtf8(bytes, codePage);
+}
+
+}  // namespace kavex
