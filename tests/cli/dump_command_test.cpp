@@ -1,0 +1,134 @@
+#include "cli/dump_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "cli/json_writer.h"
+#include "common/utf8_path.h"
+
+namespace kavex {
+namespace {
+
+// A small drawing as DXFOUT writes one: a layer, a line, a circle, a
+// closed LWPOLYLINE with a bulge.
+constexpr const char* kDrawing =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+    "  0\nLAYER\n  2\nWALL\n 70\n0\n 62\n3\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  8\nWALL\n 10\n0.1\n 20\n-2.5\n 30\n0.0\n 11\n1e3\n 21\n2\n 31\n0\n"
+    "  0\nCIRCLE\n  8\nWALL\n 10\n5\n 20\n5\n 30\n0\n 40\n1\n"
+    "  0\nLWPOLYLINE\n  8\nWALL\n 90\n2\n 70\n1\n 10\n0\n 20\n0\n 42\n1\n 10\n2\n 20\n0\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+class DumpTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Write(const std::string& name, const std::string& bytes) {
+    const auto path = dir_ / PathFromUtf8(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  int Run(std::vector<std::string> args) {
+    out.clear();
+    err.clear();
+    return RunDump(args, out, err);
+  }
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / PathFromUtf8("kavex dump テスト");
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::filesystem::path dir_;
+  std::string out, err;
+};
+
+TEST_F(DumpTest, PrintsEveryListByName) {
+  const std::string file = PathToUtf8(Write("図面 1.dxf", kDrawing));
+  ASSERT_EQ(Run({file}), 0) << err;
+  EXPECT_EQ(err, "");
+  for (const char* name :
+       {"\"version\": \"AC1015\"", "\"errText\": \"\"", "\"LayerTable\"", "\"ViewTable\"",
+        "\"BlockHeaders\"", "\"EntLines\"", "\"EntCircles\"", "\"EntArcs\"", "\"EntPolylines\"",
+        "\"EntPolyVertices\"", "\"EntTexts\"", "\"EntInserts\"", "\"EntFaces\"",
+        "\"EntEllipses\"", "\"EntPoints\"", "\"BlockLines\"", "\"BlockCircles\"",
+        "\"BlockArcs\"", "\"BlockPolylines\"", "\"BlockPolyVertices\"", "\"BlockTexts\"",
+        "\"BlockEllipses\""}) {
+    EXPECT_NE(out.find(name), std::string::npos) << name;
+  }
+  // Points as [x, y, z], reals that read back to the same double, the
+  // layer's colour in place of BYLAYER.
+  EXPECT_NE(out.find("\"st\": [0.10000000000000001, -2.5, 0]"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"ed\": [1000, 2, 0]"), std::string::npos);
+  EXPECT_NE(out.find("\"hankei\": 1"), std::string::npos);
+  EXPECT_NE(out.find("\"code42\": 1"), std::string::npos);
+}
+
+TEST_F(DumpTest, LinesAndSummary) {
+  const std::string file = PathToUtf8(Write("a.dxf", kDrawing));
+  ASSERT_EQ(Run({file, "--summary"}), 0);
+  EXPECT_NE(out.find("\"EntLines\": 1,"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"EntCircles\": 1,"), std::string::npos);
+  EXPECT_EQ(out.find("\"st\""), std::string::npos);
+
+  // The line, the circle's 37 chords, the polyline's straight closing
+  // segment and its half circle as 18 chords plus a zero-length end chord.
+  ASSERT_EQ(Run({"--lines", file, "--summary"}), 0);
+  EXPECT_NE(out.find("\"EntLines\": 58,"), std::string::npos) << out;
+  ASSERT_EQ(Run({file, "--lines"}), 0);
+  EXPECT_EQ(out.find("\"EntCircles\""), std::string::npos);
+  std::size_t lines = 0;
+  for (std::size_t i = 0; (i = out.find("\"bname\"", i)) != std::string::npos; ++i) ++lines;
+  EXPECT_EQ(lines, 58u);
+}
+
+TEST_F(DumpTest, ReadErrorStillPrintsWhatWasRead) {
+  std::string broken = kDrawing;
+  broken.replace(broken.find(" 21\n2\n"), 6, " 21\n2,5\n");
+  const std::string file = PathToUtf8(Write("broken.dxf", broken));
+  ASSERT_EQ(Run({file}), 1);
+  EXPECT_NE(out.find("\"errText\": \"" ), std::string::npos);
+  EXPECT_NE(out.find("\"LayerTable\": [\n    {\"Name\": \"WALL\""), std::string::npos) << out;
+  EXPECT_NE(err.find("2,5"), std::string::npos) << err;
+}
+
+TEST_F(DumpTest, UsageErrorsAndMissingFiles) {
+  const std::string file = PathToUtf8(Write("a.dxf", kDrawing));
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"--bogus", file},
+      {file, "--ansi-codepage"},
+      {file, "--ansi-codepage", "sjis"},
+      {file, file},
+      {PathToUtf8(dir_ / "missing.dxf")},
+  };
+  for (const auto& args : bad) {
+    EXPECT_EQ(Run(args), 2) << (args.empty() ? "" : args[0]);
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(out, "");
+  }
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(out.find("usage: kavex-cli dump"), std::string::npos);
+}
+
+TEST(JsonWriter, StringsAndReals) {
+  std::string s;
+  AppendJsonString(s, "a\"b\\c\n\x01 壁 \xff");
+  EXPECT_EQ(s, "\"a\\\"b\\\\c\\n\\u0001 壁 \xEF\xBF\xBD\"");
+  const struct {
+    double v;
+    const char* text;
+  } reals[] = {{0.1, "0.10000000000000001"}, {-0.0, "0"}, {1e300, "1.0000000000000001e+300"},
+               {12345.5, "12345.5"}, {std::numeric_limits<double>::quiet_NaN(), "null"}, {std::numeric_limits<double>::infinity(), "null"}};
+  for (const auto& r : reals) {
+    std::string t;
+    AppendJsonReal(t, r.v);
+    EXPECT_EQ(t, r.text);
+  }
+}
+
+}  // namespace
+}  // namespace kavex
