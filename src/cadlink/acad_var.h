@@ -1,0 +1,32 @@
+// Values that live in the CAD application, asked for the way a user would:
+// a transparent SETVAR, and the answer read off the prompt or the history.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cadlink/cad_link.h"
+#include "cadlink/plane_geometry.h"
+
+namespace kavex {
+
+// The value of the system variable `name` as text, trimmed; empty when no
+// value was found or there is no CAD application. Blocks for at least 200 ms.
+std::string GetAcadVar(CadLink& link, Clock& clock, std::string_view name);
+
+// What follows the last occurrence of `sub` in `text` (occurrences found
+// left to right, so overlapping ones count once), trimmed; empty when `sub`
+// does not occur or is empty.
+std::string TextAfterLast(std::string_view sub, std::string_view text);
+
+// `text` without leading and trailing characters up to U+0020.
+std::string_view TrimText(std::string_view text);
+
+// Two or three numbers separated by commas (optionally enclosed in a pair of
+// delimiters when the text starts with a double quote) into `point`, z = 0
+// for two; numbers in the user's format. False when the text is no such
+// point: the coordinates read before the failing one keep their values, the
+// others are 0.
+bool ParseAcadPoint(std::string_view text, TAcadPoint& point, char decimalSeparator);
+
+}  // namespace kavex

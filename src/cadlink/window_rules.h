@@ -1,0 +1,37 @@
+// How the CAD application's windows are told apart from all others, and
+// the command record it is sent. Pure functions over captions and class
+// names, so the Windows link and the tests share them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kavex {
+
+// Captions and class names are read up to this many characters.
+inline constexpr std::size_t kMaxWindowText = 255;
+
+// The CAD main window: caption starts with "DWG TrueView ", "AutoCAD " or
+// "Autodesk " (case-sensitive), and the class is an "Afx:" class with ":8:"
+// in it, or starts with "AfxMDIFrame".
+bool IsAcadMainWindow(std::u16string_view caption, std::u16string_view className);
+
+// The CAD text window (the process is checked separately): a caption with
+// one of the same prefixes that contains "テキスト ウィンドウ", and an "Afx:"
+// class with ":b:" in it.
+bool IsAcadTextWindow(std::u16string_view caption, std::u16string_view className);
+
+// The command text as it travels: UTF-16 with its NUL in a buffer of 512
+// units, and the byte count of the copy-data record.
+struct AcadCommandRecord {
+  static constexpr std::uintptr_t kDwData = 1;
+  std::array<char16_t, 512> buffer{};
+  std::uint32_t cbData = 0;
+};
+
+// Fills `record` with `text`; false (record untouched) when the text has more
+// than 511 UTF-16 units and does not fit.
+bool MakeAcadCommandRecord(std::u16string_view text, AcadCommandRecord& record);
+
+}  // namespace kavex
