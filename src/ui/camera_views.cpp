@@ -1,0 +1,137 @@
+// The two camera placement diagrams: the top view (Image2) where a drag
+// places the camera in the horizontal plane and turns it toward the world
+// origin, and the side view (Image3) where a drag sets its height.
+#include <cmath>
+#include <string>
+
+#include "ui/form_numbers.h"
+#include "ui/main_form.h"
+
+namespace kavex {
+namespace {
+
+constexpr double kRadToDeg = 57.29577951308232;
+
+std::string Label(const char* name, std::int32_t value) {
+  return std::string(name) + " = " + std::to_string(value);
+}
+
+// A pointer on or beyond the border of a w x h image.
+bool OffImage(int X, int Y, int w, int h) { return X <= 0 || X >= w || Y <= 0 || Y >= h; }
+
+}  // namespace
+
+void TForm3::DrawViews(ImageId img) {
+  const bool side = img == ImageId::Image3;
+  for (const LineSet* set : {&Model.LeftLines, &Model.RightLines, &Model.PlanLines})
+    DrawDiagram(img, *set, colors::Yellow, side);
+}
+
+void TForm3::ImageBase23Disp() noexcept {
+  Guarded([&] {
+    const double pan = PanDegrees();
+    ImageClear(ImageId::Image2);
+    ImageCross(ImageId::Image2, Base2X, Base2Y, colors::Green);
+    ImageCross(ImageId::Image2, Marker2X, Marker2Y, colors::Blue);
+    ImageText(ImageId::Image2, 15, 10, Label("X", Model.CameraX), colors::White);
+    ImageText(ImageId::Image2, 15, 25, Label("Y", Model.CameraY), colors::White);
+    DrawViews(ImageId::Image2);
+    ImageCircle(ImageId::Image2, Marker2X, Marker2Y, 5, 20, 20, pan, colors::Aqua);
+    ImageArrow(ImageId::Image2, Marker2X, Marker2Y, 50, 90 - pan, colors::Aqua);
+
+    const double swing = SwingDegrees();
+    ImageClear(ImageId::Image3);
+    ImageCross(ImageId::Image3, Marker2X, Marker3Y, colors::Blue);
+    ImageCross(ImageId::Image3, Base3X, Base3Y, colors::Green);
+    ImageText(ImageId::Image3, 15, 10, Label("Z", Model.CameraZ), colors::White);
+    DrawViews(ImageId::Image3);
+    ImageCircle(ImageId::Image3, Marker2X, Marker3Y, 5, 20, 20, swing, colors::Aqua);
+    ImageArrow(ImageId::Image3, Marker2X, Marker3Y, 50, 90 - swing, colors::Aqua);
+  });
+}
+
+void TForm3::Image2MouseDown(int, int) noexcept { Drag2Flag = true; }
+void TForm3::Image2MouseUp(int, int) noexcept { Drag2Flag = false; }
+void TForm3::Image3MouseDown(int, int) noexcept { Drag3Flag = true; }
+void TForm3::Image3MouseUp(int, int) noexcept { Drag3Flag = false; }
+
+void TForm3::Image2Click() noexcept {
+  Guarded([&] { Controls().FocusEdit(EditId::Edit4); });
+}
+
+void TForm3::Image3Click() noexcept {
+  Guarded([&] { Controls().FocusEdit(EditId::Edit5); });
+}
+
+// The camera can only stand where both its x and y are negative: to the
+// lower left of the world origin. The pan then turns toward the origin.
+void TForm3::Image2MouseMove(int X, int Y) noexcept {
+  Guarded([&] {
+    const Canvas& image = ImageCanvas(ImageId::Image2);
+    if (OffImage(X, Y, image.Width(), image.Height())) Drag2Flag = false;
+    if (!Drag2Flag) return;
+    const std::int32_t x = TruncInt32((static_cast<double>(X) - Base2X) * Scale2);
+    const std::int32_t y = TruncInt32((static_cast<double>(Base2Y) - Y) * Scale2);
+    if (x >= 0 || y >= 0) return;
+    Model.CameraX = x;
+    Model.CameraY = y;
+    Model.CameraZ = TruncInt32((static_cast<double>(Base3Y) - Marker3Y) * Scale3);
+    Marker2X = X;
+    Marker2Y = Y;
+    // x < 0 above means that Marker2X differs from Base2X.
+    const double slope = (static_cast<double>(Base2Y) - Marker2Y) /
+                         (static_cast<double>(Marker2X) - Base2X);
+    Controls().SetEditText(EditId::Edit4, FormatWhole(std::atan(slope) * kRadToDeg));
+    ImageBase23Disp();
+    Toushi();
+  });
+}
+
+void TForm3::Image3MouseMove(int X, int Y) noexcept {
+  Guarded([&] {
+    const Canvas& image = ImageCanvas(ImageId::Image3);
+    if (OffImage(X, Y, image.Width(), image.Height())) Drag3Flag = false;
+    if (!Drag3Flag) return;
+    Model.CameraZ = TruncInt32((static_cast<double>(Base3Y) - Y) * Scale3);
+    Marker3Y = Y;
+    ImageBase23Disp();
+    Toushi();
+  });
+}
+
+// The top view again with the new pan; its labels show the coordinates the
+// marker stands for at the current scale.
+void TForm3::UpDown1Click() noexcept {
+  Guarded([&] {
+    const std::int32_t x = TruncInt32((static_cast<double>(Marker2X) - Base2X) * Scale2);
+    const std::int32_t y = TruncInt32((static_cast<double>(Base2Y) - Marker2Y) * Scale2);
+    const double pan = PanDegrees();
+    ImageClear(ImageId::Image2);
+    ImageText(ImageId::Image2, 15, 10, Label("X", x), colors::White);
+    ImageText(ImageId::Image2, 15, 25, Label("Y", y), colors::White);
+    ImageCross(ImageId::Image2, Base2X, Base2Y, colors::Green);
+    ImageCross(ImageId::Image2, Marker2X, Marker2Y, colors::Blue);
+    DrawViews(ImageId::Image2);
+    ImageCircle(ImageId::Image2, Marker2X, Marker2Y, 5, 20, 20, pan, colors::Aqua);
+    ImageArrow(ImageId::Image2, Marker2X, Marker2Y, 50, 90 - pan, colors::Aqua);
+    Toushi();
+  });
+}
+
+// The side view again with the new swing.
+void TForm3::UpDown2Click() noexcept {
+  Guarded([&] {
+    const std::int32_t z = TruncInt32((static_cast<double>(Base3Y) - Marker3Y) * Scale3);
+    const double swing = SwingDegrees();
+    ImageClear(ImageId::Image3);
+    ImageCross(ImageId::Image3, Marker2X, Marker3Y, colors::Blue);
+    ImageCross(ImageId::Image3, Base3X, Base3Y, colors::Green);
+    ImageText(ImageId::Image3, 15, 10, Label("Z", z), colors::White);
+    DrawViews(ImageId::Image3);
+    ImageCircle(ImageId::Image3, Marker2X, Marker3Y, 5, 20, 20, swing, colors::Aqua);
+    ImageArrow(ImageId::Image3, Marker2X, Marker3Y, 50, 90 - swing, colors::Aqua);
+    Toushi();
+  });
+}
+
+}  // namespace kavex

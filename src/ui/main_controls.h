@@ -1,0 +1,76 @@
+// The controls of the main window as its logic sees them. The Windows
+// program implements this over its real controls; tests and the
+// command-line tool use MemoryControls.
+//
+// The setters change a control and need not fire its event: where the
+// window would run a handler after a change (the text of Edit1, the check
+// of CheckBox4), the logic calls that handler itself. Those handlers only
+// read the controls, so a platform that fires the event anyway changes
+// nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/canvas.h"
+
+namespace kavex {
+
+enum class EditId { Edit1, Edit4, Edit5 };  // scale, pan, swing
+enum class CheckId { CheckBox1, CheckBox2, CheckBox3, CheckBox4 };
+enum class UpDownId { UpDown1, UpDown2 };   // bound to Edit4, Edit5
+enum class ImageId { Image1, Image2, Image3 };
+
+struct PixelPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+class MainControls {
+ public:
+  virtual ~MainControls() = default;
+
+  // Edits, UTF-8.
+  virtual std::string EditText(EditId edit) const = 0;
+  virtual void SetEditText(EditId edit, std::string_view text) = 0;
+  // Keyboard focus into the edit, with nothing selected.
+  virtual void FocusEdit(EditId edit) = 0;
+
+  virtual bool Checked(CheckId box) const = 0;
+  virtual void SetChecked(CheckId box, bool checked) = 0;
+
+  // The position as the control reports it. Setting the position does not
+  // have to write the bound edit: the logic writes that text itself.
+  virtual void SetUpDownRange(UpDownId updown, int min, int max) = 0;
+  virtual int UpDownPosition(UpDownId updown) const = 0;
+  virtual void SetUpDownPosition(UpDownId updown, int position) = 0;
+
+  // Timer1, the 500 ms tick of the capture.
+  virtual bool TimerEnabled() const = 0;
+  virtual void SetTimerEnabled(bool enabled) = 0;
+
+  // The bitmap of an image control; the image shows what is drawn on it.
+  virtual Canvas& ImageCanvas(ImageId image) = 0;
+
+  // Puts the main window in front of the CAD application.
+  virtual void BringToFront() = 0;
+
+  // The primary screen, the outer size of the main window and its top-left
+  // corner in screen pixels.
+  virtual PixelSize ScreenSize() const = 0;
+  virtual PixelSize WindowSize() const = 0;
+  virtual PixelPoint WindowPosition() const = 0;
+  virtual void SetWindowPosition(PixelPoint position) = 0;
+
+  // The user's decimal separator for real numbers in edits and settings.
+  virtual char DecimalSeparator() const = 0;
+};
+
+}  // namespace kavex

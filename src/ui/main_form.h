@@ -1,0 +1,122 @@
+// The main window's logic: the line sets and the camera, the preview and
+// the two camera placement diagrams, the settings file, and one method per
+// event of the window, under the event's name. The window itself (controls,
+// messages) stays on the other side of MainControls.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "engine/line_model.h"
+#include "ui/canvas.h"
+#include "ui/main_controls.h"
+
+namespace kavex {
+
+// What the window logic is given by the program that hosts it.
+struct MainFormEnv {
+  MainControls* Controls = nullptr;   // required
+  std::filesystem::path SettingsPath;  // beside the executable, its name with ".ini"
+};
+
+class TForm3 {
+ public:
+  explicit TForm3(MainFormEnv env);
+
+  // --- State, for the whole run ---
+  LineModel Model;  // the three captured views, both projections, the camera
+
+  // Camera placement diagrams: drawing units per pixel (always equal), the
+  // pixel of the world origin in each diagram, the camera marker (its
+  // column in the side view is Marker2X), and the drags in progress.
+  double Scale2 = 200;
+  double Scale3 = 200;
+  int Base2X = 0;
+  int Base2Y = 0;
+  int Base3X = 0;
+  int Base3Y = 0;
+  int Marker2X = 0;
+  int Marker2Y = 0;
+  int Marker3Y = 0;
+  bool Drag2Flag = false;
+  bool Drag3Flag = false;
+
+  // --- Events of the window. None of them lets an exception out. ---
+  void FormCreate() noexcept;   // reads the settings, starts the diagrams
+  void FormDestroy() noexcept;  // writes the settings
+
+  void Edit1Change() noexcept;     // the scale text changed
+  void CheckBox1Click() noexcept;  // "表示" of the right elevation
+  void CheckBox2Click() noexcept;  // "表示" of the left elevation
+  void CheckBox3Click() noexcept;  // "表示" of the plan
+  void CheckBox4Click() noexcept;  // "投影図"
+  void SpeedButton1Click() noexcept;  // "消": empties RightLines
+  void SpeedButton2Click() noexcept;  // "消": empties LeftLines
+  void SpeedButton3Click() noexcept;  // "消": empties PlanLines
+
+  // Top view: any mouse button starts and ends a drag; (X, Y) are pixels
+  // of Image2.
+  void Image2MouseDown(int X, int Y) noexcept;
+  void Image2MouseMove(int X, int Y) noexcept;
+  void Image2MouseUp(int X, int Y) noexcept;
+  void Image2Click() noexcept;
+  // Side view, pixels of Image3.
+  void Image3MouseDown(int X, int Y) noexcept;
+  void Image3MouseMove(int X, int Y) noexcept;
+  void Image3MouseUp(int X, int Y) noexcept;
+  void Image3Click() noexcept;
+  // An arrow of the pan (UpDown1) or swing (UpDown2) was clicked; the edit
+  // already holds the new value.
+  void UpDown1Click() noexcept;
+  void UpDown2Click() noexcept;
+
+  // --- Redraws ---
+  // Rebuilds both projections from the views, the camera, pan and swing,
+  // and redraws the preview.
+  void Toushi() noexcept;
+  // Redraws both camera placement diagrams.
+  void ImageBase23Disp() noexcept;
+
+  // --- Drawing routines ---
+  // Fits `lines` into Image1 and draws the segments of the shown views.
+  void ImageDisp(const LineSet& lines, Rgb co);
+  // `lines` at the diagram scale: plan (x, y) into Image2, front (x, z)
+  // into Image3.
+  void ImageDisp2(const LineSet& lines, Rgb co);
+  void ImageDisp3(const LineSet& lines, Rgb co);
+  void ImageClear(ImageId img);
+  void ImageCross(ImageId img, int X, int Y, Rgb co);
+  void ImageCircle(ImageId img, int X, int Y, int R, int W, int H, double D, Rgb co);
+  void ImageArrow(ImageId img, int X, int Y, int R, double D, Rgb co);
+  void ImageText(ImageId img, int X, int Y, std::string_view s, Rgb co);
+
+ protected:
+  MainControls& Controls() { return *Env.Controls; }
+  Canvas& ImageCanvas(ImageId img) { return Env.Controls->ImageCanvas(img); }
+
+  // Pan and swing in degrees from the texts of Edit4 and Edit5; 0 for text
+  // that is not a number.
+  double PanDegrees();
+  double SwingDegrees();
+
+  // Empties one input set and redraws.
+  void ClearView(LineSet& lines);
+  // Draws `lines` into a diagram: pixel row from y (top view) or z (side).
+  void DrawDiagram(ImageId img, const LineSet& lines, Rgb co, bool sideView);
+  // The segments of all three views into a diagram, as the redraws do.
+  void DrawViews(ImageId img);
+
+  // Runs an event's body: an exception ends the event quietly.
+  template <class Body>
+  void Guarded(Body&& body) noexcept {
+    if (Env.Controls == nullptr) return;
+    try {
+      body();
+    } catch (...) {
+    }
+  }
+
+  MainFormEnv Env;
+};
+
+}  // namespace kavex

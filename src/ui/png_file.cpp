@@ -1,0 +1,48 @@
+#include "ui/png_file.h"
+
+#include <fstream>
+#include <vector>
+
+// The one place where the PNG encoder is compiled. It writes into memory;
+// the file itself is opened here, by path, so that non-ASCII names work.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+namespace kavex {
+namespace {
+
+struct Output {
+  std::vector<unsigned char> bytes;
+  bool failed = false;
+};
+
+// Called from inside the encoder: nothing may be thrown through it.
+void Append(void* context, void* data, int size) {
+  auto* out = static_cast<Output*>(context);
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  if (size <= 0 || out->failed) return;
+  try {
+    out->bytes.insert(out->bytes.end(), bytes, bytes + size);
+  } catch (...) {
+    out->failed = true;
+  }
+}
+
+}  // namespace
+
+bool WritePngFile(const std::filesystem::path& path, int width, int height,
+                  const std::uint8_t* rgb) {
+  if (width <= 0 || height <= 0 || rgb == nullptr || width > (1 << 16) || height > (1 << 16))
+    return false;
+  Output png;
+  if (!stbi_write_png_to_func(Append, &png, width, height, 3, rgb, width * 3) || png.failed)
+    return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.bytes.data()),
+            static_cast<std::streamsize>(png.bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace kavex

@@ -1,0 +1,183 @@
+// The preview of the projected drawing and the drawing primitives of the
+// camera placement diagrams.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/projection.h"
+#include "ui/form_numbers.h"
+#include "ui/main_form.h"
+
+namespace kavex {
+namespace {
+
+// A pixel sum computed in 64 bits, kept inside the pixel range.
+int Px(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, -kPixelLimit, kPixelLimit));
+}
+
+}  // namespace
+
+void TForm3::Toushi() noexcept {
+  Guarded([&] {
+    MainControls& c = Controls();
+    RebuildOutputs(Model, c.EditText(EditId::Edit4), c.EditText(EditId::Edit5),
+                   c.DecimalSeparator());
+    ImageClear(ImageId::Image1);
+    if (Model.InputCount() == 0) return;
+    if (c.Checked(CheckId::CheckBox4))
+      ImageDisp(Model.ProjectionLines, colors::Gray);
+    else
+      ImageDisp(Model.PerspectiveLines, colors::Aqua);
+  });
+}
+
+// The fit: the bounding box of every drawable endpoint, hidden views
+// included, centred in the image, its larger side over H / 1.2 pixels.
+// Segments with an endpoint that is not finite (a perspective point in the
+// camera's plane) are left out of the fit and of the drawing. When every
+// endpoint is the same point there is no scale and nothing is drawn.
+void TForm3::ImageDisp(const LineSet& lines, Rgb co) {
+  if (lines.empty()) return;
+  Canvas& canvas = ImageCanvas(ImageId::Image1);
+  const int W = canvas.Width();
+  const int H = canvas.Height();
+  if (W <= 0 || H <= 0) return;
+
+  bool any = false;
+  double minx = 0, maxx = 0, miny = 0, maxy = 0;
+  for (const Tacline& l : lines) {
+    if (!IsFiniteLine(l)) continue;
+    if (!any) {
+      minx = maxx = l.stpt.x;
+      miny = maxy = l.stpt.y;
+      any = true;
+    }
+    for (const cadpt& p : {l.stpt, l.edpt}) {
+      minx = std::min(minx, p.x);
+      maxx = std::max(maxx, p.x);
+      miny = std::min(miny, p.y);
+      maxy = std::max(maxy, p.y);
+    }
+  }
+  if (!any) return;
+
+  const double dx = maxx - minx;
+  const double dy = maxy - miny;
+  double cx, cy, k;
+  if (std::isfinite(dx) && std::isfinite(dy)) {
+    const double size = std::max(dx, dy);
+    cx = minx + dx / 2;
+    cy = miny + dy / 2;
+    k = size / H * 1.2;
+  } else {
+    // Extents beyond the range of a double: the same fit from half extents.
+    const double hx = maxx / 2 - minx / 2;
+    const double hy = maxy / 2 - miny / 2;
+    cx = minx / 2 + maxx / 2;
+    cy = miny / 2 + maxy / 2;
+    k = std::max(hx, hy) / H * 2.4;
+  }
+  if (!(k > 0) || !std::isfinite(k)) return;
+
+  const bool shown[3] = {Controls().Checked(CheckId::CheckBox1),
+                         Controls().Checked(CheckId::CheckBox2),
+                         Controls().Checked(CheckId::CheckBox3)};
+  const int halfW = W / 2;
+  const int halfH = H / 2;
+  canvas.SetPenColor(co);
+  for (const Tacline& l : lines) {
+    if (l.men < 0 || l.men > 2 || !shown[l.men] || !IsFiniteLine(l)) continue;
+    canvas.MoveTo(TruncPixel((l.stpt.x - cx) / k) + halfW,
+                  H - (TruncPixel((l.stpt.y - cy) / k) + halfH));
+    canvas.LineTo(TruncPixel((l.edpt.x - cx) / k) + halfW,
+                  H - (TruncPixel((l.edpt.y - cy) / k) + halfH));
+  }
+}
+
+// Every segment, all views alike, at the diagram scale with the world
+// origin three quarters to the right and a quarter (top view) or three
+// quarters (side view) down.
+void TForm3::DrawDiagram(ImageId img, const LineSet& lines, Rgb co, bool sideView) {
+  if (lines.empty()) return;
+  const double s = sideView ? Scale3 : Scale2;
+  if (!(s > 0) || !std::isfinite(s)) return;
+  Canvas& canvas = ImageCanvas(img);
+  const int W = canvas.Width();
+  const int H = canvas.Height();
+  const int originX = TruncPixel(W * 0.75);
+  const int originY = TruncPixel(H * (sideView ? 0.25 : 0.75));
+  canvas.SetPenColor(co);
+  for (const Tacline& l : lines) {
+    if (!IsFiniteLine(l)) continue;
+    const double y0 = sideView ? l.stpt.z : l.stpt.y;
+    const double y1 = sideView ? l.edpt.z : l.edpt.y;
+    canvas.MoveTo(TruncPixel(l.stpt.x / s) + originX, H - (TruncPixel(y0 / s) + originY));
+    canvas.LineTo(TruncPixel(l.edpt.x / s) + originX, H - (TruncPixel(y1 / s) + originY));
+  }
+}
+
+void TForm3::ImageDisp2(const LineSet& lines, Rgb co) {
+  DrawDiagram(ImageId::Image2, lines, co, false);
+}
+
+void TForm3::ImageDisp3(const LineSet& lines, Rgb co) {
+  DrawDiagram(ImageId::Image3, lines, co, true);
+}
+
+void TForm3::ImageClear(ImageId img) {
+  Canvas& canvas = ImageCanvas(img);
+  canvas.SetBrushColor(colors::Black);
+  canvas.FillRect(0, 0, canvas.Width(), canvas.Height());
+}
+
+void TForm3::ImageCross(ImageId img, int X, int Y, Rgb co) {
+  Canvas& canvas = ImageCanvas(img);
+  canvas.SetPenColor(co);
+  canvas.MoveTo(0, Y);
+  canvas.LineTo(canvas.Width(), Y);
+  canvas.MoveTo(X, 0);
+  canvas.LineTo(X, canvas.Height());
+}
+
+// A circle of radius R filled with the brush, crossed by two strokes of
+// W div 2 and H div 2 from the centre, turned by D degrees.
+void TForm3::ImageCircle(ImageId img, int X, int Y, int R, int W, int H, double D, Rgb co) {
+  Canvas& canvas = ImageCanvas(img);
+  canvas.SetPenColor(co);
+  canvas.Ellipse(Px(std::int64_t{X} - R), Px(std::int64_t{Y} - R), Px(std::int64_t{X} + R),
+                 Px(std::int64_t{Y} + R));
+  for (const double degrees : {D, D + 90}) {
+    const double a = degrees * kDegToRad;
+    const int u = TruncPixel(std::sin(a) * (W / 2));
+    const int v = TruncPixel(std::cos(a) * (H / 2));
+    canvas.MoveTo(Px(std::int64_t{X} - u), Px(std::int64_t{Y} - v));
+    canvas.LineTo(Px(std::int64_t{X} + u), Px(std::int64_t{Y} + v));
+  }
+}
+
+// An arrow of length R from (X, Y), clockwise from up by D degrees, with a
+// head of two barbs of R div 3 turned 22.5 degrees off the shaft.
+void TForm3::ImageArrow(ImageId img, int X, int Y, int R, double D, Rgb co) {
+  Canvas& canvas = ImageCanvas(img);
+  const double a = D * kDegToRad;
+  const int r = R / 3;
+  auto toward = [](int x, int y, double angle, int length) {
+    return PixelPoint{Px(std::int64_t{x} + TruncPixel(std::sin(angle) * length)),
+                      Px(std::int64_t{y} - TruncPixel(std::cos(angle) * length))};
+  };
+  const PixelPoint tip = toward(X, Y, a, R);
+  const PixelPoint barb1 = toward(tip.x, tip.y, (D + 202.5) * kDegToRad, r);
+  const PixelPoint barb2 = toward(tip.x, tip.y, (D - 202.5) * kDegToRad, r);
+  canvas.SetPenColor(co);
+  canvas.MoveTo(X, Y);
+  for (const PixelPoint& p : {tip, barb1, tip, barb2, barb1}) canvas.LineTo(p.x, p.y);
+}
+
+void TForm3::ImageText(ImageId img, int X, int Y, std::string_view s, Rgb co) {
+  Canvas& canvas = ImageCanvas(img);
+  canvas.SetFont(co, 10);
+  canvas.TextOut(X, Y, s);
+}
+
+}  // namespace kavex

@@ -1,0 +1,233 @@
+// The camera placement diagrams: their first drawing, the drags and the
+// up-down redraws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "form_fixture.h"
+
+namespace kavex::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+bool Has(const Calls& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+class CameraViews : public FormTest {
+ protected:
+  void SetUp() override {
+    form.FormCreate();
+    Forget();
+  }
+};
+
+TEST(CameraViewsAtStart, TopAndSideViewsWithTheDefaultCamera) {
+  RecordingCanvas image1(324, 305), image2(200, 200), image3(200, 200);
+  MemoryControls controls(image1, image2, image3);
+  TForm3 form(MainFormEnv{&controls, TempFile(".ini")});
+  form.FormCreate();
+
+  EXPECT_EQ(image2.calls,
+            (Calls{"brush #000000", "fill 0 0 200 200",
+                   // reference cross, then the camera cross
+                   "pen #008000", "move 0 50", "line 200 50", "move 150 0", "line 150 200",
+                   "pen #0000FF", "move 0 175", "line 200 175", "move 25 0", "line 25 200",
+                   "font #FFFFFF 10", "text 15 10 X = -25000",
+                   "font #FFFFFF 10", "text 15 25 Y = -25000",
+                   // camera circle turned by the pan, 45
+                   "pen #00FFFF", "ellipse 20 170 30 180", "move 18 168", "line 32 182",
+                   "move 18 182", "line 32 168",
+                   // arrow toward the upper right
+                   "pen #00FFFF", "move 25 175", "line 60 140", "line 46 146", "line 60 140",
+                   "line 54 154", "line 46 146"}));
+  EXPECT_EQ(image3.calls,
+            (Calls{"brush #000000", "fill 0 0 200 200",
+                   "pen #0000FF", "move 0 142", "line 200 142", "move 25 0", "line 25 200",
+                   "pen #008000", "move 0 150", "line 200 150", "move 150 0", "line 150 200",
+                   "font #FFFFFF 10", "text 15 10 Z = 1600",
+                   // swing 0: upright circle strokes, level arrow
+                   "pen #00FFFF", "ellipse 20 137 30 147", "move 25 132", "line 25 152",
+                   "move 15 142", "line 35 142",
+                   "pen #00FFFF", "move 25 142", "line 75 142", "line 61 136", "line 75 142",
+                   "line 61 148", "line 61 136"}));
+  // The preview is only cleared: the views are empty.
+  for (const std::string& call : image1.calls)
+    EXPECT_TRUE(call == "brush #000000" || call == "fill 0 0 324 305") << call;
+}
+
+TEST_F(CameraViews, SegmentsAreDrawnLeftRightPlanBetweenLabelsAndCamera) {
+  form.Model.RightLines = {Flat(0, 0, 2000, 0, MenRight)};
+  form.Model.LeftLines = {Flat(0, 0, 0, 2000, MenLeft)};
+  form.Model.PlanLines = {Flat(0, 0, -2000, 0, MenPlan)};
+  form.ImageBase23Disp();
+  const Calls expected{"pen #FFFF00", "move 150 50", "line 150 40",   // left
+                       "pen #FFFF00", "move 150 50", "line 160 50",   // right
+                       "pen #FFFF00", "move 150 50", "line 140 50"};  // plan
+  const auto at = std::find(image2.calls.begin(), image2.calls.end(), "text 15 25 Y = -25000");
+  ASSERT_NE(at, image2.calls.end());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), at + 1));
+}
+
+struct DragCase {
+  int X, Y;
+  bool accepted;
+  std::int32_t cameraX, cameraY;
+  const char* pan;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.X << "," << c.Y; }
+
+class TopViewDrag : public CameraViews, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(TopViewDrag, MovesTheCameraOnlyToTheLowerLeftOfTheOrigin) {
+  const DragCase& c = GetParam();
+  form.Image2MouseDown(c.X, c.Y);
+  form.Image2MouseMove(c.X, c.Y);
+  if (c.accepted) {
+    EXPECT_EQ(form.Model.CameraX, c.cameraX);
+    EXPECT_EQ(form.Model.CameraY, c.cameraY);
+    EXPECT_EQ(form.Model.CameraZ, 1600);
+    EXPECT_EQ(form.Marker2X, c.X);
+    EXPECT_EQ(form.Marker2Y, c.Y);
+    EXPECT_EQ(controls.Edit(EditId::Edit4), c.pan);
+    EXPECT_TRUE(Has(image2.calls, "text 15 10 X = " + std::to_string(c.cameraX)));
+    EXPECT_TRUE(Has(image2.calls, "move 0 " + std::to_string(c.Y)));  // the camera cross
+    EXPECT_TRUE(Has(image3.calls, "move " + std::to_string(c.X) + " 0"));
+    EXPECT_FALSE(image1.calls.empty());  // the preview follows
+  } else {
+    EXPECT_EQ(form.Model.CameraX, -25000);
+    EXPECT_EQ(form.Model.CameraY, -25000);
+    EXPECT_EQ(form.Marker2X, 25);
+    EXPECT_EQ(form.Marker2Y, 175);
+    EXPECT_EQ(controls.Edit(EditId::Edit4), "45");
+    EXPECT_TRUE(image1.calls.empty() && image2.calls.empty() && image3.calls.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scale200, TopViewDrag,
+    ::testing::Values(DragCase{100, 100, true, -10000, -10000, "45"},
+                      DragCase{120, 60, true, -6000, -2000, "18"},  // 18.43 degrees
+                      DragCase{149, 51, true, -200, -200, "45"},
+                      DragCase{1, 199, true, -29800, -29800, "45"},
+                      DragCase{140, 198, true, -2000, -29600, "86"},
+                      DragCase{160, 100, false, 0, 0, ""},  // right of the origin
+                      DragCase{100, 40, false, 0, 0, ""},   // above it
+                      DragCase{150, 100, false, 0, 0, ""},  // on its column
+                      DragCase{100, 50, false, 0, 0, ""},   // on its row
+                      DragCase{0, 100, false, 0, 0, ""},    // on the border
+                      DragCase{100, 200, false, 0, 0, ""}));
+
+TEST_F(CameraViews, ADragEndsAtTheBorderAndWithTheButton) {
+  form.Image2MouseMove(100, 100);  // no button down
+  EXPECT_EQ(form.Model.CameraX, -25000);
+
+  form.Image2MouseDown(50, 150);
+  form.Image2MouseMove(100, 100);
+  EXPECT_EQ(form.Model.CameraX, -10000);
+  form.Image2MouseMove(100, 0);  // on the border: the drag is over
+  EXPECT_FALSE(form.Drag2Flag);
+  form.Image2MouseMove(50, 150);
+  EXPECT_EQ(form.Model.CameraX, -10000);
+
+  form.Image2MouseDown(50, 150);
+  form.Image2MouseUp(50, 150);
+  form.Image2MouseMove(50, 150);
+  EXPECT_EQ(form.Model.CameraX, -10000);
+}
+
+TEST_F(CameraViews, TheSideViewSetsTheHeightOnly) {
+  form.Image3MouseDown(10, 100);
+  form.Image3MouseMove(180, 100);  // the pointer's column does not matter
+  EXPECT_EQ(form.Model.CameraZ, 10000);
+  EXPECT_EQ(form.Marker3Y, 100);
+  EXPECT_EQ(form.Model.CameraX, -25000);
+  EXPECT_EQ(form.Marker2X, 25);
+  EXPECT_TRUE(Has(image2.calls, "text 15 10 X = -25000"));
+  EXPECT_TRUE(Has(image3.calls, "text 15 10 Z = 10000"));
+
+  form.Image3MouseMove(20, 199);
+  EXPECT_EQ(form.Model.CameraZ, -9800);  // below the ground
+  form.Image3MouseMove(20, 200);
+  EXPECT_FALSE(form.Drag3Flag);
+  form.Image3MouseMove(20, 150);
+  EXPECT_EQ(form.Model.CameraZ, -9800);
+  form.Image3MouseDown(20, 150);
+  form.Image3MouseUp(20, 150);
+  form.Image3MouseMove(20, 120);
+  EXPECT_EQ(form.Model.CameraZ, -9800);
+}
+
+TEST_F(CameraViews, ADragAfterAScaleChangeTakesAllThreeCoordinatesFromTheMarkers) {
+  controls.Edit(EditId::Edit1) = "100";
+  form.Edit1Change();
+  EXPECT_TRUE(image2.calls.empty());  // a scale change redraws nothing
+  form.Image2MouseDown(26, 174);
+  form.Image2MouseMove(26, 174);
+  EXPECT_EQ(form.Model.CameraX, -12400);
+  EXPECT_EQ(form.Model.CameraY, -12400);
+  EXPECT_EQ(form.Model.CameraZ, 800);  // (150 - 142) * 100
+  EXPECT_EQ(form.Marker3Y, 142);
+}
+
+TEST_F(CameraViews, PanStepLabelsShowTheMarkerAtTheNewScale) {
+  controls.Edit(EditId::Edit1) = "100";
+  form.Edit1Change();
+  controls.Edit(EditId::Edit4) = "90";
+  form.UpDown1Click();
+  EXPECT_EQ(image2.calls,
+            (Calls{"brush #000000", "fill 0 0 200 200",
+                   // labels first: the crosses run over them
+                   "font #FFFFFF 10", "text 15 10 X = -12500",
+                   "font #FFFFFF 10", "text 15 25 Y = -12500",
+                   "pen #008000", "move 0 50", "line 200 50", "move 150 0", "line 150 200",
+                   "pen #0000FF", "move 0 175", "line 200 175", "move 25 0", "line 25 200",
+                   "pen #00FFFF", "ellipse 20 170 30 180", "move 15 175", "line 35 175",
+                   "move 25 185", "line 25 165",
+                   // pan 90 looks along +y: up
+                   "pen #00FFFF", "move 25 175", "line 25 125", "line 19 139", "line 25 125",
+                   "line 31 139", "line 19 139"}));
+  EXPECT_TRUE(image3.calls.empty());
+  EXPECT_FALSE(image1.calls.empty());
+  EXPECT_EQ(form.Model.CameraX, -25000);  // the camera has not moved
+
+  form.UpDown2Click();
+  EXPECT_TRUE(Has(image3.calls, "text 15 10 Z = 800"));
+  EXPECT_EQ(form.Model.CameraZ, 1600);
+}
+
+TEST_F(CameraViews, SwingStepRedrawsTheSideViewWithTheNewSwing) {
+  controls.Edit(EditId::Edit5) = "-20";
+  form.UpDown2Click();
+  EXPECT_TRUE(image2.calls.empty());
+  // 90 - (-20) = 110 degrees: the arrow points down to the right.
+  EXPECT_TRUE(Has(image3.calls, "line 71 159"));
+  EXPECT_FALSE(image1.calls.empty());
+}
+
+TEST(CameraViewsScale300, LabelsOfThePanStepShowTheMarkerNotTheCamera) {
+  RecordingCanvas image1(324, 305), image2(200, 200), image3(200, 200);
+  MemoryControls controls(image1, image2, image3);
+  const auto settings = TempFile(".ini");
+  std::ofstream(settings, std::ios::binary) << "[Image23]\r\nScale=300\r\n";
+  TForm3 form(MainFormEnv{&controls, settings});
+  form.FormCreate();
+  EXPECT_EQ(form.Marker2X, 67);  // 150 + trunc(-25000 / 300)
+  EXPECT_TRUE(Has(image2.calls, "text 15 10 X = -25000"));
+  image2.calls.clear();
+  form.UpDown1Click();
+  EXPECT_TRUE(Has(image2.calls, "text 15 10 X = -24900"));
+}
+
+TEST_F(CameraViews, ClicksPutTheFocusIntoPanAndSwing) {
+  form.Image2Click();
+  EXPECT_EQ(controls.focused, EditId::Edit4);
+  form.Image3Click();
+  EXPECT_EQ(controls.focused, EditId::Edit5);
+}
+
+}  // namespace
+}  // namespace kavex::test

@@ -1,0 +1,69 @@
+// The main window's logic on controls kept in memory, with a recording
+// canvas behind each image and a settings file of its own per test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/utf8_path.h"
+#include "ui/main_form.h"
+#include "ui/memory_controls.h"
+#include "ui/recording_canvas.h"
+
+namespace kavex::test {
+
+// A fresh path in the temporary folder named after the running test.
+inline std::filesystem::path TempFile(const std::string& suffix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name() + suffix;
+  for (char& c : name)
+    if (c == '/') c = '_';
+  const auto dir = std::filesystem::temp_directory_path() / "kavex-ui-tests";
+  std::filesystem::create_directories(dir);
+  const auto path = dir / PathFromUtf8(name);
+  std::filesystem::remove(path);
+  return path;
+}
+
+class FormTest : public ::testing::Test {
+ protected:
+  RecordingCanvas image1{324, 305};
+  RecordingCanvas image2{200, 200};
+  RecordingCanvas image3{200, 200};
+  MemoryControls controls{image1, image2, image3};
+  std::filesystem::path settings = TempFile(".ini");
+  TForm3 form{MainFormEnv{&controls, settings}};
+
+  void Forget() {
+    image1.calls.clear();
+    image2.calls.clear();
+    image3.calls.clear();
+  }
+
+  // The recorded calls of the preview from the first "pen" on: what
+  // ImageDisp drew after Toushi cleared the image.
+  std::vector<std::string> PreviewLines() const {
+    std::vector<std::string> out;
+    bool drawing = false;
+    for (const std::string& call : image1.calls) {
+      drawing = drawing || call.rfind("pen ", 0) == 0;
+      if (drawing) out.push_back(call);
+    }
+    return out;
+  }
+};
+
+inline Tacline Seg(double x0, double y0, double z0, double x1, double y1, double z1,
+                   std::int32_t men) {
+  return Tacline{cadpt{x0, y0, z0}, cadpt{x1, y1, z1}, men};
+}
+
+// A segment of the plane z = 0, as a projected set holds it.
+inline Tacline Flat(double x0, double y0, double x1, double y1, std::int32_t men = MenRight) {
+  return Seg(x0, y0, 0, x1, y1, 0, men);
+}
+
+}  // namespace kavex::test
