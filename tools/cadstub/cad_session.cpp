@@ -1,0 +1,307 @@
+#include "tools/cadstub/cad_session.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+
+#include "common/utf8_path.h"
+
+namespace kavex {
+namespace {
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+bool ParseNumber(std::string_view s, double& v) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+// "x,y" or "x,y,z".
+bool ParsePoint(std::string_view s, StubPoint& p) {
+  double v[3] = {0, 0, 0};
+  int n = 0;
+  while (n < 3) {
+    const std::size_t comma = s.find(',');
+    if (!ParseNumber(s.substr(0, comma), v[n++])) return false;
+    if (comma == std::string_view::npos) break;
+    s.remove_prefix(comma + 1);
+    if (n == 3) return false;
+  }
+  if (n < 2) return false;
+  p = StubPoint{v[0], v[1], v[2]};
+  return true;
+}
+
+std::string Fixed4(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.4f", v);
+  return buf;
+}
+
+// A drawing without entities, as DXFOUT writes one for an empty selection.
+constexpr const char* kEmptyDrawing =
+    "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
+constexpr const char* kDxfoutOptions =
+    "[オブジェクト(O)/バージョン(V)/バイナリ(B)] 精度の小数点以下の桁数を入力 (0 から 16) <16>: ";
+constexpr const char* kInsertOptions = "挿入位置を指定 または [基点(B)/尺度(S)/X/Y/Z/回転(R)]: ";
+
+}  // namespace
+
+std::string EscapeReceived(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+CadSession::CadSession() {
+  prompt_ = kIdlePrompt;
+  WriteFile = [](const std::string& path, const std::string& bytes) {
+    std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+  };
+}
+
+void CadSession::Type(std::string_view text) {
+  received_.emplace_back(text);
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : 4;
+    const std::string_view ch = text.substr(i, len);
+    Char(b < 0x80 ? b : 0x80, ch);
+    i += len;
+  }
+}
+
+void CadSession::Char(char32_t c, std::string_view utf8) {
+  if (c == 0x03) {
+    UserCancels();
+    return;
+  }
+  const bool fileName = state_ == State::DxfoutName || state_ == State::InsertName;
+  if (c == '\r' || c == '\n' || (c == ' ' && !fileName)) {
+    const std::string token = token_;
+    token_.clear();
+    Answer(token);
+    return;
+  }
+  token_ += utf8;
+}
+
+void CadSession::Ask(State s, std::string prompt) {
+  state_ = s;
+  prompt_ = std::move(prompt);
+}
+
+void CadSession::ToIdle() { Ask(State::Idle, kIdlePrompt); }
+
+void CadSession::Echo(const std::string& text) { history_ += text + "\n"; }
+
+std::string CadSession::PointText(StubPoint p) const {
+  return Fixed4(p.x) + "," + Fixed4(p.y) + "," + Fixed4(p.z);
+}
+
+void CadSession::UserCancels() {
+  if (state_ != State::Idle || !token_.empty()) Echo(prompt_ + token_ + "*キャンセル*");
+  token_.clear();
+  ToIdle();
+}
+
+void CadSession::Answer(const std::string& token) {
+  if (state_ != State::Idle) Echo(prompt_ + token);
+  switch (state_) {
+    case State::Idle:
+      if (!token.empty()) {
+        Echo(std::string(kIdlePrompt) + token);
+        Command(Upper(token));
+      }
+      return;
+    case State::LastPointValue:
+    case State::IdPoint: {
+      StubPoint p;
+      if (!token.empty() && ParsePoint(token, p)) lastPoint_ = p;
+      if (state_ == State::IdPoint) {
+        Echo("X = " + Fixed4(lastPoint_.x) + "     Y = " + Fixed4(lastPoint_.y) +
+             "     Z = " + Fixed4(lastPoint_.z));
+      }
+      ToIdle();
+      return;
+    }
+    case State::SetvarName: {
+      setvarName_ = Upper(token);
+      if (setvarName_ == "LASTPOINT") {
+        Ask(State::SetvarValue, "LASTPOINT の新しい値を入力 <" + PointText(lastPoint_) + ">: ");
+      } else if (setvarName_ == "FILEDIA") {
+        Ask(State::SetvarValue, "FILEDIA の新しい値を入力 <" + std::to_string(fileDia_) + ">: ");
+      } else if (setvarName_ == "ACADVER") {
+        Echo("ACADVER = \"20.1s (LMS Tech)\" (読み込み専用)");
+        ToIdle();
+      } else {
+        Echo("変数名が見つかりません。");
+        ToIdle();
+      }
+      return;
+    }
+    case State::SetvarValue: {
+      StubPoint p;
+      double v = 0;
+      if (setvarName_ == "LASTPOINT" && ParsePoint(token, p)) lastPoint_ = p;
+      if (setvarName_ == "FILEDIA" && ParseNumber(token, v)) fileDia_ = v != 0 ? 1 : 0;
+      ToIdle();
+      return;
+    }
+    case State::Selecting:
+      // Enter ends the selection; the objects were picked in the drawing.
+      if (token.empty()) {
+        hasPrevious_ = true;
+        previous_ = CadScenario{};
+        ToIdle();
+      }
+      return;
+    case State::FileDiaValue: {
+      double v = 0;
+      if (ParseNumber(token, v)) fileDia_ = v != 0 ? 1 : 0;
+      ToIdle();
+      return;
+    }
+    case State::DxfoutName:
+      dxfoutPath_ = token;
+      dxfoutObjects_ = false;
+      dxfoutVersion_ = "2013";
+      Ask(State::DxfoutOptions, kDxfoutOptions);
+      return;
+    case State::DxfoutOptions: {
+      const std::string t = Upper(token);
+      if (t == "O") {
+        Ask(State::DxfoutObjects, "オブジェクトを選択: ");
+      } else if (t == "V") {
+        Ask(State::DxfoutVersion, "バージョンを入力 [2013/2010/2007/2004/2000/R12] <2013>: ");
+      } else {
+        WriteExport();
+        ToIdle();
+      }
+      return;
+    }
+    case State::DxfoutObjects:
+      if (Upper(token) == "P") {
+        dxfoutObjects_ = true;
+        Echo(hasPrevious_ && !previous_.selectionDxf.empty() ? "見つかったオブジェクト" : "0 個を検出");
+      } else if (token.empty()) {
+        Ask(State::DxfoutOptions, kDxfoutOptions);
+      }
+      return;
+    case State::DxfoutVersion:
+      dxfoutVersion_ = token;
+      Ask(State::DxfoutOptions, kDxfoutOptions);
+      return;
+    case State::InsertName:
+      pendingInsert_ = Insert{token, "1", "0", {}};
+      Ask(State::InsertOptions, kInsertOptions);
+      return;
+    case State::InsertOptions: {
+      const std::string t = Upper(token);
+      StubPoint p;
+      if (t == "S") {
+        Ask(State::InsertScale, "XYZ 軸の尺度を指定 <1>: ");
+      } else if (t == "R") {
+        Ask(State::InsertRotation, "回転角度を指定 <0>: ");
+      } else if (ParsePoint(token, p)) {
+        UserPicksPoint(p);
+      }
+      return;
+    }
+    case State::InsertScale:
+      if (!token.empty()) pendingInsert_.scale = token;
+      Ask(State::InsertOptions, kInsertOptions);
+      return;
+    case State::InsertRotation:
+      if (!token.empty()) pendingInsert_.rotation = token;
+      Ask(State::InsertOptions, kInsertOptions);
+      return;
+  }
+}
+
+void CadSession::Command(const std::string& name) {
+  std::string n = name;
+  if (!n.empty() && (n.front() == '\'' || n.front() == '_')) n.erase(0, 1);
+  if (n == "LASTPOINT") {
+    Ask(State::LastPointValue, "LASTPOINT の新しい値を入力 <" + PointText(lastPoint_) + ">: ");
+  } else if (n == "SETVAR") {
+    Ask(State::SetvarName, "変数名を入力 または [?]: ");
+  } else if (n == "SELECT") {
+    Ask(State::Selecting, "オブジェクトを選択: ");
+  } else if (n == "FILEDIA") {
+    Ask(State::FileDiaValue, "FILEDIA の新しい値を入力 <" + std::to_string(fileDia_) + ">: ");
+  } else if (n == "DXFOUT") {
+    Ask(State::DxfoutName, "ファイル名を入力 <Drawing1.dxf>: ");
+  } else if (n == "ID") {
+    Ask(State::IdPoint, "点を指定: ");
+  } else if (n == "-INSERT") {
+    Ask(State::InsertName, "ブロック名を入力 または [?]: ");
+  } else {
+    Echo("不明なコマンド \"" + name + "\"。 F1 キーを押すとヘルプを表示します。");
+    ToIdle();
+  }
+}
+
+void CadSession::WriteExport() {
+  const CadScenario selection = dxfoutObjects_ && hasPrevious_ ? previous_ : CadScenario{};
+  if (selection.exportFails || dxfoutPath_.empty()) {
+    Echo("ファイルに書き込めません。");
+    return;
+  }
+  const std::string bytes =
+      selection.selectionDxf.empty() ? std::string(kEmptyDrawing) : selection.selectionDxf;
+  if (WriteFile(dxfoutPath_, bytes)) written_.push_back(dxfoutPath_);
+}
+
+void CadSession::UserSelects(const CadScenario& selection, const StubPoint* click) {
+  if (state_ != State::Selecting) return;
+  previous_ = selection;
+  hasPrevious_ = true;
+  if (click) lastPoint_ = *click;
+  Echo(prompt_ + (selection.selectionDxf.empty() ? "0 個を検出" : "見つかったオブジェクト"));
+  token_.clear();
+  ToIdle();
+}
+
+void CadSession::UserPicksPoint(StubPoint p) {
+  if (state_ == State::IdPoint) {
+    lastPoint_ = p;
+    Echo(prompt_ + PointText(p));
+    Echo("X = " + Fixed4(p.x) + "     Y = " + Fixed4(p.y) + "     Z = " + Fixed4(p.z));
+    ToIdle();
+  } else if (state_ == State::InsertOptions) {
+    lastPoint_ = p;
+    pendingInsert_.at = p;
+    inserts_.push_back(pendingInsert_);
+    Echo(prompt_ + PointText(p));
+    ToIdle();
+  }
+}
+
+}  // namespace kavex

@@ -1,0 +1,121 @@
+// A stand-in for the CAD application's command line: the commands KAVEX
+// types, the prompts it reads, and the effects it relies on (LASTPOINT,
+// object selection, DXFOUT, ID, -INSERT). Portable: the tests drive it in
+// process, and cadstub.exe puts it behind real windows.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavex {
+
+struct StubPoint {
+  double x = 0, y = 0, z = 0;
+  friend bool operator==(const StubPoint&, const StubPoint&) = default;
+};
+
+// What the user does in the drawing, set up by a test.
+struct CadScenario {
+  // The DXF text DXFOUT writes for the objects the user selects; empty
+  // means the user selects nothing (DXFOUT then writes a drawing without
+  // entities).
+  std::string selectionDxf;
+  // DXFOUT fails and writes no file.
+  bool exportFails = false;
+};
+
+class CadSession {
+ public:
+  static constexpr const char* kIdlePrompt = "コマンド: ";
+
+  CadSession();
+
+  // Text taken as typed input (UTF-8): U+0003 cancels, a blank or a
+  // carriage return ends an answer (a file name only at a carriage return).
+  void Type(std::string_view text);
+
+  // The command-line edit and the history edit.
+  const std::string& CommandLine() const { return prompt_; }
+  const std::string& History() const { return history_; }
+  bool Idle() const { return state_ == State::Idle; }
+
+  // The user, in the CAD application: ends an object selection (picking
+  // objects by clicking moves LASTPOINT to the click), picks a point at a
+  // point prompt, or presses Esc.
+  void UserSelects(const CadScenario& selection, const StubPoint* click);
+  void UserPicksPoint(StubPoint p);
+  void UserCancels();
+
+  StubPoint LastPoint() const { return lastPoint_; }
+  int FileDia() const { return fileDia_; }
+
+  // Every text received, as received; every file written; every insert.
+  struct Insert {
+    std::string path;
+    std::string scale;
+    std::string rotation;
+    StubPoint at;
+  };
+  const std::vector<std::string>& Received() const { return received_; }
+  const std::vector<std::string>& Written() const { return written_; }
+  const std::vector<Insert>& Inserts() const { return inserts_; }
+
+  // Where DXFOUT writes: by default the file at the path; a test or the
+  // stand-in program can replace it. Returns false when the file could not
+  // be written.
+  std::function<bool(const std::string& path, const std::string& bytes)> WriteFile;
+
+ private:
+  enum class State {
+    Idle,
+    LastPointValue,
+    SetvarName,
+    SetvarValue,
+    Selecting,
+    FileDiaValue,
+    DxfoutName,
+    DxfoutOptions,
+    DxfoutObjects,
+    DxfoutVersion,
+    IdPoint,
+    InsertName,
+    InsertOptions,
+    InsertScale,
+    InsertRotation,
+  };
+
+  void Char(char32_t c, std::string_view utf8);
+  void Answer(const std::string& token);
+  void Command(const std::string& name);
+  void ToIdle();
+  void Ask(State s, std::string prompt);
+  void Echo(const std::string& text);
+  std::string PointText(StubPoint p) const;
+  void WriteExport();
+
+  State state_ = State::Idle;
+  std::string prompt_;
+  std::string history_;
+  std::string token_;
+  StubPoint lastPoint_{0, 0, 0};
+  int fileDia_ = 1;
+  std::string setvarName_;
+  CadScenario previous_;     // the previous selection set
+  bool hasPrevious_ = false;
+  bool dxfoutObjects_ = false;
+  std::string dxfoutPath_;
+  std::string dxfoutVersion_ = "2013";
+  Insert pendingInsert_;
+  std::vector<std::string> received_;
+  std::vector<std::string> written_;
+  std::vector<Insert> inserts_;
+};
+
+// A readable form of a received text for logs: control characters as \xNN
+// escapes (\r for a carriage return, \x03 for a cancel).
+std::string EscapeReceived(std::string_view text);
+
+}  // namespace kavex
