@@ -226,6 +226,8 @@ bool ApplyField(const FieldTable<R, N>& table, R& record, std::int32_t code,
 
 using Kind = DxfEntityDecoder::Kind;
 
+constexpr std::size_t kMinimumGrowth = 1000;
+
 // The kind a group 0 value starts in `destination`; None for everything not
 // kept there.
 Kind KindOf(std::string_view v, DxfDestination destination) {
@@ -272,6 +274,21 @@ inline void SetStart(std::string& field, std::string_view value) {
 
 }  // namespace
 
+std::size_t DxfListSizer::NextCapacity(std::size_t size) const {
+  std::size_t extra = size / 4;
+  const std::uint64_t consumed = pairs_ != nullptr ? pairs_->Consumed() : 0;
+  if (consumed > 0 && total_ > consumed) {
+    // The rest of the input at the rate so far, and an eighth more.
+    const long double rate = static_cast<long double>(size) / static_cast<long double>(consumed);
+    const long double rest = rate * static_cast<long double>(total_ - consumed) * 1.125L;
+    const long double most = static_cast<long double>(size) * 4;
+    const std::size_t estimate = static_cast<std::size_t>(rest < most ? rest : most);
+    if (estimate > extra) extra = estimate;
+  }
+  if (extra < kMinimumGrowth) extra = kMinimumGrowth;
+  return size + extra;
+}
+
 bool DxfEntityDecoder::DecodePair(std::int32_t code, std::string_view value,
                                   DxfDestination destination, std::string_view blockName) {
   if (open_ != Kind::None) {
@@ -302,7 +319,7 @@ void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination d
   const bool block = destination == DxfDestination::BlockDefinition;
   switch (kind) {
     case Kind::Line: {
-      TAcadLineBlk& r = AppendRecord(block ? model_.BlockLines : model_.EntLines);
+      TAcadLineBlk& r = AppendRecord(block ? model_.BlockLines : model_.EntLines, sizer_);
       if (block) SetStart(r.bname, blockName);
       SetStart(r.layer, "0");
       SetStart(r.ltype, "BYLAYER");
@@ -312,7 +329,7 @@ void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination d
       break;
     }
     case Kind::Circle: {
-      TCircleBlk& r = AppendRecord(block ? model_.BlockCircles : model_.EntCircles);
+      TCircleBlk& r = AppendRecord(block ? model_.BlockCircles : model_.EntCircles, sizer_);
       if (block) SetStart(r.bname, blockName);
       SetStart(r.layer, "0");
       SetStart(r.ltype, "BYLAYER");
@@ -322,7 +339,7 @@ void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination d
       break;
     }
     case Kind::Arc: {
-      TArcBlk& r = AppendRecord(block ? model_.BlockArcs : model_.EntArcs);
+      TArcBlk& r = AppendRecord(block ? model_.BlockArcs : model_.EntArcs, sizer_);
       if (block) SetStart(r.bname, blockName);
       SetStart(r.layer, "0");
       SetStart(r.ltype, "BYLAYER");
@@ -334,7 +351,7 @@ void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination d
     case Kind::LwPolyline:
     case Kind::Polyline: {
       std::vector<TLwpBlk>& list = block ? model_.BlockPolylines : model_.EntPolylines;
-      TLwpBlk& r = AppendRecord(list);
+      TLwpBlk& r = AppendRecord(list, sizer_);
       if (block) SetStart(r.bname, blockName);
       SetStart(r.layer, "0");
       SetStart(r.ltype, "BYLAYER");
@@ -349,7 +366,7 @@ void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination d
     }
     case Kind::Text: {
       std::vector<TTextBlk>& list = block ? model_.BlockTexts : model_.EntTexts;
-      TTextBlk& r = AppendRecord(list);
+      TTextBlk& r = AppendRecord(list, sizer_);
       if (block) SetStart(r.bname, blockName);
       r.color = 256;
       r.code41 = 1;
@@ -360,7 +377,7 @@ void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination d
       break;
     }
     case Kind::Insert: {
-      TInsertBlk& r = AppendRecord(model_.EntInserts);
+      TInsertBlk& r = AppendRecord(model_.EntInserts, sizer_);
       SetStart(r.layer, "0");
       SetStart(r.ltype, "BYLAYER");
       r.scale = TAcadPoint{1, 1, 1};
@@ -369,7 +386,7 @@ void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination d
       break;
     }
     case Kind::Face: {
-      TFaceBlk& r = AppendRecord(model_.EntFaces);
+      TFaceBlk& r = AppendRecord(model_.EntFaces, sizer_);
       SetStart(r.layer, "0");
       SetStart(r.ltype, "BYLAYER");
       r.color = 256;
@@ -378,7 +395,7 @@ void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination d
       break;
     }
     case Kind::Ellipse: {
-      TEllipseBlk& r = AppendRecord(block ? model_.BlockEllipses : model_.EntEllipses);
+      TEllipseBlk& r = AppendRecord(block ? model_.BlockEllipses : model_.EntEllipses, sizer_);
       if (block) SetStart(r.bname, blockName);
       SetStart(r.layer, "0");
       SetStart(r.ltype, "BYLAYER");
@@ -388,7 +405,7 @@ void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination d
       break;
     }
     case Kind::Point: {
-      TPointEnt& r = AppendRecord(model_.EntPoints);
+      TPointEnt& r = AppendRecord(model_.EntPoints, sizer_);
       SetStart(r.layer, "0");
       record_ = &r;
       break;
@@ -400,7 +417,7 @@ void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination d
 }
 
 void DxfEntityDecoder::AppendVertex(long double x) {
-  TLwpEle& v = AppendRecord(*vertices_);
+  TLwpEle& v = AppendRecord(*vertices_, sizer_);
   v.ihand = polylineIhand_;
   v.code10.x = x;
   vertex_ = &v;

@@ -9,21 +9,36 @@
 #include <string_view>
 #include <vector>
 
+#include "dxf/dxf_pair_reader.h"
 #include "dxf/dxf_values.h"
 #include "dxf/entity_model.h"
 
 namespace kavex {
 
-// Appends a zeroed record. Lists grow in large steps: room for 1000 records
-// at first, then half as much again as they hold (never less than 1000
-// more), so that filling a list moves each record only a few times; the
-// reader trims them when it is done.
+// Sizes the lists ahead while they are filled. A full list is enlarged by
+// what the rest of the input will probably add to it, extrapolated from how
+// many records it got from the input read so far (at least a quarter of its
+// size and 1000 records, at most four times its size): so records are
+// rarely moved, and the room reserved beyond the last record is never
+// touched.
+class DxfListSizer {
+ public:
+  DxfListSizer() = default;
+  // `pairs` reads an input of `total` bytes.
+  DxfListSizer(std::uint64_t total, const DxfPairReader* pairs) : total_(total), pairs_(pairs) {}
+
+  std::size_t NextCapacity(std::size_t size) const;
+
+ private:
+  std::uint64_t total_ = 0;
+  const DxfPairReader* pairs_ = nullptr;
+};
+
+// Appends a zeroed record, enlarging the list as `sizer` says when it is
+// full.
 template <class T>
-T& AppendRecord(std::vector<T>& list) {
-  if (list.size() == list.capacity()) {
-    const std::size_t n = list.size();
-    list.reserve(n + (n / 2 > 1000 ? n / 2 : 1000));
-  }
+T& AppendRecord(std::vector<T>& list, const DxfListSizer& sizer) {
+  if (list.size() == list.capacity()) list.reserve(sizer.NextCapacity(list.size()));
   return list.emplace_back();
 }
 
@@ -36,7 +51,8 @@ class DxfEntityDecoder {
  public:
   // Appends to the lists of `model`; decodes strings with `text`, which the
   // reader updates once it knows the file's version.
-  DxfEntityDecoder(DxfModel& model, const DxfTextDecoder& text) : model_(model), text_(text) {}
+  DxfEntityDecoder(DxfModel& model, const DxfTextDecoder& text, const DxfListSizer& sizer = {})
+      : model_(model), text_(text), sizer_(sizer) {}
 
   // One pair. Any group 0 completes the object that is open (resolving its
   // BYLAYER colour, dropping an empty text) and may start the next one.
@@ -61,6 +77,7 @@ class DxfEntityDecoder {
 
   DxfModel& model_;
   const DxfTextDecoder& text_;
+  DxfListSizer sizer_;
 
   Kind open_ = Kind::None;
   void* record_ = nullptr;  // the open record, of the type its kind names

@@ -9,11 +9,11 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 }
 
 DxfPairReader::DxfPairReader(std::string_view bytes)
-    : pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+    : pos_(bytes.data()), end_(bytes.data() + bytes.size()), base_(bytes.data()) {}
 
 DxfPairReader::DxfPairReader(std::istream& in)
     : in_(&in), buffer_(new char[kBlockSize]), capacity_(kBlockSize), eof_(false) {
-  pos_ = end_ = buffer_.get();
+  pos_ = end_ = base_ = buffer_.get();
 }
 
 const char* DxfPairReader::Find(const char* from) const {
@@ -24,6 +24,7 @@ const char* DxfPairReader::Find(const char* from) const {
 bool DxfPairReader::Refill(const char*& keep) {
   if (eof_ || failed_) return false;
   const std::size_t kept = static_cast<std::size_t>(end_ - keep);
+  offset_ += static_cast<std::uint64_t>(keep - base_);
   char* base = buffer_.get();
   if (kept > capacity_ / 2) {
     // The unread part fills half the buffer: a long line. Grow.
@@ -36,7 +37,7 @@ bool DxfPairReader::Refill(const char*& keep) {
   } else if (kept != 0 && keep != base) {
     std::memmove(base, keep, kept);
   }
-  keep = base;
+  keep = base_ = base;
   end_ = base + kept;
   in_->read(base + kept, static_cast<std::streamsize>(capacity_ - kept));
   const std::streamsize got = in_->gcount();
@@ -57,6 +58,7 @@ bool DxfPairReader::NextSlow() {
     if (lf != nullptr && Find(lf + 1) != nullptr) break;
     if (!Refill(code)) break;
   }
+  pos_ = code;
   if (failed_) return false;
   if (code >= end_) {
     pos_ = end_;

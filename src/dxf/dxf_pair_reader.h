@@ -44,6 +44,11 @@ class DxfPairReader {
     return NextSlow();
   }
 
+  // Bytes of the input behind the last pair read.
+  std::uint64_t Consumed() const {
+    return offset_ + static_cast<std::uint64_t>(pos_ - base_);
+  }
+
   std::string_view CodeLine() const { return code_; }
   std::string_view ValueLine() const { return value_; }
   bool Failed() const { return failed_; }
@@ -63,6 +68,8 @@ class DxfPairReader {
 
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
+  const char* base_ = nullptr;  // start of the buffered bytes
+  std::uint64_t offset_ = 0;    // input offset of base_
   std::istream* in_ = nullptr;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;

@@ -32,12 +32,13 @@ std::string QuoteLine(std::string_view line, unsigned codePage) {
 // entity decoder.
 class DxfReader {
  public:
-  DxfReader(DxfModel& model, const DxfReadOptions& options)
-      : model_(model), options_(options), decoder_(model, text_) {
+  // Reads `pairs` from an input of `size` bytes.
+  DxfReader(DxfModel& model, const DxfReadOptions& options, const DxfPairReader& pairs,
+            std::uint64_t size)
+      : model_(model), options_(options), sizer_(size, &pairs), decoder_(model, text_, sizer_) {
     text_.codePage = options.codePage;
   }
 
-  // Reads every pair; `size` is the input's size in bytes, for progress.
   void Run(DxfPairReader& pairs, std::uint64_t size, DxfReadResult& result) {
     DxfProgress* const progress = options_.progress;
     // About size * 65 / 1024 pairs; the bar advances every `step` of them.
@@ -107,10 +108,7 @@ class DxfReader {
       if (is0 && value == "ENDTAB") {
         inLayerTable_ = inLayerRecord_ = inTable_ = false;
       } else if (is0 && value == "LAYER") {
-        TLayer& layer = model_.LayerTable.emplace_back();
-        layer.color = 7;
-        layer.ltype = "CONTINUOUS";
-        layer.visible = true;
+        model_.LayerTable.push_back(TLayer{{}, 7, 0, "CONTINUOUS", true, {}});
         inLayerRecord_ = true;
       }
     }
@@ -132,7 +130,7 @@ class DxfReader {
       if (is0 && value == "ENDTAB") {
         inViewTable_ = inViewRecord_ = inTable_ = false;
       } else if (is0 && value == "VIEW") {
-        AppendRecord(model_.ViewTable);
+        AppendRecord(model_.ViewTable, sizer_);
         inViewRecord_ = true;
       }
     }
@@ -175,7 +173,7 @@ class DxfReader {
       } else if (value == "ENDSEC") {
         inBlocks_ = inBlockDef_ = inEntities_ = false;
       } else if (inBlocks_ && value == "BLOCK") {
-        AppendRecord(model_.BlockHeaders);
+        AppendRecord(model_.BlockHeaders, sizer_);
         inBlockHeader_ = true;
       }
     } else if (is2) {
@@ -215,6 +213,7 @@ class DxfReader {
   DxfModel& model_;
   const DxfReadOptions& options_;
   DxfTextDecoder text_;
+  DxfListSizer sizer_;
   DxfEntityDecoder decoder_;
 
   std::string version_;
@@ -231,20 +230,19 @@ class DxfReader {
   bool inEntities_ = false;
 };
 
+// Cuts a list to its records when the room beyond them is worth a copy:
+// more than an eighth of the list. Room that was only reserved, never
+// filled, costs no memory pages; cutting it would copy every record.
 template <class T>
 void Trim(std::vector<T>& list) {
-  if (list.capacity() != list.size()) list.shrink_to_fit();
+  if (list.capacity() - list.size() > list.size() / 8) list.shrink_to_fit();
 }
 
 // The steps every read ends with but an aborted one: the default layer,
 // the lists cut to size, the progress display back to 0.
 void Finish(DxfModel& model, const DxfReadOptions& options) {
   if (model.LayerTable.empty()) {
-    TLayer& layer = model.LayerTable.emplace_back();
-    layer.Name = "0";
-    layer.color = 7;
-    layer.code70 = 0;
-    layer.ltype = "CONTINUOUS";
+    model.LayerTable.push_back(TLayer{"0", 7, 0, "CONTINUOUS", false, {}});
   }
   Trim(model.EntLines);
   Trim(model.EntCircles);
@@ -286,7 +284,7 @@ DxfReadResult ReadDxfBuffer(DxfModel& model, std::string_view bytes,
   model.Clear();
   try {
     DxfPairReader pairs(bytes);
-    DxfReader reader(model, options);
+    DxfReader reader(model, options, pairs, bytes.size());
     reader.Run(pairs, bytes.size(), result);
     Finish(model, options);
   } catch (...) {
@@ -323,7 +321,7 @@ DxfReadResult ReadDxfFile(DxfModel& model, const std::filesystem::path& fileName
       return result;
     }
     DxfPairReader pairs(in);
-    DxfReader reader(model, options);
+    DxfReader reader(model, options, pairs, size);
     reader.Run(pairs, size, result);
     in.close();
     Finish(model, options);

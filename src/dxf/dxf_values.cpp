@@ -147,14 +147,24 @@ bool ParseDxfDouble(std::string_view text, double& out) {
   return ParseDxfReal(text, v) && RoundToDouble(v, out);
 }
 
+const std::string& DxfTextDecoder::Decode(std::string_view bytes) const {
+  if (bytes != lastBytes_ || utf8 != lastUtf8_ || codePage != lastCodePage_) {
+    lastText_ = utf8 ? SanitizeUtf8(bytes) : AnsiToUtf8(bytes, codePage);
+    lastBytes_.assign(bytes.data(), bytes.size());
+    lastUtf8_ = utf8;
+    lastCodePage_ = codePage;
+  }
+  return lastText_;
+}
+
 void DxfTextDecoder::Assign(std::string& out, std::string_view bytes) const {
   if (IsAscii(bytes)) out.assign(bytes.data(), bytes.size());
-  else out = utf8 ? SanitizeUtf8(bytes) : AnsiToUtf8(bytes, codePage);
+  else out = Decode(bytes);
 }
 
 void DxfTextDecoder::Append(std::string& out, std::string_view bytes) const {
   if (IsAscii(bytes)) out.append(bytes.data(), bytes.size());
-  else out += utf8 ? SanitizeUtf8(bytes) : AnsiToUtf8(bytes, codePage);
+  else out += Decode(bytes);
 }
 
 void DxfTextDecoder::AssignUpper(std::string& out, std::string_view bytes) const {

@@ -60,7 +60,8 @@ bool ParseDxfDouble(std::string_view text, double& out);
 // Decodes string values into the UTF-8 used inside the program: as UTF-8
 // when the file's version says its strings are UTF-8, else in an ANSI code
 // page (0: the system's).
-struct DxfTextDecoder {
+class DxfTextDecoder {
+ public:
   bool utf8 = false;
   unsigned codePage = 0;
 
@@ -68,6 +69,16 @@ struct DxfTextDecoder {
   void Append(std::string& out, std::string_view bytes) const;
   // Assign, then the letters a to z made upper case; nothing else changes.
   void AssignUpper(std::string& out, std::string_view bytes) const;
+
+ private:
+  // The decoded form of non-ASCII bytes. The same names (layers above all)
+  // come again and again, so the last one is kept.
+  const std::string& Decode(std::string_view bytes) const;
+
+  mutable std::string lastBytes_;
+  mutable std::string lastText_;
+  mutable bool lastUtf8_ = false;
+  mutable unsigned lastCodePage_ = 0;
 };
 
 // The line as decoded in the ANSI code page: version strings and the texts

@@ -1,0 +1,463 @@
+// The reader: versions and string decoding, tables, progress, the read
+// error, the missing and busy files, and broken or near-miss inputs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/utf8_path.h"
+#include "dxf/dxf_reader.h"
+#include "dxf_fixture.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#else
+#include <sys/stat.h>
+#include <sys/types.h>
+#endif
+
+namespace kavex {
+namespace {
+
+using test::Entities;
+using test::Header;
+using test::LayerTable;
+using test::Pairs;
+using test::RecordingMessageBox;
+using test::RecordingProgress;
+
+// A folder of its own for the files a test writes, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    path_ = std::filesystem::temp_directory_path() /
+            PathFromUtf8("kavex_dxf_reader_" + std::to_string(++counter_) + "_" +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::filesystem::path Write(std::string_view utf8Name, const std::string& bytes) const {
+    const std::filesystem::path p = path_ / PathFromUtf8(utf8Name);
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return p;
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  static inline int counter_ = 0;
+  std::filesystem::path path_;
+};
+
+TEST(DxfReader, VersionDecidesHowStringsDecode) {
+  // 壁 in Shift-JIS (code page 932) and in UTF-8.
+  const std::string sjis = "\x95\xC7";
+  const std::string utf8 = "\xE5\xA3\x81";
+  struct Case {
+    const char* version;  // nullptr: no HEADER at all
+    std::string layerBytes;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"AC1009", sjis, false}, {"AC1015", sjis, false}, {"AC1018", sjis, false},
+      {"AC1021", utf8, true},  {"AC1024", utf8, true},  {"AC1027", utf8, true},
+      {"AC1032", utf8, true},  {nullptr, sjis, false},
+      // Compared code unit by code unit: a longer string is not smaller.
+      {"AC1021X", utf8, true}, {"AC102", sjis, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version ? c.version : "(none)");
+    const std::string text = (c.version ? Header(c.version) : std::string()) +
+                             Entities("0/LINE|8/" + c.layerBytes + "|6/dashed");
+    DxfModel m;
+    const DxfReadResult r = ReadDxfBuffer(m, text);
+    EXPECT_EQ(r.status, DxfReadStatus::Complete);
+    EXPECT_EQ(r.version, c.version ? c.version : "");
+    ASSERT_EQ(m.EntLines.size(), 1u);
+    EXPECT_EQ(m.EntLines[0].layer, "壁");
+    EXPECT_EQ(m.EntLines[0].ltype, "DASHED");
+  }
+}
+
+TEST(DxfReader, UndecodableBytesAreReplacedNotFatal) {
+  // A lone lead byte in Shift-JIS; a stray continuation byte in UTF-8.
+  DxfModel m;
+  DxfReadResult r = ReadDxfBuffer(m, Header("AC1018") + Entities("0/TEXT|1/a\x81|0/LINE|8/b\xFF"));
+  EXPECT_EQ(r.status, DxfReadStatus::Complete);
+  ASSERT_EQ(m.EntTexts.size(), 1u);
+  EXPECT_EQ(m.EntTexts[0].str.substr(0, 1), "a");
+  r = ReadDxfBuffer(m, Header("AC1024") + Entities("0/TEXT|1/a\x80z"));
+  ASSERT_EQ(m.EntTexts.size(), 1u);
+  EXPECT_EQ(m.EntTexts[0].str, "a\xEF\xBF\xBDz");
+}
+
+TEST(DxfReader, CodePageOfOlderFilesIsAnOption) {
+  DxfReadOptions options;
+  options.codePage = 1252;
+  DxfModel m;
+  ReadDxfBuffer(m, Header("AC1018") + Entities("0/LINE|8/trac\xE9"), options);
+  ASSERT_EQ(m.EntLines.size(), 1u);
+  EXPECT_EQ(m.EntLines[0].layer, "trac\xC3\xA9");
+}
+
+TEST(DxfReader, LayerTable) {
+  const std::string text = Pairs(
+      "0/SECTION|2/TABLES|0/TABLE|2/LTYPE|0/LTYPE|2/DASHED|0/ENDTAB|"
+      "0/TABLE|2/LAYER|70/3|0/LAYER|2/A|70/4|62/-3|6/hidden|"
+      "0/LAYER|2/NoColour|0/LAYER|2/A|62/9|0/ENDTAB|0/ENDSEC");
+  DxfModel m;
+  ReadDxfBuffer(m, text + Entities("0/LINE|8/A"));
+  ASSERT_EQ(m.LayerTable.size(), 3u);
+  EXPECT_EQ(m.LayerTable[0].Name, "A");
+  EXPECT_EQ(m.LayerTable[0].color, -3);
+  EXPECT_EQ(m.LayerTable[0].code70, 4);
+  EXPECT_EQ(m.LayerTable[0].ltype, "HIDDEN");
+  EXPECT_TRUE(m.LayerTable[0].visible);
+  EXPECT_EQ(m.LayerTable[1].Name, "NoColour");
+  EXPECT_EQ(m.LayerTable[1].color, 7);
+  EXPECT_EQ(m.LayerTable[1].ltype, "CONTINUOUS");
+  // Two rows of one name: the first one's colour counts.
+  EXPECT_EQ(m.EntLines[0].color, -3);
+}
+
+TEST(DxfReader, ViewTableFollowedByOtherTables) {
+  const std::string text = Pairs(
+      "0/SECTION|2/TABLES|0/TABLE|2/VIEW|70/2|"
+      "0/VIEW|2/Front|40/100|41/200|10/1.5|20/2.5|70/1|"
+      "0/VIEW|2/Back|40/30|41/40|10/-1|20/-2|0/ENDTAB|"
+      "0/TABLE|2/UCS|0/UCS|2/Mine|40/99|41/99|0/ENDTAB|0/ENDSEC");
+  DxfModel m;
+  ReadDxfBuffer(m, text);
+  ASSERT_EQ(m.ViewTable.size(), 2u);
+  EXPECT_EQ(m.ViewTable[0].name, "Front");
+  EXPECT_EQ(m.ViewTable[0].height, 100.0);
+  EXPECT_EQ(m.ViewTable[0].width, 200.0);
+  EXPECT_EQ(m.ViewTable[0].center.x, 1.5L);
+  EXPECT_EQ(m.ViewTable[0].center.y, 2.5L);
+  EXPECT_EQ(m.ViewTable[0].code70, 1);
+  EXPECT_EQ(m.ViewTable[1].name, "Back");
+  EXPECT_EQ(m.ViewTable[1].height, 30.0);
+  EXPECT_EQ(m.ViewTable[1].width, 40.0);
+}
+
+TEST(DxfReader, IntegersKeepTheirLow16Bits) {
+  DxfModel m;
+  const DxfReadResult r = ReadDxfBuffer(m, Entities("0/LINE|62/65539|0/LINE|62/-65535|0/LINE|62/   -2"));
+  EXPECT_EQ(r.status, DxfReadStatus::Complete);
+  ASSERT_EQ(m.EntLines.size(), 3u);
+  EXPECT_EQ(m.EntLines[0].color, 3);
+  EXPECT_EQ(m.EntLines[1].color, 1);
+  EXPECT_EQ(m.EntLines[2].color, -2);
+}
+
+TEST(DxfReader, ListsHoldNoSpareRoomAndTheDefaultLayer) {
+  DxfModel m;
+  m.EntLines.resize(3);
+  m.LayerTable.resize(2);
+  const DxfReadResult r = ReadDxfBuffer(m, Entities("0/LINE|62/1|0/CIRCLE|62/2"));
+  EXPECT_EQ(r.status, DxfReadStatus::Complete);
+  ASSERT_EQ(m.EntLines.size(), 1u);
+  EXPECT_EQ(m.EntLines.capacity(), 1u);
+  EXPECT_EQ(m.EntCircles.capacity(), 1u);
+  // No entity needed a layer colour: the table gets the default layer.
+  ASSERT_EQ(m.LayerTable.size(), 1u);
+  EXPECT_EQ(m.LayerTable[0].Name, "0");
+  EXPECT_EQ(m.LayerTable[0].color, 7);
+  EXPECT_EQ(m.LayerTable[0].ltype, "CONTINUOUS");
+  EXPECT_FALSE(m.LayerTable[0].visible);
+}
+
+TEST(DxfReader, ProgressRunsToAboutFiftyAndEndsAtZero) {
+  // 16,000 bytes of 1000 pairs: about 1015 pairs estimated, so the bar
+  // advances every 21 pairs.
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "999\ncomment pai\n";
+  ASSERT_EQ(text.size(), 16000u);
+  RecordingProgress progress;
+  DxfReadOptions options;
+  options.progress = &progress;
+  DxfModel m;
+  EXPECT_EQ(ReadDxfBuffer(m, text, options).status, DxfReadStatus::Complete);
+  EXPECT_EQ(progress.calls, std::vector<std::string>{"max 50"});
+  EXPECT_EQ(progress.highest, 1000 / 21);
+  EXPECT_EQ(progress.position, 0);
+
+  // Far more pairs than estimated: the bar stops at its maximum.
+  RecordingProgress dense;
+  options.progress = &dense;
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "0\nX\n";
+  ReadDxfBuffer(m, many, options);
+  EXPECT_EQ(dense.highest, 50);
+  EXPECT_EQ(dense.position, 0);
+  EXPECT_LE(dense.positionCalls, 52);
+
+  // A read error ends at 0 too.
+  RecordingProgress failing;
+  options.progress = &failing;
+  ReadDxfBuffer(m, many + "x\n", options);
+  EXPECT_EQ(failing.position, 0);
+}
+
+TEST(DxfReader, ReadErrorNamesThePairsLines) {
+  RecordingMessageBox box;
+  DxfReadOptions options;
+  options.messageBox = &box;
+  options.owner = 0;
+  DxfModel m;
+  // The third pair fails: lines 5 and 6.
+  const std::string text = LayerTable("L/3") + Pairs("0/SECTION|2/ENTITIES|0/LINE|8/L|10/1|20/abc");
+  const DxfReadResult r = ReadDxfBuffer(m, Header("AC1015") + text, options);
+  EXPECT_EQ(r.status, DxfReadStatus::ReadError);
+  EXPECT_EQ(r.version, "AC1015");  // what was read before the error
+  std::size_t lines = 0;
+  const std::string before = Header("AC1015") + LayerTable("L/3") + Pairs("0/SECTION|2/ENTITIES|0/LINE|8/L|10/1");
+  for (char c : before) lines += c == '\n';
+  const std::string n1 = std::to_string(lines + 1), n2 = std::to_string(lines + 2);
+  EXPECT_EQ(r.errText, n1 + ":20/" + n2 + ":abc");
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].owner, 0u);  // shown even without an owner
+  EXPECT_EQ(box.shown[0].text, n1 + " : 20 / " + n2 + " : abc");
+  EXPECT_EQ(box.shown[0].caption, "DxfReport");
+  // The object being read stays as far as it was filled, unresolved.
+  ASSERT_EQ(m.EntLines.size(), 1u);
+  EXPECT_EQ(m.EntLines[0].st.x, 1.0L);
+  EXPECT_EQ(m.EntLines[0].color, 256);
+  EXPECT_EQ(m.LayerTable.size(), 1u);
+
+  box.shown.clear();
+  options.owner = 0x1234;
+  const DxfReadResult third = ReadDxfBuffer(m, "0\nSECTION\n2\nENTITIES\n 1x\nLINE\n", options);
+  EXPECT_EQ(third.errText, "5: 1x/6:LINE");
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].owner, 0x1234u);
+  EXPECT_EQ(box.shown[0].text, "5 :  1x / 6 : LINE");
+}
+
+TEST(DxfReader, MessageQuotesShiftJisLinesAsText) {
+  RecordingMessageBox box;
+  DxfReadOptions options;
+  options.messageBox = &box;
+  DxfModel m;
+  const DxfReadResult r = ReadDxfBuffer(m, "0\nLINE\n\x95\xC7\nx\n", options);
+  EXPECT_EQ(r.errText, "3:壁/4:x");
+}
+
+TEST(DxfReader, LongLinesAreCutInTheMessage) {
+  DxfModel m;
+  const DxfReadResult r = ReadDxfBuffer(m, std::string(10000, 'A') + "\nvalue\n");
+  EXPECT_EQ(r.status, DxfReadStatus::ReadError);
+  EXPECT_EQ(r.errText, "1:" + std::string(4096, 'A') + "…/2:value");
+}
+
+// How a binary DXF file begins: its sentinel, then binary group codes.
+const char kBinaryStart[] = "AutoCAD Binary DXF\r\n\x1a\x00\x00\x00SECTION\x00\x02\x00HEADER\x00\x09\x00$ACADVER\x00";
+
+// Broken and near-miss inputs, each with the outcome the reader documents.
+TEST(DxfReader, BrokenAndNearMissInputs) {
+  const std::string good = Header("AC1015") + LayerTable("L/3") + Entities("0/LINE|8/L|10/1|11/2");
+  const std::string binary(kBinaryStart, sizeof kBinaryStart - 1);
+  std::string withNul = Entities("0/TEXT|1/a");
+  withNul.insert(withNul.find("a\n"), 1, '\0');
+  std::string crOnly = good;
+  for (char& c : crOnly)
+    if (c == '\n') c = '\r';
+  const std::string hugeLine(100u * 1024u * 1024u, '7');
+
+  struct Case {
+    const char* name;
+    std::string text;
+    DxfReadStatus status;
+    std::string errText;  // "*": any
+    std::size_t lines;    // LINE records expected
+  };
+  const Case cases[] = {
+      {"complete", good, DxfReadStatus::Complete, "", 1},
+      {"CR LF line ends", Pairs(std::string("0/SECTION|2/ENTITIES|0/LINE|10/1|0/ENDSEC"), "\r\n"),
+       DxfReadStatus::Complete, "", 1},
+      {"empty file", "", DxfReadStatus::Complete, "", 0},
+      {"binary DXF", binary, DxfReadStatus::ReadError, "*", 0},
+      {"CR-only line ends", crOnly, DxfReadStatus::ReadError, "*", 0},
+      {"100 MB single line", hugeLine, DxfReadStatus::ReadError, "1:" + std::string(4096, '7') + "…/2:", 0},
+      {"NUL inside a text", withNul, DxfReadStatus::Complete, "", 0},
+      {"NUL in a code line", std::string("0\0\nLINE\n", 7), DxfReadStatus::ReadError,
+       std::string("1:0\0/2:LINE", 11), 0},
+      {"code with letters", Entities("0/LINE|1O/5"), DxfReadStatus::ReadError, "7:1O/8:5", 1},
+      {"code with a trailing blank", Entities("0/LINE|10 /5"), DxfReadStatus::ReadError, "7:10 /8:5", 1},
+      {"code with leading blanks", Entities("   0/LINE|  10/5"), DxfReadStatus::Complete, "", 1},
+      {"code with a sign", Entities("+0/LINE|+10/-5"), DxfReadStatus::Complete, "", 1},
+      {"code beyond 32 bits", Entities("2147483648/x"), DxfReadStatus::ReadError, "5:2147483648/6:x", 0},
+      {"largest code", Entities("2147483647/x|-2147483648/y"), DxfReadStatus::Complete, "", 0},
+      {"empty code line", Entities("/x"), DxfReadStatus::ReadError, "5:/6:x", 0},
+      {"real with a comma", Entities("0/LINE|10/1,5"), DxfReadStatus::ReadError, "7:10/8:1,5", 1},
+      {"real with a trailing blank", Entities("0/LINE|10/1.5 "), DxfReadStatus::Complete, "", 1},
+      {"real that is empty", Entities("0/LINE|10/"), DxfReadStatus::ReadError, "7:10/8:", 1},
+      {"real spelled inf", Entities("0/LINE|10/inf"), DxfReadStatus::ReadError, "7:10/8:inf", 1},
+      {"huge coordinate", Entities("0/LINE|10/1e4000"), DxfReadStatus::Complete, "", 1},
+      {"coordinate beyond range", Entities("0/LINE|10/1e5000"), DxfReadStatus::ReadError, "7:10/8:1e5000", 1},
+      {"thickness beyond a double", Entities("0/LINE|39/1e400"), DxfReadStatus::ReadError, "7:39/8:1e400", 1},
+      {"colour beyond 32 bits", Entities("0/LINE|62/99999999999"), DxfReadStatus::ReadError, "7:62/8:99999999999", 1},
+      {"colour not a number", Entities("0/LINE|62/red"), DxfReadStatus::ReadError, "7:62/8:red", 1},
+      {"unread group with junk", Entities("0/LINE|5/zz|999/1,5|1071/x"), DxfReadStatus::Complete, "", 1},
+      {"cut after a code line", Pairs("0/SECTION|2/ENTITIES|0/LINE") + "10\n", DxfReadStatus::ReadError, "7:10/8:", 1},
+      {"cut after a code line, string", Pairs("0/SECTION|2/ENTITIES|0/LINE") + "8", DxfReadStatus::Complete, "", 1},
+      {"cut inside a number", Pairs("0/SECTION|2/ENTITIES|0/LINE") + "10\n1.", DxfReadStatus::Complete, "", 1},
+      {"cut inside a keyword", Pairs("0/SECTION|2/ENTITIES") + "0\nLIN", DxfReadStatus::Complete, "", 0},
+      {"cut inside the header", Pairs("0/SECTION|2/HEADER|9/$ACADVER"), DxfReadStatus::Complete, "", 0},
+      {"cut inside a table", Pairs("0/SECTION|2/TABLES|0/TABLE|2/LAYER|0/LAYER|2/X|70/0"),
+       DxfReadStatus::Complete, "", 0},
+      {"cut after a table's code line", Pairs("0/SECTION|2/TABLES|0/TABLE|2/LAYER|0/LAYER|2/X") + "62",
+       DxfReadStatus::ReadError, "13:62/14:", 0},
+      {"cut inside a block", Pairs("0/SECTION|2/BLOCKS|0/BLOCK|2/B|0/LINE|10/1"), DxfReadStatus::Complete, "", 0},
+      {"a blank line after EOF", good + "\n", DxfReadStatus::ReadError, "*", 1},
+      {"no line end at the end", good.substr(0, good.size() - 1), DxfReadStatus::Complete, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DxfModel m;
+    const DxfReadResult r = ReadDxfBuffer(m, c.text);
+    EXPECT_EQ(r.status, c.status);
+    if (c.errText != "*") {
+      EXPECT_EQ(r.errText, c.errText);
+    } else {
+      EXPECT_FALSE(r.errText.empty());
+    }
+    EXPECT_EQ(m.EntLines.size(), c.lines);
+    EXPECT_FALSE(m.LayerTable.empty());
+  }
+}
+
+TEST(DxfReader, BinaryDxfFailsAtItsFirstLine) {
+  const std::string binary(kBinaryStart, sizeof kBinaryStart - 1);
+  DxfModel m;
+  const DxfReadResult r = ReadDxfBuffer(m, binary);
+  EXPECT_EQ(r.status, DxfReadStatus::ReadError);
+  EXPECT_EQ(r.errText.substr(0, 23), "1:AutoCAD Binary DXF/2:");
+}
+
+TEST(DxfReader, MissingFile) {
+  TempDir dir;
+  RecordingMessageBox box;
+  RecordingProgress progress;
+  DxfReadOptions options;
+  options.messageBox = &box;
+  options.owner = 7;
+  options.progress = &progress;
+  DxfModel m;
+  m.EntLines.resize(4);
+  std::string errText = "stale";
+  const std::string version = ReadDxf(m, dir.path() / "none.dxf", errText, options);
+  EXPECT_EQ(version, "");
+  EXPECT_EQ(errText, "");
+  EXPECT_TRUE(m.EntLines.empty());
+  ASSERT_EQ(m.LayerTable.size(), 1u);
+  EXPECT_EQ(m.LayerTable[0].Name, "0");
+  EXPECT_TRUE(box.shown.empty());
+  // A folder is no file either.
+  EXPECT_EQ(ReadDxfFile(m, dir.path()).status, DxfReadStatus::NoFile);
+}
+
+TEST(DxfReader, FileWithJapaneseNameAndCrLf) {
+  TempDir dir;
+  const auto path = dir.Write("右立面.dxf", Header("AC1015") +
+                                               Pairs("0/SECTION|2/ENTITIES|0/LINE|10/1|0/ENDSEC", "\r\n"));
+  RecordingProgress progress;
+  DxfReadOptions options;
+  options.progress = &progress;
+  DxfModel m;
+  std::string errText;
+  EXPECT_EQ(ReadDxf(m, path, errText, options), "AC1015");
+  EXPECT_EQ(errText, "");
+  ASSERT_EQ(m.EntLines.size(), 1u);
+  EXPECT_EQ(progress.max, 50);
+  EXPECT_EQ(progress.position, 0);
+}
+
+TEST(DxfReader, FileReadInBlocksMatchesTheBufferRead) {
+  // Larger than one read block, with a line longer than a block too.
+  std::string body;
+  for (int i = 0; i < 60000; ++i) body += "0/LINE|8/L" + std::to_string(i % 7) + "|10/" + std::to_string(i) + "|";
+  body += "0/TEXT|1/" + std::string(3u << 20, 'x');
+  const std::string text = Entities(body);
+  TempDir dir;
+  const auto path = dir.Write("big.dxf", text);
+  DxfModel fromFile, fromBuffer;
+  EXPECT_EQ(ReadDxfFile(fromFile, path).status, DxfReadStatus::Complete);
+  EXPECT_EQ(ReadDxfBuffer(fromBuffer, text).status, DxfReadStatus::Complete);
+  ASSERT_EQ(fromFile.EntLines.size(), 60000u);
+  ASSERT_EQ(fromBuffer.EntLines.size(), 60000u);
+  for (std::size_t i = 0; i < 60000; ++i) {
+    ASSERT_EQ(fromFile.EntLines[i].st.x, fromBuffer.EntLines[i].st.x);
+    ASSERT_EQ(fromFile.EntLines[i].layer, fromBuffer.EntLines[i].layer);
+  }
+  ASSERT_EQ(fromFile.EntTexts.size(), 1u);
+  EXPECT_EQ(fromFile.EntTexts[0].str.size(), 3u << 20);
+  EXPECT_EQ(fromFile.LayerTable.size(), 8u);  // L0..L6 and the text's unnamed layer
+}
+
+class BusyFile {
+ public:
+#ifdef _WIN32
+  // Held open by "another program" that shares it with nobody.
+  explicit BusyFile(const std::filesystem::path& path) {
+    _wsopen_s(&fd_, path.c_str(), _O_RDWR | _O_BINARY, _SH_DENYRW, _S_IREAD | _S_IWRITE);
+  }
+  ~BusyFile() {
+    if (fd_ >= 0) _close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+#else
+  // A named pipe: there, but no file to read.
+  explicit BusyFile(const std::filesystem::path& path) {
+    std::filesystem::remove(path);
+    ok_ = ::mkfifo(path.c_str(), 0600) == 0;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+#endif
+};
+
+TEST(DxfReader, BusyFile) {
+  TempDir dir;
+  const auto path = dir.Write("busy.dxf", Entities("0/LINE"));
+  BusyFile busy(path);
+  ASSERT_TRUE(busy.ok());
+
+  RecordingMessageBox box;
+  RecordingProgress progress;
+  DxfReadOptions options;
+  options.messageBox = &box;
+  options.progress = &progress;
+  DxfModel m;
+  m.EntLines.resize(2);
+  std::string errText;
+  EXPECT_EQ(ReadDxf(m, path, errText, options), "");
+  EXPECT_EQ(errText, "busy");
+  EXPECT_TRUE(m.EntLines.empty());
+  ASSERT_EQ(m.LayerTable.size(), 1u);
+  EXPECT_TRUE(box.shown.empty());  // owner 0: no message
+  EXPECT_EQ(progress.position, 0);
+
+  options.owner = 42;
+  EXPECT_EQ(ReadDxfFile(m, path, options).status, DxfReadStatus::Busy);
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].owner, 42u);
+  EXPECT_EQ(box.shown[0].text, "DXFファイルは使用中です．");
+  EXPECT_EQ(box.shown[0].caption, "DxfRead");
+}
+
+}  // namespace
+}  // namespace kavex
