@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <string_view>
 
+#include "cadlink/cad_link.h"
+#include "dxf/dxf_reader.h"
+#include "dxf/entity_model.h"
 #include "engine/line_model.h"
 #include "ui/canvas.h"
+#include "ui/dialogs.h"
 #include "ui/main_controls.h"
 
 namespace kavex {
@@ -17,6 +21,16 @@ namespace kavex {
 struct MainFormEnv {
   MainControls* Controls = nullptr;   // required
   std::filesystem::path SettingsPath;  // beside the executable, its name with ".ini"
+
+  // For the capture and the insert; without them those buttons do nothing.
+  CadLink* Cad = nullptr;
+  Clock* Time = nullptr;
+  Dialogs* Ask = nullptr;
+  // The executable: the export file and the insert files lie beside it and
+  // take its name.
+  std::filesystem::path ExePath;
+  // Where the DXF reader's own messages (a read error, a busy file) go.
+  DxfMessageBox* ReaderMessages = nullptr;
 };
 
 class TForm3 {
@@ -40,6 +54,21 @@ class TForm3 {
   int Marker3Y = 0;
   bool Drag2Flag = false;
   bool Drag3Flag = false;
+
+  // Capture: the step of the running capture (0 idle; 101, 102 right
+  // elevation; 201, 202 left elevation; 301, 302 plan), how many lines of
+  // each view it keeps in front of the new ones, each view's base point in
+  // the drawing, and the file the CAD application exports to.
+  int CaptureStep = 0;
+  int RightKeep = 0;
+  int LeftKeep = 0;
+  int PlanKeep = 0;
+  cadpt RightOrigin;
+  cadpt LeftOrigin;
+  cadpt PlanOrigin;
+  std::filesystem::path ExportPath;
+  // The entities of the last export read.
+  DxfModel Dxf;
 
   // --- Events of the window. None of them lets an exception out. ---
   void FormCreate() noexcept;   // reads the settings, starts the diagrams
@@ -69,6 +98,15 @@ class TForm3 {
   // already holds the new value.
   void UpDown1Click() noexcept;
   void UpDown2Click() noexcept;
+
+  // Capture of the right elevation, the left elevation, the plan; the
+  // 500 ms tick that drives a running capture.
+  void Button1Click() noexcept;
+  void Button3Click() noexcept;
+  void Button5Click() noexcept;
+  void Timer1Timer() noexcept;
+  // "CAD へ挿入": the shown picture into the CAD drawing as a block.
+  void Button2Click() noexcept;
 
   // --- Redraws ---
   // Rebuilds both projections from the views, the camera, pan and swing,
@@ -105,6 +143,13 @@ class TForm3 {
   void DrawDiagram(ImageId img, const LineSet& lines, Rgb co, bool sideView);
   // The segments of all three views into a diagram, as the redraws do.
   void DrawViews(ImageId img);
+
+  // The capture's parts, per view (0 right, 1 left, 2 plan).
+  void StartCapture(std::int32_t men);
+  void CaptureSelectionDone(std::int32_t men);
+  void CaptureBasePointDone(std::int32_t men);
+  // LASTPOINT of the CAD application; (0, 0, 0) when it cannot be read.
+  cadpt ReadLastPoint();
 
   // Runs an event's body: an exception ends the event quietly.
   template <class Body>

@@ -1,0 +1,23 @@
+// Where the segments of a captured view land in the world.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "dxf/entity_model.h"
+#include "engine/line_model.h"
+
+namespace kavex {
+
+// Stores `lines` (a view's segments in drawing coordinates) into `set`
+// behind its first `keep` entries, tagged `men`, and places them: minus the
+// base point `origin`, then with (u, v, w) the drawing point,
+//   right elevation (men 0): (u, d - w, v), on the vertical plane y = d;
+//   left elevation (men 1):  (d - w, -u, v), on the vertical plane x = d;
+//   plan (men 2):            (u, v, w + d), on the horizontal plane z = d;
+// the elevations stood upright by quarter turns (RotateYZ, RotateXY).
+// A `keep` beyond the set's length keeps the whole set.
+void PlaceView(LineSet& set, std::size_t keep, const std::vector<TAcadLineBlk>& lines,
+               std::int32_t men, const cadpt& origin, double d);
+
+}  // namespace kavex

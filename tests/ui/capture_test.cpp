@@ -1,0 +1,348 @@
+// Whole captures and inserts against the CAD application stand-in, in
+// process: the command texts it receives, the questions asked, where the
+// lines land.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <fstream>
+#include <iterator>
+
+#include "form_fixture.h"
+#include "tests/support/fake_cad.h"
+#include "ui/insert_picture.h"
+
+namespace kavex::test {
+namespace {
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  std::deque<bool> yesNo;                          // answers, Yes = true
+  std::deque<std::optional<std::string>> inputs;  // answers, nothing = Cancel
+  std::vector<std::string> asked;                  // caption | text (| preset)
+  std::vector<std::string> errors;
+
+  bool AskYesNo(std::string_view text, std::string_view caption) override {
+    asked.push_back(std::string(caption) + "|" + std::string(text));
+    const bool yes = !yesNo.empty() && yesNo.front();
+    if (!yesNo.empty()) yesNo.pop_front();
+    return yes;
+  }
+  std::optional<std::string> AskInput(std::string_view caption, std::string_view label,
+                                      std::string_view preset) override {
+    asked.push_back(std::string(caption) + "|" + std::string(label) + "|" + std::string(preset));
+    std::optional<std::string> answer = inputs.empty() ? std::nullopt : inputs.front();
+    if (!inputs.empty()) inputs.pop_front();
+    return answer;
+  }
+  void ShowError(std::string_view text) override { errors.emplace_back(text); }
+};
+
+// A drawing as the CAD application exports a selection.
+std::string Drawing(const std::string& entities) {
+  return "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n  0\r\nENDSEC\r\n"
+         "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" +
+         entities + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+}
+
+std::string Line(double x0, double y0, double x1, double y1) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n%.16g\r\n 20\r\n%.16g\r\n 30\r\n0.0\r\n"
+                " 11\r\n%.16g\r\n 21\r\n%.16g\r\n 31\r\n0.0\r\n",
+                x0, y0, x1, y1);
+  return buf;
+}
+
+std::string Lines(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += Line(i, 0, i, 100);
+  return s;
+}
+
+class CaptureTest : public FormTest {
+ protected:
+  FakeCad cad;
+  FakeClock clock;
+  ScriptedDialogs dialogs;
+  std::filesystem::path dir = TempFile(" フォルダ");
+  std::filesystem::path exe = dir / PathFromUtf8("kavex.exe");
+  TForm3 capture{MainFormEnv{&controls, settings, &cad, &clock, &dialogs, exe, nullptr}};
+
+  void SetUp() override {
+    std::filesystem::create_directories(dir);
+    capture.FormCreate();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  void Click(std::int32_t men) {
+    if (men == MenRight) capture.Button1Click();
+    if (men == MenLeft) capture.Button3Click();
+    if (men == MenPlan) capture.Button5Click();
+  }
+
+  // One capture as a user does it: selects (clicking in the drawing unless
+  // `click` is false), then picks the base point.
+  void Capture(std::int32_t men, const std::string& entities, StubPoint base, bool click = true) {
+    Click(men);
+    capture.Timer1Timer();  // still selecting: nothing happens
+    const StubPoint at{base.x + 1, base.y + 1, 0};
+    cad.Session.UserSelects(CadScenario{entities.empty() ? "" : Drawing(entities), false},
+                            click ? &at : nullptr);
+    capture.Timer1Timer();  // exports, asks for the base point
+    capture.Timer1Timer();  // still picking
+    cad.Session.UserPicksPoint(base);
+    capture.Timer1Timer();  // reads, asks, places
+  }
+
+  LineSet& Set(std::int32_t men) { return capture.Model.InputSet(men); }
+};
+
+TEST_F(CaptureTest, RightElevationCommandsAndPlacement) {
+  dialogs.inputs = {"-2000"};
+  Capture(MenRight, Line(1100, 850, 100, 50), {100, 50, 0});
+
+  const std::string exportPath = PathToUtf8(dir / PathFromUtf8("kavex.dxf"));
+  const std::vector<std::string> expected = {
+      "\x03\x03LASTPOINT 123,456,789 ",
+      "SELECT ",
+      "'SETVAR LastPoint\r",
+      "\x03",
+      "FILEDIA 0 ",
+      "DXFOUT " + exportPath + "\rO P \rV 2000 16\r",
+      "FILEDIA 1 ",
+      "ID ",
+      "'SETVAR LastPoint\r",
+      "\x03",
+  };
+  EXPECT_EQ(cad.Session.Received(), expected);
+  EXPECT_EQ(dialogs.asked,
+            (std::vector<std::string>{"原点からの距離|Y 軸方向の距離(カメラ方向はマイナス)を入力:|0"}));
+  EXPECT_EQ(controls.bringToFrontCount, 1);
+  EXPECT_EQ(capture.CaptureStep, 0);
+  EXPECT_FALSE(controls.timerEnabled);
+  EXPECT_EQ(capture.RightOrigin.x, 100);
+  EXPECT_EQ(capture.RightOrigin.y, 50);
+
+  ASSERT_EQ(Set(MenRight).size(), 1u);
+  const Tacline& l = Set(MenRight)[0];
+  EXPECT_EQ(l.men, MenRight);
+  EXPECT_NEAR(l.stpt.x, 1000, 1e-9);
+  EXPECT_NEAR(l.stpt.y, -2000, 1e-9);
+  EXPECT_NEAR(l.stpt.z, 800, 1e-9);
+  EXPECT_NEAR(l.edpt.y, -2000, 1e-9);
+  EXPECT_NEAR(l.edpt.z, 0, 1e-9);
+  // The preview follows: both outputs hold the new line.
+  EXPECT_EQ(capture.Model.PerspectiveLines.size(), 1u);
+  // The consumed lists are emptied.
+  EXPECT_TRUE(capture.Dxf.EntLines.empty());
+}
+
+TEST_F(CaptureTest, LeftElevationAndPlanPlacement) {
+  dialogs.inputs = {"3000", "2400"};
+  Capture(MenLeft, Line(1100, 850, 100, 50), {100, 50, 0});
+  Capture(MenPlan, Line(1100, 850, 100, 50), {100, 50, 0});
+  ASSERT_EQ(Set(MenLeft).size(), 1u);
+  ASSERT_EQ(Set(MenPlan).size(), 1u);
+  const cadpt left = Set(MenLeft)[0].stpt;
+  EXPECT_NEAR(left.x, 3000, 1e-9);
+  EXPECT_NEAR(left.y, -1000, 1e-9);
+  EXPECT_NEAR(left.z, 800, 1e-9);
+  EXPECT_EQ(Set(MenLeft)[0].men, MenLeft);
+  const cadpt plan = Set(MenPlan)[0].stpt;
+  EXPECT_EQ(plan.x, 1000);
+  EXPECT_EQ(plan.y, 800);
+  EXPECT_EQ(plan.z, 2400);
+  EXPECT_EQ(dialogs.asked.back(), "平面の高さ|平面の高さを入力:|0");
+  EXPECT_EQ(dialogs.asked.front(), "原点からの距離|X 軸方向の距離(カメラ方向はマイナス)を入力:|0");
+  // The left elevation comes first in the outputs, then the plan.
+  EXPECT_EQ(capture.Model.ProjectionLines.size(), 2u);
+  EXPECT_EQ(capture.Model.ProjectionLines[1].men, MenPlan);
+}
+
+TEST_F(CaptureTest, AppendReplaceAndEmptyExport) {
+  dialogs.inputs = {"0"};
+  Capture(MenRight, Lines(10), {0, 0, 0});
+  ASSERT_EQ(Set(MenRight).size(), 10u);
+  const LineSet first = Set(MenRight);
+
+  dialogs.yesNo = {true};
+  Capture(MenRight, Lines(5), {0, 0, 0});
+  EXPECT_EQ(dialogs.asked[1], "追加処理|右立面を追加しますか？");
+  ASSERT_EQ(Set(MenRight).size(), 15u);
+  EXPECT_EQ(Set(MenRight)[9].stpt.x, first[9].stpt.x);
+
+  dialogs.yesNo = {false};
+  Capture(MenRight, Lines(5), {0, 0, 0});
+  EXPECT_EQ(Set(MenRight).size(), 5u);
+
+  // Replace, but the export holds nothing: the old lines stay, no question.
+  const std::size_t questions = dialogs.asked.size();
+  dialogs.yesNo = {false};
+  Capture(MenRight, "", {0, 0, 0});
+  EXPECT_EQ(Set(MenRight).size(), 5u);
+  EXPECT_EQ(dialogs.asked.size(), questions + 1);  // only "追加処理"
+  EXPECT_EQ(capture.CaptureStep, 0);
+}
+
+TEST_F(CaptureTest, NoPointPickedMeansNothingExported) {
+  Capture(MenPlan, Lines(3), {7, 7, 7}, /*click=*/false);
+  for (const std::string& text : cad.Session.Received()) {
+    EXPECT_EQ(text.find("DXFOUT"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(Set(MenPlan).empty());
+  EXPECT_EQ(capture.CaptureStep, 301);  // over, the step kept, the timer off
+  EXPECT_FALSE(controls.timerEnabled);
+  capture.Timer1Timer();
+  EXPECT_TRUE(Set(MenPlan).empty());
+}
+
+TEST_F(CaptureTest, CancelledQuestionPlacesAtDistanceZero) {
+  dialogs.inputs = {std::nullopt, "abc"};
+  Capture(MenRight, Line(1100, 850, 100, 50), {100, 50, 0});
+  EXPECT_NEAR(Set(MenRight)[0].stpt.y, 0, 1e-9);
+  Capture(MenPlan, Line(1100, 850, 100, 50), {100, 50, 0});
+  EXPECT_EQ(Set(MenPlan)[0].stpt.z, 0);
+}
+
+TEST_F(CaptureTest, CirclesArriveAsChordsOfTheView) {
+  dialogs.inputs = {"0"};
+  Capture(MenLeft,
+          "  0\r\nCIRCLE\r\n  8\r\n0\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n 40\r\n500.0\r\n",
+          {0, 0, 0});
+  ASSERT_EQ(Set(MenLeft).size(), 37u);
+  for (const Tacline& l : Set(MenLeft)) EXPECT_EQ(l.men, MenLeft);
+}
+
+TEST_F(CaptureTest, AnotherButtonDropsTheRunningCapture) {
+  capture.Button1Click();
+  const StubPoint at{1, 1, 0};
+  cad.Session.UserSelects(CadScenario{Drawing(Lines(2)), false}, &at);
+  capture.Timer1Timer();
+  EXPECT_EQ(capture.CaptureStep, 102);
+
+  dialogs.inputs = {"0"};
+  Capture(MenPlan, Lines(4), {0, 0, 0});
+  EXPECT_TRUE(Set(MenRight).empty());
+  EXPECT_EQ(Set(MenPlan).size(), 4u);
+}
+
+TEST_F(CaptureTest, WithoutCadNothingStarts) {
+  cad.Running = false;
+  capture.Model.RightLines = {Seg(0, 0, 0, 1, 1, 1, MenRight)};
+  dialogs.yesNo = {false};
+  capture.Button1Click();
+  EXPECT_EQ(capture.RightKeep, 0);
+  EXPECT_EQ(capture.CaptureStep, 0);
+  EXPECT_FALSE(controls.timerEnabled);
+  EXPECT_EQ(Set(MenRight).size(), 1u);
+  EXPECT_TRUE(cad.Session.Received().empty());
+}
+
+TEST_F(CaptureTest, ClearedWhileCapturingKeepsNoBlankLines) {
+  dialogs.inputs = {"0", "0"};
+  Capture(MenRight, Lines(3), {0, 0, 0});
+  dialogs.yesNo = {true};
+  capture.Button1Click();
+  capture.SpeedButton1Click();  // "消" while the capture runs
+  const StubPoint at{1, 1, 0};
+  cad.Session.UserSelects(CadScenario{Drawing(Lines(2)), false}, &at);
+  capture.Timer1Timer();
+  cad.Session.UserPicksPoint({0, 0, 0});
+  capture.Timer1Timer();
+  ASSERT_EQ(Set(MenRight).size(), 2u);
+}
+
+// --- Insert ---
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(CaptureTest, InsertsTheProjectionFlatWithScaleOne) {
+  capture.Model.RightLines = {Seg(0, 0, 0, 1000, 0, 3000, MenRight)};
+  capture.Model.LeftLines = {Seg(0, 0, 0, 0, -1000, 3000, MenLeft)};
+  capture.Model.PlanLines = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
+  controls.Check(CheckId::CheckBox4) = true;
+  capture.Toushi();
+  capture.Button2Click();
+
+  const auto file = dir / PathFromUtf8("kavex_161008_142530.dxf");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::string bytes = ReadFile(file);
+  std::size_t lines = 0;
+  for (std::size_t i = 0; (i = bytes.find("\r\nLINE\r\n", i)) != std::string::npos; ++i) ++lines;
+  EXPECT_EQ(lines, 3u);
+  EXPECT_EQ(bytes.find(" 30\r\n3000"), std::string::npos);  // z = 0 everywhere
+  ASSERT_FALSE(cad.Session.Received().empty());
+  EXPECT_EQ(cad.Session.Received().back(),
+            "\x03\x03-INSERT " + PathToUtf8(file) + "\rS 1.0 R 0\r");
+  EXPECT_EQ(cad.Activations, 1);
+}
+
+TEST(InsertPicture, PerspectiveScaleAndCentre) {
+  LineModel m;
+  // The model spans heights 500 to 3000 (zmin stays 0); its perspective
+  // spans 0.75 in y, and one line has no image.
+  m.RightLines = {Tacline{{0, 0, 500}, {0, 0, 3000}, MenRight}};
+  m.PlanLines = {Tacline{{0, 0, 0}, {1, 1, 0}, MenPlan}};
+  const double nan = std::nan("");
+  m.PerspectiveLines = {Tacline{{0.5, 0.25, 0}, {1.5, 1.0, 0}, MenRight},
+                        Tacline{{nan, nan, 0}, {1, 1, 0}, MenPlan},
+                        Tacline{{1, 0.5, 0}, {1, 0.5, 0}, MenPlan}};
+  auto pic = MakeInsertPicture(m, false, {true, false, true});
+  ASSERT_TRUE(pic);
+  EXPECT_DOUBLE_EQ(pic->scale, 4000);
+  EXPECT_EQ(InsertCommand("C:\\Tools\\prog_161008_142530.dxf", pic->scale, ','),
+            "\x03\x03-INSERT C:\\Tools\\prog_161008_142530.dxf\rS 4000,0 R 0\r");
+  const std::string bytes = JoinLineList(pic->text);
+  // Centred on the origin: the first line from (-0.5, -0.375) to (0.5, 0.375).
+  EXPECT_NE(bytes.find(" 10\r\n-0.5\r\n 20\r\n-0.375\r\n"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("nan"), std::string::npos);
+  EXPECT_EQ(bytes.find("NAN"), std::string::npos);
+
+  // Hidden views still count for the box and the height range.
+  auto hidden = MakeInsertPicture(m, false, {false, false, false});
+  ASSERT_TRUE(hidden);
+  EXPECT_DOUBLE_EQ(hidden->scale, 4000);
+  EXPECT_EQ(JoinLineList(hidden->text).find("LINE"), std::string::npos);
+
+  // A flat model, and a perspective without height: 25000.0, never infinite.
+  LineModel flat = m;
+  flat.RightLines.clear();
+  EXPECT_EQ(MakeInsertPicture(flat, false, {true, true, true})->scale, 25000.0);
+  LineModel level = m;
+  level.PerspectiveLines = {Tacline{{0, 0.5, 0}, {1, 0.5, 0}, MenRight}};
+  EXPECT_EQ(MakeInsertPicture(level, false, {true, true, true})->scale, 25000.0);
+
+  // Nothing to insert.
+  EXPECT_FALSE(MakeInsertPicture(LineModel{}, false, {true, true, true}));
+  EXPECT_FALSE(MakeInsertPicture(LineModel{}, true, {true, true, true}));
+}
+
+TEST(InsertPicture, FileNameAndScaleText) {
+  EXPECT_EQ(PathToUtf8(InsertFilePath(PathFromUtf8("/opt/道具/prog.exe"), {2016, 10, 8, 14, 25, 30})),
+            "/opt/道具/prog_161008_142530.dxf");
+  EXPECT_EQ(PathToUtf8(InsertFilePath(PathFromUtf8("/x/prog.exe"), {2009, 1, 2, 3, 4, 5})),
+            "/x/prog_090102_030405.dxf");
+  EXPECT_EQ(FormatScale(0.04, '.'), "0.0");
+  EXPECT_EQ(FormatScale(25000, '.'), "25000.0");
+  EXPECT_EQ(FormatScale(1234.56, ','), "1234,6");
+}
+
+TEST_F(CaptureTest, InsertOfNothingAndAFailedSave) {
+  capture.Button2Click();
+  EXPECT_TRUE(cad.Session.Received().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+
+  capture.Model.PlanLines = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
+  capture.Toushi();
+  std::filesystem::remove_all(dir);  // the folder is gone: the save fails
+  capture.Button2Click();
+  EXPECT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(cad.Session.Received().empty());
+}
+
+}  // namespace
+}  // namespace kavex::test
