@@ -226,8 +226,6 @@ bool ApplyField(const FieldTable<R, N>& table, R& record, std::int32_t code,
 
 using Kind = DxfEntityDecoder::Kind;
 
-constexpr std::size_t kMinimumGrowth = 1000;
-
 // The kind a group 0 value starts in `destination`; None for everything not
 // kept there.
 Kind KindOf(std::string_view v, DxfDestination destination) {
@@ -273,21 +271,6 @@ inline void SetStart(std::string& field, std::string_view value) {
 }
 
 }  // namespace
-
-std::size_t DxfListSizer::NextCapacity(std::size_t size) const {
-  std::size_t extra = size / 4;
-  const std::uint64_t consumed = pairs_ != nullptr ? pairs_->Consumed() : 0;
-  if (consumed > 0 && total_ > consumed) {
-    // The rest of the input at the rate so far, and an eighth more.
-    const long double rate = static_cast<long double>(size) / static_cast<long double>(consumed);
-    const long double rest = rate * static_cast<long double>(total_ - consumed) * 1.125L;
-    const long double most = static_cast<long double>(size) * 4;
-    const std::size_t estimate = static_cast<std::size_t>(rest < most ? rest : most);
-    if (estimate > extra) extra = estimate;
-  }
-  if (extra < kMinimumGrowth) extra = kMinimumGrowth;
-  return size + extra;
-}
 
 bool DxfEntityDecoder::DecodePair(std::int32_t code, std::string_view value,
                                   DxfDestination destination, std::string_view blockName) {

@@ -9,38 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf/dxf_pair_reader.h"
+#include "dxf/dxf_lists.h"
 #include "dxf/dxf_values.h"
 #include "dxf/entity_model.h"
 
 namespace kavex {
-
-// Sizes the lists ahead while they are filled. A full list is enlarged by
-// what the rest of the input will probably add to it, extrapolated from how
-// many records it got from the input read so far (at least a quarter of its
-// size and 1000 records, at most four times its size): so records are
-// rarely moved, and the room reserved beyond the last record is never
-// touched.
-class DxfListSizer {
- public:
-  DxfListSizer() = default;
-  // `pairs` reads an input of `total` bytes.
-  DxfListSizer(std::uint64_t total, const DxfPairReader* pairs) : total_(total), pairs_(pairs) {}
-
-  std::size_t NextCapacity(std::size_t size) const;
-
- private:
-  std::uint64_t total_ = 0;
-  const DxfPairReader* pairs_ = nullptr;
-};
-
-// Appends a zeroed record, enlarging the list as `sizer` says when it is
-// full.
-template <class T>
-T& AppendRecord(std::vector<T>& list, const DxfListSizer& sizer) {
-  if (list.size() == list.capacity()) list.reserve(sizer.NextCapacity(list.size()));
-  return list.emplace_back();
-}
 
 enum class DxfDestination : std::uint8_t {
   BlockDefinition,  // the objects of a block definition (BLOCKS section)

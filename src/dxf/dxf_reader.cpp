@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "dxf/dxf_entity_decoder.h"
+#include "dxf/dxf_lists.h"
 #include "dxf/dxf_pair_reader.h"
 #include "dxf/dxf_values.h"
 
@@ -230,40 +231,32 @@ class DxfReader {
   bool inEntities_ = false;
 };
 
-// Cuts a list to its records when the room beyond them is worth a copy:
-// more than an eighth of the list. Room that was only reserved, never
-// filled, costs no memory pages; cutting it would copy every record.
-template <class T>
-void Trim(std::vector<T>& list) {
-  if (list.capacity() - list.size() > list.size() / 8) list.shrink_to_fit();
-}
-
 // The steps every read ends with but an aborted one: the default layer,
 // the lists cut to size, the progress display back to 0.
 void Finish(DxfModel& model, const DxfReadOptions& options) {
   if (model.LayerTable.empty()) {
     model.LayerTable.push_back(TLayer{"0", 7, 0, "CONTINUOUS", false, {}});
   }
-  Trim(model.EntLines);
-  Trim(model.EntCircles);
-  Trim(model.EntArcs);
-  Trim(model.EntPolylines);
-  Trim(model.EntPolyVertices);
-  Trim(model.EntTexts);
-  Trim(model.EntInserts);
-  Trim(model.EntFaces);
-  Trim(model.EntEllipses);
-  Trim(model.EntPoints);
-  Trim(model.BlockHeaders);
-  Trim(model.BlockLines);
-  Trim(model.BlockCircles);
-  Trim(model.BlockArcs);
-  Trim(model.BlockPolylines);
-  Trim(model.BlockPolyVertices);
-  Trim(model.BlockTexts);
-  Trim(model.BlockEllipses);
-  Trim(model.LayerTable);
-  Trim(model.ViewTable);
+  TrimList(model.EntLines);
+  TrimList(model.EntCircles);
+  TrimList(model.EntArcs);
+  TrimList(model.EntPolylines);
+  TrimList(model.EntPolyVertices);
+  TrimList(model.EntTexts);
+  TrimList(model.EntInserts);
+  TrimList(model.EntFaces);
+  TrimList(model.EntEllipses);
+  TrimList(model.EntPoints);
+  TrimList(model.BlockHeaders);
+  TrimList(model.BlockLines);
+  TrimList(model.BlockCircles);
+  TrimList(model.BlockArcs);
+  TrimList(model.BlockPolylines);
+  TrimList(model.BlockPolyVertices);
+  TrimList(model.BlockTexts);
+  TrimList(model.BlockEllipses);
+  TrimList(model.LayerTable);
+  TrimList(model.ViewTable);
   if (options.progress != nullptr) options.progress->SetPosition(0);
 }
 

@@ -5,9 +5,11 @@
 namespace kavex {
 
 namespace {
+// Destroys the records; the room they took stays for the next fill (the
+// reader cuts what a fill leaves unused).
 template <class T>
 void Release(std::vector<T>& list) {
-  std::vector<T>().swap(list);
+  list.clear();
 }
 }  // namespace
 

@@ -230,7 +230,8 @@ struct DxfModel {
   std::vector<TLayer> LayerTable;
   std::vector<TViewTbl> ViewTable;
 
-  // Empties every list and releases its records.
+  // Empties every list, destroying its records. The lists keep their
+  // room, so that reading a drawing again does not allocate it again.
   void Clear();
 
   // The colour of the layer named `name` (exact, case-sensitive match; the
