@@ -1,7 +1,9 @@
 #include "dxf/dxf_values.h"
 
 #include <cfloat>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "dxf/ansi_text.h"
 
@@ -58,6 +60,36 @@ inline unsigned DigitOf(char c) {
   return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
 }
 
+// The value of eight decimal digits at `p`, eight bytes at a time; false
+// when one of them is no digit. Coordinates often carry 16 decimals.
+inline bool EightDigits(const char* p, std::uint64_t& value) {
+  if constexpr (std::endian::native != std::endian::little) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+      const unsigned d = DigitOf(p[i]);
+      if (d > 9) return false;
+      v = v * 10 + d;
+    }
+    value = v;
+    return true;
+  } else {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    // Every byte 0x30..0x39: high nibble 3, and adding 6 keeps it 3.
+    if (((v & 0xF0F0F0F0F0F0F0F0ULL) | (((v + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) !=
+        0x3333333333333333ULL) {
+      return false;
+    }
+    v -= 0x3030303030303030ULL;
+    v = v * 10 + (v >> 8);  // pairs of digits
+    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+        32;
+    value = v;
+    return true;
+  }
+}
+
 }  // namespace
 
 bool ParseDxfReal(std::string_view text, long double& out) {
@@ -89,6 +121,14 @@ bool ParseDxfReal(std::string_view text, long double& out) {
   }
   if (p != end && *p == '.') {
     for (++p; p != end; ++p) {
+      std::uint64_t eight;
+      if (mantissa != 0 && significant <= 11 && end - p >= 8 && EightDigits(p, eight)) {
+        mantissa = mantissa * 100000000 + eight;
+        significant += 8;
+        exponent -= 8;
+        p += 7;
+        continue;
+      }
       const unsigned d = DigitOf(*p);
       if (d > 9) break;
       anyDigit = true;
@@ -148,13 +188,18 @@ bool ParseDxfDouble(std::string_view text, double& out) {
 }
 
 const std::string& DxfTextDecoder::Decode(std::string_view bytes) const {
-  if (bytes != lastBytes_ || utf8 != lastUtf8_ || codePage != lastCodePage_) {
-    lastText_ = utf8 ? SanitizeUtf8(bytes) : AnsiToUtf8(bytes, codePage);
-    lastBytes_.assign(bytes.data(), bytes.size());
-    lastUtf8_ = utf8;
-    lastCodePage_ = codePage;
+  for (const Decoded& d : kept_) {
+    if (d.utf8 == utf8 && d.codePage == codePage && !d.bytes.empty() && d.bytes == bytes) {
+      return d.text;
+    }
   }
-  return lastText_;
+  Decoded& d = kept_[next_];
+  next_ = (next_ + 1) % kKept;
+  d.text = utf8 ? SanitizeUtf8(bytes) : AnsiToUtf8(bytes, codePage);
+  d.bytes.assign(bytes.data(), bytes.size());
+  d.utf8 = utf8;
+  d.codePage = codePage;
+  return d.text;
 }
 
 void DxfTextDecoder::Assign(std::string& out, std::string_view bytes) const {

@@ -72,13 +72,18 @@ class DxfTextDecoder {
 
  private:
   // The decoded form of non-ASCII bytes. The same names (layers above all)
-  // come again and again, so the last one is kept.
+  // come again and again, so the last few are kept.
   const std::string& Decode(std::string_view bytes) const;
 
-  mutable std::string lastBytes_;
-  mutable std::string lastText_;
-  mutable bool lastUtf8_ = false;
-  mutable unsigned lastCodePage_ = 0;
+  struct Decoded {
+    std::string bytes;
+    std::string text;
+    bool utf8 = false;
+    unsigned codePage = 0;
+  };
+  static constexpr int kKept = 8;
+  mutable Decoded kept_[kKept];
+  mutable int next_ = 0;  // the entry to replace next
 };
 
 // The line as decoded in the ANSI code page: version strings and the texts

@@ -102,6 +102,25 @@ TEST(DxfValues, Reals) {
   EXPECT_TRUE(std::signbit(negativeZero));
 }
 
+TEST(DxfValues, RealsOfUpTo19DigitsAreCorrectlyRounded) {
+  // One rounding of an exact mantissa by an exact power of ten: the nearest
+  // extended value, as the C library reads it in the "C" locale.
+  const char* texts[] = {"0.12345678",          "1.2345678901234567",   "-123.4567890123456789",
+                         "40102.275988572648",  "0.0000000012345678901", "99999999.99999999",
+                         "12345678901234567.5", "3.14159265358979323",  "-0.00012207031250000"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    long double v = 0;
+    ASSERT_TRUE(ParseDxfReal(text, v));
+    EXPECT_EQ(v, std::strtold(text, nullptr));
+  }
+  // Beyond 19 digits the rest only scales: within a unit of the 19th digit.
+  long double v = 0;
+  ASSERT_TRUE(ParseDxfReal("40102.2759885726482025", v));
+  EXPECT_NEAR(static_cast<double>(v - 40102.2759885726482025L), 0.0, 1e-14);
+  EXPECT_EQ(static_cast<double>(v), 40102.2759885726482025);
+}
+
 TEST(DxfValues, DoublesRoundToTheNearestAndStayInRange) {
   const char* texts[] = {"0.1", "2.675", "1e23", "8.98846567431158e307", "4.9e-324", "123456789012345678"};
   for (const char* text : texts) {
