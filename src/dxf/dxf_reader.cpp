@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "dxf/ansi_text.h"
 #include "dxf/dxf_entity_decoder.h"
 #include "dxf/dxf_lists.h"
 #include "dxf/dxf_pair_reader.h"
@@ -22,10 +23,11 @@ const char kBusyText[] = "DXFファイルは使用中です．";
 const char kBusyCaption[] = "DxfRead";
 const char kReadErrorCaption[] = "DxfReport";
 
-// The line as the read-error message shows it.
+// The line as the read-error message shows it: decoded in the ANSI code
+// page, whatever the file's version.
 std::string QuoteLine(std::string_view line, unsigned codePage) {
-  if (line.size() <= kQuotedLineLimit) return DecodeAnsiLine(line, codePage);
-  return DecodeAnsiLine(line.substr(0, kQuotedLineLimit), codePage) + "…";
+  if (line.size() <= kQuotedLineLimit) return AnsiToUtf8(line, codePage);
+  return AnsiToUtf8(line.substr(0, kQuotedLineLimit), codePage) + "…";
 }
 
 // One read: the section and table state machine over the pairs, handing
@@ -33,17 +35,24 @@ std::string QuoteLine(std::string_view line, unsigned codePage) {
 // entity decoder.
 class DxfReader {
  public:
-  // Reads `pairs` from an input of `size` bytes.
-  DxfReader(DxfModel& model, const DxfReadOptions& options, const DxfPairReader& pairs,
+  // Will read `pairs` from an input of `size` bytes.
+  DxfReader(DxfModel& model, const DxfReadOptions& options, DxfPairReader& pairs,
             std::uint64_t size)
-      : model_(model), options_(options), sizer_(size, &pairs), decoder_(model, text_, sizer_) {
+      : model_(model),
+        options_(options),
+        pairs_(pairs),
+        size_(size),
+        sizer_(size, &pairs),
+        decoder_(model, text_, sizer_) {
     text_.codePage = options.codePage;
   }
 
-  void Run(DxfPairReader& pairs, std::uint64_t size, DxfReadResult& result) {
+  // Reads every pair, or up to the first that does not read.
+  void Run(DxfReadResult& result) {
+    DxfPairReader& pairs = pairs_;
     DxfProgress* const progress = options_.progress;
     // About size * 65 / 1024 pairs; the bar advances every `step` of them.
-    const std::uint64_t estimate = size / 1024 * 65 + size % 1024 * 65 / 1024;
+    const std::uint64_t estimate = size_ / 1024 * 65 + size_ % 1024 * 65 / 1024;
     const std::uint64_t step = estimate / kProgressMax + 1;
     std::uint64_t countdown = step;
     int position = 0;
@@ -84,7 +93,7 @@ class DxfReader {
     if (inHeader_ && version_.empty()) {
       if (awaitVersion_) {
         if (code == 1) {
-          version_ = DecodeAnsiLine(value, text_.codePage);
+          version_ = AnsiToUtf8(value, text_.codePage);  // ANSI whatever the version
           text_.utf8 = version_ >= std::string_view("AC1021");
         }
       } else if (code == 9 && value == "$ACADVER") {
@@ -213,6 +222,8 @@ class DxfReader {
 
   DxfModel& model_;
   const DxfReadOptions& options_;
+  DxfPairReader& pairs_;
+  const std::uint64_t size_;
   DxfTextDecoder text_;
   DxfListSizer sizer_;
   DxfEntityDecoder decoder_;
@@ -278,7 +289,7 @@ DxfReadResult ReadDxfBuffer(DxfModel& model, std::string_view bytes,
   try {
     DxfPairReader pairs(bytes);
     DxfReader reader(model, options, pairs, bytes.size());
-    reader.Run(pairs, bytes.size(), result);
+    reader.Run(result);
     Finish(model, options);
   } catch (...) {
     result = DxfReadResult{DxfReadStatus::Aborted, {}, {}};
@@ -315,7 +326,7 @@ DxfReadResult ReadDxfFile(DxfModel& model, const std::filesystem::path& fileName
     }
     DxfPairReader pairs(in);
     DxfReader reader(model, options, pairs, size);
-    reader.Run(pairs, size, result);
+    reader.Run(result);
     in.close();
     Finish(model, options);
   } catch (...) {

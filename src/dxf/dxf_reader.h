@@ -22,7 +22,10 @@
 // - a file cut short anywhere: the pairs up to the cut are read; the object
 //   being read stays as far as it was filled; a cut right after a code line
 //   gives an empty value line, which is a read error where a number is
-//   expected.
+//   expected. Anything after 0/EOF is read as pairs too, so a blank line
+//   there is a read error;
+// - an input/output error while reading, or memory running out: a read
+//   error at the pair being read.
 // The lines quoted in a read-error message are cut to their first 4096
 // bytes, followed by "…".
 #pragma once
@@ -66,7 +69,7 @@ enum class DxfReadStatus : std::uint8_t {
   NoFile,     // no such file: nothing read
   Busy,       // the file exists but could not be opened or sized
   ReadError,  // a pair that does not read; errText names its lines
-  Aborted,    // an unexpected failure while opening: lists left empty
+  Aborted,    // an unexpected failure (while opening, say): lists left as they are
 };
 
 struct DxfReadResult {

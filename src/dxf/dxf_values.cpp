@@ -219,8 +219,4 @@ void DxfTextDecoder::AssignUpper(std::string& out, std::string_view bytes) const
   }
 }
 
-std::string DecodeAnsiLine(std::string_view bytes, unsigned codePage) {
-  return AnsiToUtf8(bytes, codePage);
-}
-
 }  // namespace kavex

@@ -86,8 +86,4 @@ class DxfTextDecoder {
   mutable int next_ = 0;  // the entry to replace next
 };
 
-// The line as decoded in the ANSI code page: version strings and the texts
-// of the read-error message.
-std::string DecodeAnsiLine(std::string_view bytes, unsigned codePage);
-
 }  // namespace kavex
