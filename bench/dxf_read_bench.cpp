@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dxf/dxf_reader.h"
+#include "dxf/dxf_to_lines.h"
 #include "dxf/entity_model.h"
 #include "dxf_generator.h"
 #include "dxf_libraries.h"
@@ -83,13 +85,66 @@ BENCHMARK(BM_PlainLineSplit)->Unit(benchmark::kMillisecond);
 
 // --- KAVEX's reader ---------------------------------------------------------
 
-// PLACEHOLDER: ReadDxf is not in src/dxf yet. Once dxf/dxf_reader.h exists,
-// this reads the file into a fresh DxfModel and checks the counts against
-// gCounts.
-void BM_ReadDxf(benchmark::State& state) {
-  for (auto _ : state) {
+// The file declares ANSI_932; say so rather than depend on the machine's.
+kavex::DxfReadOptions ReadOptions() {
+  kavex::DxfReadOptions options;
+  options.codePage = 932;
+  return options;
+}
+
+// Empty when the model holds what the generator wrote, else what differs.
+std::string CheckModel(const kavex::DxfModel& m) {
+  struct Row {
+    const char* what;
+    std::size_t got, want;
+  };
+  const Row rows[] = {
+      {"LINE", m.EntLines.size(), gCounts.lines},
+      {"LWPOLYLINE", m.EntPolylines.size(), gCounts.polylines},
+      {"vertex", m.EntPolyVertices.size(), gCounts.polylineVertices},
+      {"CIRCLE", m.EntCircles.size(), gCounts.circles},
+      {"ARC", m.EntArcs.size(), gCounts.arcs},
+      {"TEXT", m.EntTexts.size(), gCounts.texts},
+      {"INSERT", m.EntInserts.size(), gCounts.inserts},
+      {"block", m.BlockHeaders.size(), gCounts.blocks},
+      {"block LINE", m.BlockLines.size(), gCounts.blockLines},
+      {"block CIRCLE", m.BlockCircles.size(), gCounts.blockCircles},
+      {"block ARC", m.BlockArcs.size(), gCounts.blockArcs},
+      {"layer", m.LayerTable.size(), gCounts.layers},
+      {"view", m.ViewTable.size(), gCounts.views},
+  };
+  for (const Row& r : rows) {
+    if (r.got != r.want) {
+      return std::string("ReadDxf: ") + std::to_string(r.got) + " " + r.what + " rows, " +
+             std::to_string(r.want) + " in the file";
+    }
   }
-  state.SkipWithError("ReadDxf is not available yet");
+  return {};
+}
+
+// Reads the file into `model`; empty when it read completely and holds what
+// the generator wrote, else what went wrong.
+std::string ReadChecked(kavex::DxfModel& model) {
+  std::string errText;
+  const std::string version = kavex::ReadDxf(model, gDxfPath, errText, ReadOptions());
+  if (!errText.empty()) return "ReadDxf: " + errText;
+  if (version != "AC1015") return "ReadDxf: version " + version;
+  return CheckModel(model);
+}
+
+void BM_ReadDxf(benchmark::State& state) {
+  // One model for all runs, as in the program: each read empties it first.
+  kavex::DxfModel model;
+  std::string error;
+  for (auto _ : state) {
+    std::string errText;
+    const std::string version = kavex::ReadDxf(model, gDxfPath, errText, ReadOptions());
+    benchmark::DoNotOptimize(model.EntLines.data());
+    if (!errText.empty() || version != "AC1015") error = "ReadDxf: " + errText + " " + version;
+  }
+  if (error.empty()) error = CheckModel(model);
+  if (!error.empty()) state.SkipWithError(error.c_str());
+  SetFileBytes(state);
 }
 BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond);
 
@@ -125,8 +180,68 @@ BENCHMARK(BM_Dxflib)->Unit(benchmark::kMillisecond);
 
 // --- Conversions to lines ---------------------------------------------------
 
-// PLACEHOLDER: the conversions (ExplodeLwPolylines, CirclesToLines,
-// ArcsToLines) are not in src/dxf yet.
+// The conversions the capture runs on a read drawing, each on the model as
+// read (items: the source objects; chords: the LINE rows made, per second).
+// Between runs the rows they appended are dropped, outside the timing.
+template <class Convert>
+void RunConversion(benchmark::State& state, std::size_t sources, Convert convert) {
+  kavex::DxfModel model;
+  const std::string error = ReadChecked(model);
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const std::size_t lines = model.EntLines.size();
+  const std::size_t arcs = model.EntArcs.size();
+  std::size_t made = 0;
+  for (auto _ : state) {
+    convert(model);
+    state.PauseTiming();
+    made += model.EntLines.size() - lines + model.EntArcs.size() - arcs;
+    model.EntLines.resize(lines);
+    model.EntLines.shrink_to_fit();
+    model.EntArcs.resize(arcs);
+    model.EntArcs.shrink_to_fit();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * sources));
+  state.counters["rows_made"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kIsRate);
+  state.counters["rows_per_run"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+}
+
+void BM_ExplodeLwPolylines(benchmark::State& state) {
+  RunConversion(state, gCounts.polylines, [](kavex::DxfModel& m) { kavex::ExplodeLwPolylines(m); });
+}
+BENCHMARK(BM_ExplodeLwPolylines)->Unit(benchmark::kMillisecond);
+
+void BM_CirclesToLines(benchmark::State& state) {
+  RunConversion(state, gCounts.circles, [](kavex::DxfModel& m) { kavex::CirclesToLines(m, true, 10); });
+}
+BENCHMARK(BM_CirclesToLines)->Unit(benchmark::kMillisecond);
+
+void BM_ArcsToLines(benchmark::State& state) {
+  RunConversion(state, gCounts.arcs, [](kavex::DxfModel& m) { kavex::ArcsToLines(m, true, 10); });
+}
+BENCHMARK(BM_ArcsToLines)->Unit(benchmark::kMillisecond);
+
+// The whole capture step: read, then the three conversions, in MiB/s of file.
+void BM_ReadDxfAndConvert(benchmark::State& state) {
+  kavex::DxfModel model;
+  std::string error;
+  for (auto _ : state) {
+    std::string errText;
+    kavex::ReadDxf(model, gDxfPath, errText, ReadOptions());
+    if (!errText.empty()) error = "ReadDxf: " + errText;
+    if (!model.EntPolylines.empty()) kavex::ExplodeLwPolylines(model);
+    if (!model.EntCircles.empty()) kavex::CirclesToLines(model, true, 10);
+    if (!model.EntArcs.empty()) kavex::ArcsToLines(model, true, 10);
+    benchmark::DoNotOptimize(model.EntLines.data());
+  }
+  if (!error.empty()) state.SkipWithError(error.c_str());
+  state.counters["lines_out"] = static_cast<double>(model.EntLines.size());
+  SetFileBytes(state);
+}
+BENCHMARK(BM_ReadDxfAndConvert)->Unit(benchmark::kMillisecond);
 
 // --- Peak memory ------------------------------------------------------------
 
@@ -144,6 +259,11 @@ int PeakMemoryChild(std::string_view reader, const char* path) {
   if (reader == "lines") {
     FileBytes bytes = ReadWholeFile(path);
     ok = CountLines(bytes) > 0;
+  } else if (reader == "kavex") {
+    kavex::DxfModel model;
+    std::string errText;
+    kavex::ReadDxf(model, path, errText, ReadOptions());
+    ok = errText.empty() && !model.EntLines.empty();
 #ifdef KAVEX_HAVE_DIME
   } else if (reader == "dime") {
     ok = kavex::ReadWithDime(path).ok;
@@ -191,6 +311,7 @@ void BM_PeakMemory(benchmark::State& state, const char* reader) {
   state.counters["growth_per_file_byte"] = static_cast<double>(after - before) * 1024.0 / file;
 }
 BENCHMARK_CAPTURE(BM_PeakMemory, lines, "lines")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakMemory, ReadDxf, "kavex")->Iterations(1)->Unit(benchmark::kMillisecond);
 #ifdef KAVEX_HAVE_DIME
 BENCHMARK_CAPTURE(BM_PeakMemory, dime, "dime")->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
