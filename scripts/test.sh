@@ -22,4 +22,10 @@ if [ -z "${DISPLAY:-}" ]; then
 else
   ctest --preset windows || status=1
 fi
+# Both builds must draw the samples to the same bytes.
+if ! cmp -s build/native/tests/cli/house.dxf build/windows/tests/cli/house.dxf ||
+   ! cmp -s build/native/tests/cli/house.png build/windows/tests/cli/house.png; then
+  echo "FAILED: kavex-cli render gives different files natively and under Wine" >&2
+  status=1
+fi
 exit $status

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/dump_command.h"
+#include "cli/render_command.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -18,6 +19,9 @@ const char* const kUsage =
     "usage: kavex-cli COMMAND [ARGS]\n"
     "\n"
     "Commands:\n"
+    "  render --right|--left|--plan FILE ... --out FILE.dxf [--png FILE.png]\n"
+    "                  the perspective (or projection) of three views, as the\n"
+    "                  DXF file the insert into the CAD drawing writes\n"
     "  dump FILE.dxf [--lines] [--summary] [--ansi-codepage N]\n"
     "                  print what a DXF file holds, as JSON\n"
     "\n"
@@ -36,7 +40,9 @@ int Run(const std::vector<std::string>& args) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   std::string out, err;
   int code = 2;
-  if (args[0] == "dump") {
+  if (args[0] == "render") {
+    code = kavex::RunRender(rest, out, err);
+  } else if (args[0] == "dump") {
     code = kavex::RunDump(rest, out, err);
   } else {
     err = "kavex-cli: unknown command " + args[0] + "\n" + kUsage;

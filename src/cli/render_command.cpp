@@ -1,0 +1,271 @@
+#include "cli/render_command.h"
+
+#include <array>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+#include "common/utf8_path.h"
+#include "dxf/dxf_reader.h"
+#include "dxf/dxf_to_lines.h"
+#include "engine/number_text.h"
+#include "ui/insert_picture.h"
+#include "ui/main_form.h"
+#include "ui/memory_controls.h"
+#include "ui/raster_canvas.h"
+#include "ui/view_placement.h"
+
+namespace kavex {
+
+const char* const kRenderHelp =
+    "usage: kavex-cli render [VIEWS] [OPTIONS] --out FILE.dxf\n"
+    "\n"
+    "Places the views as captures do, projects them as the main window does\n"
+    "and writes the picture as the insert into the CAD drawing writes it.\n"
+    "Prints the insert's scale as \"scale 25000.0\".\n"
+    "\n"
+    "Views (any subset; a view given again is appended to the earlier ones;\n"
+    "-base and -distance/-height apply to the file given last for the view):\n"
+    "  --right FILE --right-base X,Y[,Z] --right-distance D   right elevation\n"
+    "  --left FILE  --left-base X,Y[,Z]  --left-distance D    left elevation\n"
+    "  --plan FILE  --plan-base X,Y[,Z]  --plan-height H      plan\n"
+    "  (base point 0,0,0 and distance 0 unless given)\n"
+    "\n"
+    "Options:\n"
+    "  --camera X,Y,Z        camera position (default -25000,-25000,1600)\n"
+    "  --pan DEG             pan angle (default 45)\n"
+    "  --swing DEG           swing angle (default 0)\n"
+    "  --projection          the parallel projection instead of the perspective\n"
+    "  --hide right|left|plan   leave a view out of the picture (repeatable)\n"
+    "  --out FILE.dxf        the DXF file to write (required)\n"
+    "  --png FILE.png        also draw the preview as the window draws it\n"
+    "  --png-size WxH        draw the preview larger (default 324x305)\n"
+    "\n"
+    "Exit status: 0 written, 1 a DXF read error, 2 bad input.\n";
+
+namespace {
+
+struct ViewFile {
+  std::int32_t men = MenRight;
+  std::string file;
+  cadpt base;
+  double distance = 0;
+};
+
+struct RenderArgs {
+  std::vector<ViewFile> views;
+  std::array<int, 3> camera{-25000, -25000, 1600};
+  std::string pan = "45";
+  std::string swing = "0";
+  bool projection = false;
+  std::array<bool, 3> shown{true, true, true};
+  std::string out;
+  std::string png;
+  int pngWidth = 324;
+  int pngHeight = 305;
+};
+
+std::optional<std::int32_t> ViewName(std::string_view s) {
+  if (s == "right") return MenRight;
+  if (s == "left") return MenLeft;
+  if (s == "plan") return MenPlan;
+  return std::nullopt;
+}
+
+std::optional<double> Number(const std::string& s) { return TextToFloat(s, '.'); }
+
+// Two or three numbers separated by commas.
+std::optional<cadpt> Point(const std::string& s) {
+  std::vector<double> v;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = s.find(',', start);
+    const auto n = Number(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (!n) return std::nullopt;
+    v.push_back(*n);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (v.size() < 2 || v.size() > 3) return std::nullopt;
+  return cadpt{v[0], v[1], v.size() == 3 ? v[2] : 0.0};
+}
+
+// Parses the arguments; an empty result means success, else the message.
+std::string Parse(const std::vector<std::string>& args, RenderArgs& r) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    auto latest = [&](std::int32_t men) -> ViewFile* {
+      for (auto it = r.views.rbegin(); it != r.views.rend(); ++it) {
+        if (it->men == men) return &*it;
+      }
+      return nullptr;
+    };
+
+    const std::size_t dash = a.find('-', 2);
+    const std::string head = a.rfind("--", 0) == 0 ? a.substr(2, dash == std::string::npos ? std::string::npos : dash - 2) : "";
+    const std::string tail = dash == std::string::npos ? "" : a.substr(dash + 1);
+    const auto men = ViewName(head);
+
+    if (men && tail.empty()) {
+      const auto v = value();
+      if (!v || v->empty()) return a + " needs a DXF file";
+      r.views.push_back(ViewFile{*men, *v, {}, 0});
+    } else if (men && tail == "base") {
+      const auto v = value();
+      ViewFile* view = latest(*men);
+      if (!view) return a + " comes before --" + head + " FILE";
+      const auto p = v ? Point(*v) : std::nullopt;
+      if (!p) return a + " needs a point X,Y or X,Y,Z, not \"" + v.value_or("") + "\"";
+      view->base = *p;
+    } else if (men && ((*men != MenPlan && tail == "distance") || (*men == MenPlan && tail == "height"))) {
+      const auto v = value();
+      ViewFile* view = latest(*men);
+      if (!view) return a + " comes before --" + head + " FILE";
+      const auto d = v ? Number(*v) : std::nullopt;
+      if (!d) return a + " needs a number, not \"" + v.value_or("") + "\"";
+      view->distance = *d;
+    } else if (a == "--camera") {
+      const auto v = value();
+      const auto p = v ? Point(*v) : std::nullopt;
+      if (!p || v->find(',') == v->rfind(',')) return "--camera needs X,Y,Z, not \"" + v.value_or("") + "\"";
+      for (const double c : {p->x, p->y, p->z}) {
+        if (c != std::trunc(c) || c < INT_MIN || c > INT_MAX) {
+          return "--camera needs whole numbers of drawing units, not \"" + *v + "\"";
+        }
+      }
+      r.camera = {static_cast<int>(p->x), static_cast<int>(p->y), static_cast<int>(p->z)};
+    } else if (a == "--pan" || a == "--swing") {
+      const auto v = value();
+      if (!v || !Number(*v)) return a + " needs a number of degrees, not \"" + v.value_or("") + "\"";
+      (a == "--pan" ? r.pan : r.swing) = *v;
+    } else if (a == "--projection") {
+      r.projection = true;
+    } else if (a == "--hide") {
+      const auto v = value();
+      const auto hidden = v ? ViewName(*v) : std::nullopt;
+      if (!hidden) return "--hide needs right, left or plan, not \"" + v.value_or("") + "\"";
+      r.shown[static_cast<std::size_t>(*hidden)] = false;
+    } else if (a == "--out" || a == "--png") {
+      const auto v = value();
+      if (!v || v->empty()) return a + " needs a file name";
+      (a == "--out" ? r.out : r.png) = *v;
+    } else if (a == "--png-size") {
+      const auto v = value();
+      int w = 0, h = 0;
+      const std::string s = v.value_or("");
+      const std::size_t x = s.find('x');
+      const auto [p1, e1] = std::from_chars(s.data(), s.data() + (x == std::string::npos ? 0 : x), w);
+      const auto [p2, e2] = x == std::string::npos
+                                ? std::from_chars_result{nullptr, std::errc::invalid_argument}
+                                : std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+      if (e1 != std::errc() || e2 != std::errc() || p1 != s.data() + x || p2 != s.data() + s.size() ||
+          w < 16 || h < 16 || w > 8192 || h > 8192) {
+        return "--png-size needs WIDTHxHEIGHT between 16 and 8192, not \"" + s + "\"";
+      }
+      r.pngWidth = w;
+      r.pngHeight = h;
+    } else {
+      return "unknown option " + a;
+    }
+  }
+  if (r.out.empty()) return "--out FILE.dxf is required";
+  if (r.views.empty()) return "no view given: --right, --left or --plan FILE";
+  return {};
+}
+
+class ErrorStreamBox : public DxfMessageBox {
+ public:
+  explicit ErrorStreamBox(std::string& err) : err_(err) {}
+  void Show(std::uintptr_t, const std::string& text, const std::string& caption) override {
+    err_ += caption + ": " + text + "\n";
+  }
+
+ private:
+  std::string& err_;
+};
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") {
+      out += kRenderHelp;
+      return 0;
+    }
+  }
+  RenderArgs r;
+  if (const std::string problem = Parse(args, r); !problem.empty()) {
+    err += "kavex-cli render: " + problem + "\n";
+    return 2;
+  }
+
+  // The main window's logic on controls in memory.
+  RasterCanvas image1(r.pngWidth, r.pngHeight);
+  RasterCanvas image2(200, 200);
+  RasterCanvas image3(200, 200);
+  MemoryControls controls(image1, image2, image3);
+  TForm3 form(MainFormEnv{&controls, {}});
+  form.FormCreate();
+
+  ErrorStreamBox box(err);
+  DxfReadOptions options;
+  options.messageBox = &box;
+  for (const ViewFile& v : r.views) {
+    DxfModel dxf;
+    const DxfReadResult read = ReadDxfFile(dxf, PathFromUtf8(v.file), options);
+    switch (read.status) {
+      case DxfReadStatus::NoFile:
+        err += "kavex-cli render: no such file: " + v.file + "\n";
+        return 2;
+      case DxfReadStatus::Busy:
+      case DxfReadStatus::Aborted:
+        err += "kavex-cli render: cannot read " + v.file + "\n";
+        return 2;
+      case DxfReadStatus::ReadError:
+        err += "kavex-cli render: read error in " + v.file + "\n";
+        return 1;
+      case DxfReadStatus::Complete:
+        break;
+    }
+    if (!dxf.EntPolylines.empty()) ExplodeLwPolylines(dxf);
+    if (!dxf.EntCircles.empty()) CirclesToLines(dxf, true, 10);
+    if (!dxf.EntArcs.empty()) ArcsToLines(dxf, true, 10);
+    LineSet& set = form.Model.InputSet(v.men);
+    PlaceView(set, set.size(), dxf.EntLines, v.men, v.base, v.distance);
+  }
+
+  form.Model.CameraX = r.camera[0];
+  form.Model.CameraY = r.camera[1];
+  form.Model.CameraZ = r.camera[2];
+  controls.Check(CheckId::CheckBox1) = r.shown[0];
+  controls.Check(CheckId::CheckBox2) = r.shown[1];
+  controls.Check(CheckId::CheckBox3) = r.shown[2];
+  controls.Check(CheckId::CheckBox4) = r.projection;
+  form.CheckBox4Click();
+  controls.Edit(EditId::Edit4) = r.pan;
+  controls.Edit(EditId::Edit5) = r.swing;
+  form.Toushi();
+
+  const auto picture = MakeInsertPicture(form.Model, r.projection, r.shown);
+  if (!picture) {
+    err += "kavex-cli render: the views hold no lines; nothing written\n";
+    return 2;
+  }
+  if (!SaveLineList(picture->text, PathFromUtf8(r.out))) {
+    err += "kavex-cli render: cannot write " + r.out + "\n";
+    return 2;
+  }
+  if (!r.png.empty() && !image1.WritePng(PathFromUtf8(r.png))) {
+    err += "kavex-cli render: cannot write " + r.png + "\n";
+    return 2;
+  }
+  out += "scale " + FormatScale(picture->scale, '.') + "\n";
+  return 0;
+}
+
+}  // namespace kavex
