@@ -39,13 +39,6 @@ std::string FormatShortest(double v, char decimalSeparator) {
   return s;
 }
 
-int TruncPixel(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= kPixelLimit) return kPixelLimit;
-  if (v <= -kPixelLimit) return -kPixelLimit;
-  return static_cast<int>(v);
-}
-
 std::int32_t TruncInt32(double v) {
   constexpr auto lo = std::numeric_limits<std::int32_t>::min();
   constexpr auto hi = std::numeric_limits<std::int32_t>::max();

@@ -25,7 +25,12 @@ std::string FormatShortest(double v, char decimalSeparator);
 // the range are clamped to it. TruncPixel keeps to +-2^30 so that sums of
 // a few pixel values stay inside int.
 inline constexpr int kPixelLimit = 1 << 30;
-int TruncPixel(double v);
 std::int32_t TruncInt32(double v);
+
+inline int TruncPixel(double v) {
+  if (!(v > -kPixelLimit)) return v < 0 ? -kPixelLimit : 0;  // NaN gives 0
+  if (v >= kPixelLimit) return kPixelLimit;
+  return static_cast<int>(v);
+}
 
 }  // namespace kavex

@@ -69,32 +69,41 @@ void RasterCanvas::Line(i64 x0, i64 y0, i64 x1, i64 y1, Packed color) {
   const i64 bStride = xMajor ? width_ : 1;
   if (aSize <= 0 || bSize <= 0) return;
 
-  // Steps whose major coordinate lies inside the bitmap.
+  // The steps that fall on the bitmap: all of them when both ends do.
   i64 first = 0;
   i64 last = n - 1;
-  if (sa > 0) {
-    first = std::max(first, -a0);
-    last = std::min(last, aSize - 1 - a0);
-  } else {
-    first = std::max(first, a0 - (aSize - 1));
-    last = std::min(last, a0);
+  const bool inside = x0 >= 0 && x0 < width_ && y0 >= 0 && y0 < height_ && x1 >= 0 &&
+                      x1 < width_ && y1 >= 0 && y1 < height_;
+  if (!inside) {
+    // Steps whose major coordinate lies inside the bitmap ...
+    if (sa > 0) {
+      first = std::max(first, -a0);
+      last = std::min(last, aSize - 1 - a0);
+    } else {
+      first = std::max(first, a0 - (aSize - 1));
+      last = std::min(last, a0);
+    }
+    // ... and whose minor offset q keeps the minor coordinate inside.
+    const i64 qLow = sb > 0 ? -b0 : b0 - (bSize - 1);
+    const i64 qHigh = sb > 0 ? bSize - 1 - b0 : b0;
+    if (m == 0) {
+      if (qLow > 0 || qHigh < 0) return;
+    } else {
+      first = std::max(first, CeilDiv(2 * n * qLow - n, 2 * m));
+      last = std::min(last, CeilDiv(2 * n * (qHigh + 1) - n, 2 * m) - 1);
+    }
+    if (first > last) return;
   }
-  // ... and whose minor offset q keeps the minor coordinate inside.
-  const i64 qLow = sb > 0 ? -b0 : b0 - (bSize - 1);
-  const i64 qHigh = sb > 0 ? bSize - 1 - b0 : b0;
-  if (m == 0) {
-    if (qLow > 0 || qHigh < 0) return;
-  } else {
-    first = std::max(first, CeilDiv(2 * n * qLow - n, 2 * m));
-    last = std::min(last, CeilDiv(2 * n * (qHigh + 1) - n, 2 * m) - 1);
-  }
-  if (first > last) return;
 
   const i64 twoN = 2 * n;
   const i64 twoM = 2 * m;
-  const i64 num = 2 * first * m + n;
-  const i64 q = num / twoN;
-  i64 rest = num - q * twoN;
+  i64 q = 0;
+  i64 rest = n;  // (2 first m + n) mod 2n at the first step
+  if (first > 0) {
+    const i64 num = 2 * first * m + n;
+    q = num / twoN;
+    rest = num - q * twoN;
+  }
   i64 at = (a0 + sa * first) * aStride + (b0 + sb * q) * bStride;
   const i64 aStep = sa * aStride;
   const i64 bStep = sb * bStride;

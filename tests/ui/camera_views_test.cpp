@@ -27,7 +27,7 @@ class CameraViews : public FormTest {
 TEST(CameraViewsAtStart, TopAndSideViewsWithTheDefaultCamera) {
   RecordingCanvas image1(324, 305), image2(200, 200), image3(200, 200);
   MemoryControls controls(image1, image2, image3);
-  TForm3 form(MainFormEnv{&controls, TempFile(".ini")});
+  TForm3 form(Env(controls, TempFile(".ini")));
   form.FormCreate();
 
   EXPECT_EQ(image2.calls,
@@ -213,7 +213,7 @@ TEST(CameraViewsScale300, LabelsOfThePanStepShowTheMarkerNotTheCamera) {
   MemoryControls controls(image1, image2, image3);
   const auto settings = TempFile(".ini");
   std::ofstream(settings, std::ios::binary) << "[Image23]\r\nScale=300\r\n";
-  TForm3 form(MainFormEnv{&controls, settings});
+  TForm3 form(Env(controls, settings));
   form.FormCreate();
   EXPECT_EQ(form.Marker2X, 67);  // 150 + trunc(-25000 / 300)
   EXPECT_TRUE(Has(image2.calls, "text 15 10 X = -25000"));

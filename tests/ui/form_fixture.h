@@ -28,6 +28,14 @@ inline std::filesystem::path TempFile(const std::string& suffix) {
   return path;
 }
 
+// The window logic's environment with controls and a settings file only.
+inline MainFormEnv Env(MainControls& controls, std::filesystem::path settings = {}) {
+  MainFormEnv env;
+  env.Controls = &controls;
+  env.SettingsPath = std::move(settings);
+  return env;
+}
+
 class FormTest : public ::testing::Test {
  protected:
   RecordingCanvas image1{324, 305};
@@ -35,7 +43,7 @@ class FormTest : public ::testing::Test {
   RecordingCanvas image3{200, 200};
   MemoryControls controls{image1, image2, image3};
   std::filesystem::path settings = TempFile(".ini");
-  TForm3 form{MainFormEnv{&controls, settings}};
+  TForm3 form{Env(controls, settings)};
 
   void Forget() {
     image1.calls.clear();

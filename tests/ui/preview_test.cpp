@@ -200,7 +200,7 @@ TEST_F(PreviewTest, CrossAndTextUseTheWholeImageAndA10PointFont) {
 TEST(PreviewRaster, TheCameraSymbolCoversTheLinesUnderIt) {
   RasterCanvas image1(324, 305), image2(200, 200), image3(200, 200);
   MemoryControls controls(image1, image2, image3);
-  TForm3 form(MainFormEnv{&controls, {}});
+  TForm3 form(Env(controls));
   form.ImageClear(ImageId::Image2);
   form.ImageCross(ImageId::Image2, 97, 97, colors::Yellow);
   ASSERT_EQ(image2.Pixel(97, 98), colors::Yellow);
@@ -220,7 +220,7 @@ TEST(PreviewRaster, TheCameraSymbolCoversTheLinesUnderIt) {
 TEST(PreviewRaster, ASmallSceneInPerspective) {
   RasterCanvas image1(324, 305), image2(200, 200), image3(200, 200);
   MemoryControls controls(image1, image2, image3);
-  TForm3 form(MainFormEnv{&controls, {}});
+  TForm3 form(Env(controls));
   LineModel& m = form.Model;
   auto add = [](LineSet& set, std::int32_t men, std::initializer_list<cadpt> path) {
     for (auto p = path.begin(); p + 1 != path.end(); ++p) set.push_back({*p, *(p + 1), men});
@@ -260,7 +260,7 @@ TEST(PreviewFailure, AFailingCanvasEndsTheEventQuietly) {
   ThrowingCanvas image1(324, 305);
   RecordingCanvas image2(200, 200), image3(200, 200);
   MemoryControls controls(image1, image2, image3);
-  TForm3 form(MainFormEnv{&controls, {}});
+  TForm3 form(Env(controls));
   form.Model.PlanLines = {Flat(0, 0, 1000, 0, MenPlan)};
   form.Toushi();
   EXPECT_EQ(form.Model.PerspectiveLines.size(), 1u);

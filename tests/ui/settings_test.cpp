@@ -157,7 +157,7 @@ TEST_F(Settings, AFileWrittenFromScratchHoldsTheKeysInOrder) {
   // ... and the next start reads it back.
   RecordingCanvas i1(324, 305), i2(200, 200), i3(200, 200);
   MemoryControls next(i1, i2, i3);
-  TForm3 again(MainFormEnv{&next, settings});
+  TForm3 again(Env(next, settings));
   again.FormCreate();
   EXPECT_EQ(next.windowPosition, (PixelPoint{-8, 40}));
   EXPECT_TRUE(next.Check(CheckId::CheckBox4));
@@ -191,7 +191,7 @@ TEST_F(Settings, TheScaleReadsBackAsTheSameReal) {
 
 TEST_F(Settings, AFolderThatIsNotThereGivesDefaultsAndNoFile) {
   const auto path = settings / "no such folder" / "x.ini";
-  TForm3 elsewhere(MainFormEnv{&controls, path});
+  TForm3 elsewhere(Env(controls, path));
   elsewhere.FormCreate();
   EXPECT_EQ(elsewhere.Scale2, 200);
   elsewhere.FormDestroy();
