@@ -209,7 +209,9 @@ int RunRender(const std::vector<std::string>& args, std::string& out, std::strin
   RasterCanvas image2(200, 200);
   RasterCanvas image3(200, 200);
   MemoryControls controls(image1, image2, image3);
-  TForm3 form(MainFormEnv{&controls, {}});
+  MainFormEnv env;
+  env.Controls = &controls;
+  TForm3 form(env);
   form.FormCreate();
 
   ErrorStreamBox box(err);
