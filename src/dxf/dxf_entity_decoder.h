@@ -22,8 +22,9 @@ enum class DxfDestination : std::uint8_t {
 
 class DxfEntityDecoder {
  public:
-  // Appends to the lists of `model`; decodes strings with `text`, which the
-  // reader updates once it knows the file's version.
+  // Appends to the lists of `model`, enlarging them as `sizer` says;
+  // decodes strings with `text`, which the reader updates once it knows the
+  // file's version.
   DxfEntityDecoder(DxfModel& model, const DxfTextDecoder& text, const DxfListSizer& sizer = {})
       : model_(model), text_(text), sizer_(sizer) {}
 
