@@ -18,9 +18,16 @@ $SUDO apt-get install -y -q --no-install-recommends \
   locales fonts-ipafont-gothic ca-certificates
 
 # Wine maps Windows file names to the Unix locale's encoding: without a
-# real UTF-8 locale, Japanese file names cannot be created.
-if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-  $SUDO sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+# real UTF-8 locale, Japanese file names cannot be created. A locale with a
+# decimal comma lets the tests show that number parsing ignores the locale.
+missing=
+for l in ja_JP de_DE; do
+  locale -a 2>/dev/null | grep -qi "^$l\.utf-\?8\$" || missing="$missing $l"
+done
+if [ -n "$missing" ]; then
+  for l in $missing; do
+    $SUDO sed -i "s/^# *\($l.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$l.UTF-8 UTF-8" /etc/locale.gen || echo "$l.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+  done
   $SUDO locale-gen
 fi
