@@ -1,5 +1,6 @@
 // Reading a large DXF file, side by side in one run, all in MiB/s of file:
-//   PlainLineSplit  the whole file read and split into lines (the floor);
+//   PlainLineSplit  the whole file read and split into lines;
+//   BlockLineSplit  the same through a small reused buffer (the floor);
 //   ReadDxf         KAVEX's reader into a DxfModel;
 //   Dime, Dxflib    other DXF libraries, when CMake found them;
 // then the conversions to lines on the read model, and the peak memory of
@@ -71,6 +72,8 @@ void SetFileBytes(benchmark::State& state) {
 
 // --- The floor: read the file and find its lines ---------------------------
 
+// The whole file into memory, then every line found with memchr. A fresh
+// buffer each time, as a reader that loads the file would.
 void BM_PlainLineSplit(benchmark::State& state) {
   std::size_t lines = 0;
   for (auto _ : state) {
@@ -82,6 +85,39 @@ void BM_PlainLineSplit(benchmark::State& state) {
   SetFileBytes(state);
 }
 BENCHMARK(BM_PlainLineSplit)->Unit(benchmark::kMillisecond);
+
+// The same through one 1 MiB buffer that is refilled, the unfinished line
+// moved to its front: no page of the file's size to fault in, and the bytes
+// still in cache when their lines are searched.
+void BM_BlockLineSplit(benchmark::State& state) {
+  std::vector<char> buffer(std::size_t{1} << 20);
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    lines = 0;
+    std::FILE* f = std::fopen(gDxfPath.c_str(), "rb");
+    if (!f) break;
+    std::size_t kept = 0;
+    for (;;) {
+      if (kept == buffer.size()) buffer.resize(buffer.size() * 2);  // a line longer than the buffer
+      const std::size_t got = std::fread(buffer.data() + kept, 1, buffer.size() - kept, f);
+      if (got == 0) break;
+      const char* p = buffer.data();
+      const char* const end = p + kept + got;
+      while (const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+        ++lines;
+        p = static_cast<const char*>(nl) + 1;
+      }
+      kept = static_cast<std::size_t>(end - p);
+      std::memmove(buffer.data(), p, kept);
+    }
+    if (kept != 0) ++lines;
+    std::fclose(f);
+    benchmark::DoNotOptimize(lines);
+  }
+  if (lines != gCounts.textLines) state.SkipWithError("wrong line count");
+  SetFileBytes(state);
+}
+BENCHMARK(BM_BlockLineSplit)->Unit(benchmark::kMillisecond);
 
 // --- KAVEX's reader ---------------------------------------------------------
 
