@@ -708,6 +708,21 @@ std::string GenerateDxf(const DxfGeneratorOptions& options, DxfGeneratorCounts* 
   return file;
 }
 
+bool ParseByteSize(std::string_view text, std::size_t& size) {
+  std::size_t unit = 1;
+  if (!text.empty() && (text.back() == 'K' || text.back() == 'k')) unit = 1024;
+  if (!text.empty() && (text.back() == 'M' || text.back() == 'm')) unit = 1024 * 1024;
+  if (unit != 1) text.remove_suffix(1);
+  if (text.empty() || text.size() > 12) return false;
+  std::size_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  size = value * unit;
+  return true;
+}
+
 bool WriteGeneratedDxf(const std::filesystem::path& path, const DxfGeneratorOptions& options,
                        DxfGeneratorCounts* counts) {
   const std::string file = GenerateDxf(options, counts);

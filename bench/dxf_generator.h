@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kavex {
 
@@ -65,5 +66,9 @@ std::string GenerateDxf(const DxfGeneratorOptions& options,
 bool WriteGeneratedDxf(const std::filesystem::path& path,
                        const DxfGeneratorOptions& options,
                        DxfGeneratorCounts* counts = nullptr);
+
+// A size in bytes as given on a command line: digits, optionally followed
+// by K or M (KiB, MiB). False for anything else.
+bool ParseByteSize(std::string_view text, std::size_t& size);
 
 }  // namespace kavex

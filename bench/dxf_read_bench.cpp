@@ -173,12 +173,9 @@ void BM_ReadDxf(benchmark::State& state) {
   kavex::DxfModel model;
   std::string error;
   for (auto _ : state) {
-    std::string errText;
-    const std::string version = kavex::ReadDxf(model, gDxfPath, errText, ReadOptions());
+    error = ReadChecked(model);
     benchmark::DoNotOptimize(model.EntLines.data());
-    if (!errText.empty() || version != "AC1015") error = "ReadDxf: " + errText + " " + version;
   }
-  if (error.empty()) error = CheckModel(model);
   if (!error.empty()) state.SkipWithError(error.c_str());
   SetFileBytes(state);
 }
@@ -265,9 +262,7 @@ void BM_ReadDxfAndConvert(benchmark::State& state) {
   kavex::DxfModel model;
   std::string error;
   for (auto _ : state) {
-    std::string errText;
-    kavex::ReadDxf(model, gDxfPath, errText, ReadOptions());
-    if (!errText.empty()) error = "ReadDxf: " + errText;
+    error = ReadChecked(model);
     if (!model.EntPolylines.empty()) kavex::ExplodeLwPolylines(model);
     if (!model.EntCircles.empty()) kavex::CirclesToLines(model, true, 10);
     if (!model.EntArcs.empty()) kavex::ArcsToLines(model, true, 10);
@@ -355,21 +350,6 @@ BENCHMARK_CAPTURE(BM_PeakMemory, dime, "dime")->Iterations(1)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_PeakMemory, dxflib, "dxflib")->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
-bool ParseSize(std::string_view text, std::size_t& size) {
-  std::size_t unit = 1;
-  if (!text.empty() && (text.back() == 'K' || text.back() == 'k')) unit = 1024;
-  if (!text.empty() && (text.back() == 'M' || text.back() == 'm')) unit = 1024 * 1024;
-  if (unit != 1) text.remove_suffix(1);
-  if (text.empty() || text.size() > 12) return false;
-  std::size_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-  }
-  size = value * unit;
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -382,7 +362,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.starts_with("--dxf_size=")) {
-      if (!ParseSize(arg.substr(11), options.targetBytes)) {
+      if (!kavex::ParseByteSize(arg.substr(11), options.targetBytes)) {
         std::fprintf(stderr, "bad --dxf_size: %s\n", argv[i]);
         return 2;
       }

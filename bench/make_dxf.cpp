@@ -9,27 +9,6 @@
 
 #include "dxf_generator.h"
 
-namespace {
-
-bool ParseSize(std::string_view text, std::size_t& size) {
-  if (text.empty()) return false;
-  std::size_t unit = 1;
-  const char last = text.back();
-  if (last == 'k' || last == 'K') unit = 1024;
-  if (last == 'm' || last == 'M') unit = 1024 * 1024;
-  if (unit != 1) text.remove_suffix(1);
-  if (text.empty() || text.size() > 12) return false;
-  std::size_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-  }
-  size = value * unit;
-  return true;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   kavex::DxfGeneratorOptions options;
   const char* output = nullptr;
@@ -40,7 +19,7 @@ int main(int argc, char** argv) {
       options.japaneseNames = false;
     } else if (!output) {
       output = argv[i];
-    } else if (!sizeSeen && ParseSize(arg, options.targetBytes)) {
+    } else if (!sizeSeen && kavex::ParseByteSize(arg, options.targetBytes)) {
       sizeSeen = true;
     } else {
       output = nullptr;
