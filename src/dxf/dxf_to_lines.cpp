@@ -1,5 +1,6 @@
 #include "dxf/dxf_to_lines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kavex {
@@ -14,11 +15,14 @@ constexpr double kFullTurn = 6.283185307179586;
 // No chain is ever longer than this, whatever angles or step a file brings.
 constexpr long double kMaxChords = 1'000'000;
 
-// Arrays grow in steps of kGrowth rows and are cut to size when a
-// conversion ends, so that long chains do not reallocate per row.
+// Arrays grow by at least kGrowth rows, and by half their size once they
+// are large, so that a conversion stays linear in the rows it makes; they
+// are cut to size when the conversion ends.
 template <class T>
 T& Append(std::vector<T>& list) {
-  if (list.size() + 1 > list.capacity()) list.reserve(list.size() + 1 + kGrowth);
+  if (list.size() + 1 > list.capacity()) {
+    list.reserve(list.size() + 1 + std::max(kGrowth, list.size() / 2));
+  }
   return list.emplace_back();
 }
 
