@@ -1,0 +1,348 @@
+// The CAD link against real windows: window pairs made by the test itself,
+// and by cad_windows_helper.exe for a CAD application in another process.
+#include "win32/acad_link.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "cad_windows.h"
+#include "win32/win32_clock.h"
+
+namespace kavex {
+namespace {
+
+using namespace test;
+
+constexpr wchar_t kMainCaption[] = L"AutoCAD 2016 - [Drawing1.dwg]";
+constexpr wchar_t kTextCaption[] = L"AutoCAD テキスト ウィンドウ - Drawing1.dwg";
+constexpr wchar_t kPrompt[] = L"コマンド: ";
+constexpr wchar_t kHistory[] = L"コマンド: LINE\r\n最初の点を指定: *キャンセル*\r\nコマンド: ";
+
+// The top-level windows in the order EnumWindows visits them.
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> all;
+  EnumWindows(
+      [](HWND w, LPARAM p) noexcept -> BOOL {
+        try {
+          reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+        } catch (...) {
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+// Whether the search meets `front` before `back`.
+bool InFront(HWND front, HWND back) {
+  const std::vector<HWND> all = TopLevelWindows();
+  const auto f = std::find(all.begin(), all.end(), front);
+  const auto b = std::find(all.begin(), all.end(), back);
+  return f != all.end() && b != all.end() && f < b;
+}
+
+// One CAD application in this process, with windows in front of it that
+// each fail one rule.
+class CadWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCadWindowClasses();
+    cad = CreateCadWindows(kMainCaption, kTextCaption, kPrompt, kHistory, &log);
+    ASSERT_NE(cad.commandLine, nullptr);
+    ASSERT_NE(cad.history, nullptr);
+    decoys = {
+        CreateTopLevel(kMainClass, L"AutoCAD", &decoyLog),  // no blank after the name
+        CreateTopLevel(kMainClass, L"autocad 2016 - [Drawing1.dwg]", &decoyLog),
+        CreateTopLevel(kPlainClass, L"AutoCAD 2016"),  // not an Afx frame
+        CreateTopLevel(kOtherAfxClass, L"AutoCAD 2016"),
+        CreateTopLevel(kTextClass, L"AutoCAD 2016 - [Drawing1.dwg]"),  // the text window's class
+    };
+    // A text window of the wrong class, with its own edits.
+    fakeText = CreateTextWindow(kOtherAfxClass, kTextCaption, L"偽物: ", L"偽物");
+    for (HWND d : decoys) ASSERT_TRUE(InFront(d, cad.main));
+    ASSERT_TRUE(InFront(fakeText.text, cad.text));
+  }
+
+  void TearDown() override {
+    DestroyCadWindows(cad);
+    DestroyCadWindows(fakeText);
+    for (HWND d : decoys) DestroyWindow(d);
+    PumpMessages();
+  }
+
+  CadMessageLog log;
+  CadMessageLog decoyLog;
+  CadWindows cad;
+  CadWindows fakeText;
+  std::vector<HWND> decoys;
+};
+
+TEST_F(CadWindowsTest, FindsTheCadWindowsBehindLookAlikes) {
+  Win32CadLink link;
+  EXPECT_EQ(link.FindAcadWindow(), cad.main);
+  EXPECT_EQ(link.AcadProcessId, GetCurrentProcessId());
+  EXPECT_EQ(link.FindAcadTextWindow(), cad.text);
+  EXPECT_EQ(link.AcadCommandLineEdit, cad.commandLine);
+  EXPECT_EQ(link.AcadHistoryEdit, cad.history);
+  EXPECT_TRUE(link.AcadWindowAlive());
+}
+
+TEST_F(CadWindowsTest, ReadsThePromptAndTheHistoryAsTheyAreNow) {
+  Win32CadLink link;
+  EXPECT_EQ(link.CommandLineText(), "コマンド: ");
+  EXPECT_EQ(link.HistoryText(), "コマンド: LINE\r\n最初の点を指定: *キャンセル*\r\nコマンド: ");
+
+  SetWindowTextW(cad.commandLine, L"オブジェクトを選択: ");
+  Win32Clock clock;
+  EXPECT_EQ(ReadAcadCommandLine(link, clock), "オブジェクトを選択: ");
+
+  // A long history comes back whole.
+  std::wstring longHistory;
+  std::string expected;
+  for (int i = 0; i < 2000; ++i) {
+    longHistory += L"コマンド: ID 点を指定: X = 1  Y = 2  Z = 0\r\n";
+    expected += "コマンド: ID 点を指定: X = 1  Y = 2  Z = 0\r\n";
+  }
+  SetWindowTextW(cad.history, longHistory.c_str());
+  const std::string read = link.HistoryText();
+  EXPECT_EQ(read.size(), expected.size());
+  EXPECT_TRUE(read == expected);
+
+  SetWindowTextW(cad.commandLine, L"");
+  EXPECT_EQ(link.CommandLineText(), "");
+}
+
+TEST_F(CadWindowsTest, SendsEachCommandAsOneCopyDataRecordAndAWakeUp) {
+  const struct {
+    std::string text;
+    std::u16string units;
+  } cases[] = {
+      {"LINE ", u"LINE "},
+      {"\x03\x03LASTPOINT 123,456,789 ", u"\x03\x03LASTPOINT 123,456,789 "},
+      {"-INSERT C:\\図面\\家_161008_142530.dxf\rS 1 R 0\r",
+       u"-INSERT C:\\図面\\家_161008_142530.dxf\rS 1 R 0\r"},
+      {"𠀋 ", u"𠀋 "},  // one character, two units
+      {"", u""},
+      {std::string(511, 'x'), std::u16string(511, u'x')},
+      // 511 units in 1533 bytes: the limit is in units.
+      {[] {
+         std::string s;
+         for (int i = 0; i < 511; ++i) s += "あ";
+         return s;
+       }(),
+       std::u16string(511, u'あ')},
+  };
+  Win32CadLink link;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.units.size());
+    log.messages.clear();
+    ASSERT_TRUE(link.SendAcadCommand(c.text));
+    PumpMessages();
+    ASSERT_EQ(log.messages.size(), 2u);
+    const CadMessage& record = log.messages[0];
+    EXPECT_EQ(record.message, static_cast<UINT>(WM_COPYDATA));
+    EXPECT_EQ(record.dwData, 1u);
+    EXPECT_EQ(record.cbData, 2 * c.units.size() + 2);
+    EXPECT_EQ(record.data, c.units + u'\0');
+    EXPECT_EQ(log.messages[1].message, static_cast<UINT>(WM_NULL));
+  }
+  EXPECT_TRUE(decoyLog.messages.empty());
+}
+
+TEST_F(CadWindowsTest, RefusesMoreThan511UnitsAndSendsNothing) {
+  const std::string tooLong[] = {
+      std::string(512, 'x'),
+      std::string(510, 'x') + "𠀋",  // 511 characters, 512 units
+  };
+  Win32CadLink link;
+  for (const std::string& text : tooLong) {
+    EXPECT_FALSE(link.SendAcadCommand(text));
+    PumpMessages();
+    EXPECT_TRUE(log.messages.empty());
+  }
+}
+
+TEST_F(CadWindowsTest, ActivatesTheMainWindow) {
+  Win32CadLink link;
+  EXPECT_TRUE(link.ActivateAcad());
+  EXPECT_EQ(GetForegroundWindow(), cad.main);
+}
+
+TEST_F(CadWindowsTest, KeepsTheLastWindowsOnceTheCadApplicationIsGone) {
+  Win32CadLink link;
+  ASSERT_EQ(link.FindAcadTextWindow(), cad.text);
+  const CadWindows gone = cad;
+  DestroyCadWindows(cad);
+
+  EXPECT_EQ(link.FindAcadWindow(), gone.main);
+  EXPECT_EQ(link.FindAcadTextWindow(), gone.text);
+  EXPECT_EQ(link.AcadProcessId, GetCurrentProcessId());
+  EXPECT_FALSE(link.AcadWindowAlive());
+  EXPECT_FALSE(link.SendAcadCommand("LINE "));
+  EXPECT_FALSE(link.ActivateAcad());
+  EXPECT_EQ(link.CommandLineText(), "");
+  EXPECT_EQ(link.HistoryText(), "");
+  EXPECT_EQ(link.AcadCommandLineEdit, nullptr);
+}
+
+TEST(Win32CadLinkAlone, FindsNothingWithoutACadApplication) {
+  Win32CadLink link;
+  EXPECT_EQ(link.FindAcadWindow(), nullptr);
+  EXPECT_EQ(link.FindAcadTextWindow(), nullptr);
+  EXPECT_FALSE(link.AcadWindowAlive());
+  EXPECT_FALSE(link.SendAcadCommand("LINE "));
+  EXPECT_FALSE(link.ActivateAcad());
+  EXPECT_EQ(link.CommandLineText(), "");
+  EXPECT_EQ(link.HistoryText(), "");
+}
+
+// cad_windows_helper.exe, beside this program, as a CAD application in a
+// process of its own.
+class HelperCad {
+ public:
+  explicit HelperCad(const wchar_t* mode) {
+    static int serial = 0;
+    const std::wstring tag =
+        std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++serial);
+    const std::wstring readyName = L"kavex-link-test-ready-" + tag;
+    const std::wstring quitName = L"kavex-link-test-quit-" + tag;
+    ready_ = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
+    quit_ = CreateEventW(nullptr, TRUE, FALSE, quitName.c_str());
+
+    wchar_t self[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring exe(self, n);
+    exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"cad_windows_helper.exe";
+    std::wstring commandLine =
+        L"\"" + exe + L"\" " + mode + L" " + readyName + L" " + quitName;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &process_)) {
+      return;
+    }
+    // Wait for its windows, handling what is sent to ours meanwhile.
+    const ULONGLONG end = GetTickCount64() + 30000;
+    HANDLE wait[] = {ready_, process_.hProcess};
+    while (GetTickCount64() < end) {
+      const DWORD r = MsgWaitForMultipleObjects(2, wait, FALSE, 500, QS_ALLINPUT);
+      if (r == WAIT_OBJECT_0) {
+        started_ = true;
+        break;
+      }
+      if (r == WAIT_OBJECT_0 + 1) break;  // it ended early
+      PumpMessages();
+    }
+  }
+
+  ~HelperCad() {
+    Quit();
+    if (process_.hProcess != nullptr) {
+      if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
+        TerminateProcess(process_.hProcess, 1);
+      }
+      CloseHandle(process_.hThread);
+      CloseHandle(process_.hProcess);
+    }
+    CloseHandle(ready_);
+    CloseHandle(quit_);
+  }
+
+  bool Started() const { return started_; }
+  DWORD ProcessId() const { return process_.dwProcessId; }
+
+  // Tells it to end; its exit code, the number of WM_NULL its main window
+  // got, or -1 when it did not end.
+  int Quit() {
+    SetEvent(quit_);
+    if (process_.hProcess == nullptr ||
+        WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
+      return -1;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<int>(code);
+  }
+
+ private:
+  HANDLE ready_ = nullptr;
+  HANDLE quit_ = nullptr;
+  PROCESS_INFORMATION process_{};
+  bool started_ = false;
+};
+
+constexpr wchar_t kOtherMainCaption[] = L"AutoCAD 2016 - [Other.dwg]";
+constexpr wchar_t kOtherTextCaption[] = L"AutoCAD テキスト ウィンドウ - Other.dwg";
+
+TEST(Win32CadLinkTwoInstances, TakesTheFrontInstanceAndOnlyItsOwnTextWindow) {
+  RegisterCadWindowClasses();
+  CadMessageLog log;
+  CadWindows cad = CreateCadWindows(kMainCaption, kTextCaption, kPrompt, kHistory, &log);
+  HelperCad other(L"instance");
+  ASSERT_TRUE(other.Started());
+  HWND otherMain = FindWindowW(kMainClass, kOtherMainCaption);
+  HWND otherText = FindWindowW(kTextClass, kOtherTextCaption);
+  ASSERT_TRUE(InFront(cad.main, otherMain));
+  ASSERT_TRUE(InFront(otherText, cad.text));
+
+  Win32CadLink link;
+  EXPECT_EQ(link.FindAcadWindow(), cad.main);
+  EXPECT_EQ(link.FindAcadTextWindow(), cad.text);
+  EXPECT_EQ(link.CommandLineText(), "コマンド: ");
+
+  // With this one closed, the other instance is the CAD application, its
+  // text window included.
+  DestroyCadWindows(cad);
+  EXPECT_EQ(link.FindAcadWindow(), otherMain);
+  EXPECT_EQ(link.AcadProcessId, other.ProcessId());
+  EXPECT_EQ(link.CommandLineText(), "別のプロセス: ");
+  // The text crosses into the other process intact; it shows it in its
+  // history.
+  EXPECT_TRUE(link.SendAcadCommand("-INSERT C:\\図面\\家.dxf\r"));
+  EXPECT_EQ(link.HistoryText(), "コマンド: -INSERT C:\\図面\\家.dxf\r");
+  EXPECT_EQ(other.Quit(), 1);  // one WM_NULL
+}
+
+TEST(Win32CadLinkHung, ACadApplicationThatStoppedAnsweringDoesNotFreezeTheCaller) {
+  HelperCad hung(L"hung");
+  ASSERT_TRUE(hung.Started());
+  Win32CadLink link;
+  ASSERT_EQ(link.FindAcadWindow(), FindWindowW(kMainClass, kOtherMainCaption));
+
+  ULONGLONG start = GetTickCount64();
+  EXPECT_FALSE(link.SendAcadCommand("LINE "));
+  EXPECT_LT(GetTickCount64() - start, 10000u);
+
+  start = GetTickCount64();
+  EXPECT_EQ(link.CommandLineText(), "");
+  EXPECT_LT(GetTickCount64() - start, 10000u);
+
+  // A command that was not taken in time gets no wake-up after it.
+  EXPECT_EQ(hung.Quit(), 0);
+}
+
+TEST(Win32Clock, GivesTheLocalDateAndTime) {
+  Win32Clock clock;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const LocalTime now = clock.Now();
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_s(&tm, &t);
+    if (tm.tm_sec != now.second) continue;  // a second went by in between
+    EXPECT_EQ(now.year, tm.tm_year + 1900);
+    EXPECT_EQ(now.month, tm.tm_mon + 1);
+    EXPECT_EQ(now.day, tm.tm_mday);
+    EXPECT_EQ(now.hour, tm.tm_hour);
+    EXPECT_EQ(now.minute, tm.tm_min);
+    return;
+  }
+  ADD_FAILURE() << "the seconds never agreed";
+}
+
+}  // namespace
+}  // namespace kavex
