@@ -10,4 +10,8 @@ export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kavex-wineprefi
 export WINEDEBUG="${WINEDEBUG:--all}"
 export LANG=ja_JP.UTF-8
 export LC_ALL=ja_JP.UTF-8
+# Windows programs need a display; without one, a virtual one.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$WINE" "$@"
+fi
 exec "$WINE" "$@"

@@ -1,0 +1,53 @@
+// A Canvas on a GDI memory bitmap: what an image control of the main window
+// shows. The bitmap keeps what was drawn until it is cleared.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/canvas.h"
+
+namespace kavex {
+
+class GdiCanvas : public Canvas {
+ public:
+  GdiCanvas(int width, int height);
+  ~GdiCanvas() override;
+  GdiCanvas(const GdiCanvas&) = delete;
+  GdiCanvas& operator=(const GdiCanvas&) = delete;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void SetPenColor(Rgb color) override;
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void SetBrushColor(Rgb color) override;
+  void FillRect(int left, int top, int right, int bottom) override;
+  void Ellipse(int left, int top, int right, int bottom) override;
+  void SetFont(Rgb color, int points) override;
+  void TextOut(int x, int y, std::string_view text) override;
+
+  // Copies the bitmap to `target` at (x, y).
+  void PaintTo(HDC target, int x, int y) const;
+
+ private:
+  void SelectPen();
+  void SelectBrush();
+
+  int width_;
+  int height_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ oldBitmap_ = nullptr;
+  HPEN pen_ = nullptr;
+  HBRUSH brush_ = nullptr;
+  HFONT font_ = nullptr;
+  HGDIOBJ oldPen_ = nullptr;
+  HGDIOBJ oldBrush_ = nullptr;
+  HGDIOBJ oldFont_ = nullptr;
+  COLORREF penColor_ = RGB(0, 0, 0);
+  COLORREF brushColor_ = RGB(255, 255, 255);
+  COLORREF fontColor_ = RGB(0, 0, 0);
+  int fontPoints_ = 0;
+};
+
+}  // namespace kavex

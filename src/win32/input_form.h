@@ -1,0 +1,34 @@
+// The input form: a small modal dialog with a question, one edit, "OK" and
+// "キャンセル". One instance serves one question.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kavex {
+
+class TForm4 {
+ public:
+  static constexpr int kClientWidth = 245;
+  static constexpr int kClientHeight = 106;
+
+  // Shows the form modally, centred on `owner`, with `caption`, the question
+  // in Label1 and `preset` in Edit1. The text of Edit1 after "OK"; nothing
+  // after "キャンセル" or the caption's close button.
+  static std::optional<std::string> Ask(HWND owner, std::string_view caption,
+                                        std::string_view label, std::string_view preset);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+  HWND hwnd_ = nullptr;
+  HWND edit_ = nullptr;
+  bool done_ = false;
+  bool ok_ = false;
+  std::wstring answer_;
+};
+
+}  // namespace kavex

@@ -1,0 +1,41 @@
+// kavex.exe: the main window beside the running CAD application.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "win32/acad_link.h"
+#include "win32/main_window.h"
+#include "win32/platform.h"
+#include "win32/win32_clock.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&icc);
+
+  using namespace kavex;
+  Win32CadLink cad;
+  Win32Clock clock;
+  HWND mainWindow = nullptr;
+  Win32Dialogs dialogs(&mainWindow);
+  Win32DxfMessageBox readerMessages;
+
+  MainFormEnv env;
+  env.ExePath = ExecutablePath();
+  env.SettingsPath = std::filesystem::path(env.ExePath).replace_extension(".ini");
+  env.Cad = &cad;
+  env.Time = &clock;
+  env.Ask = &dialogs;
+  env.ReaderMessages = &readerMessages;
+
+  MainWindow window(env);
+  if (!window.Create(instance, show)) return 1;
+  mainWindow = window.Handle();
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (IsDialogMessageW(mainWindow, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,439 @@
+#include "win32/main_window.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <string>
+
+#include "common/utf16.h"
+
+namespace kavex {
+namespace {
+
+enum ControlId : int {
+  kButton1 = 1101,  // 右立面
+  kButton2 = 1102,  // CAD へ挿入
+  kButton3 = 1103,  // 左立面
+  kButton5 = 1105,  // 平面／３Ｄ
+  kSpeedButton1 = 1201,
+  kSpeedButton2 = 1202,
+  kSpeedButton3 = 1203,
+  kCheckBox1 = 1301,
+  kCheckBox2 = 1302,
+  kCheckBox3 = 1303,
+  kCheckBox4 = 1304,
+  kEdit1 = 1401,
+  kEdit4 = 1404,
+  kEdit5 = 1405,
+  kUpDown1 = 1501,
+  kUpDown2 = 1502,
+  kImage1 = 1601,
+  kImage2 = 1602,
+  kImage3 = 1603,
+};
+
+constexpr UINT_PTR kTimer1 = 1;
+constexpr UINT kTimer1Interval = 500;
+constexpr const wchar_t* kWindowClass = L"KavexMainWindow";
+constexpr const wchar_t* kImageClass = L"KavexImage";
+
+// Group boxes place their controls relative to their own top-left corner.
+constexpr POINT kGroupBox1{3, 3};
+constexpr POINT kGroupBox2{3, 358};
+
+std::wstring Wide(std::string_view utf8) {
+  const std::u16string w = Utf8ToUtf16(utf8);
+  return std::wstring(w.begin(), w.end());
+}
+
+std::string Narrow(const std::wstring& w) {
+  return Utf16ToUtf8(std::u16string(w.begin(), w.end()));
+}
+
+std::wstring WindowText(HWND hwnd) {
+  const int n = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+  const int got = GetWindowTextW(hwnd, text.data(), n + 1);
+  text.resize(static_cast<std::size_t>(got < 0 ? 0 : got));
+  return text;
+}
+
+struct ImageData {
+  MainWindow* window;
+  ImageId id;
+};
+
+}  // namespace
+
+MainWindow::MainWindow(MainFormEnv env) : env_(std::move(env)) {
+  env_.Controls = this;
+  canvases_[0] = std::make_unique<GdiCanvas>(324, 305);
+  canvases_[1] = std::make_unique<GdiCanvas>(200, 200);
+  canvases_[2] = std::make_unique<GdiCanvas>(200, 200);
+  form_ = std::make_unique<TForm3>(env_);
+}
+
+MainWindow::~MainWindow() {
+  if (font_) DeleteObject(font_);
+}
+
+bool MainWindow::Create(HINSTANCE instance, int show) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  wc.lpszClassName = kWindowClass;
+  RegisterClassExW(&wc);
+
+  WNDCLASSEXW ic{};
+  ic.cbSize = sizeof ic;
+  ic.lpfnWndProc = ImageProc;
+  ic.hInstance = instance;
+  ic.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  ic.lpszClassName = kImageClass;
+  RegisterClassExW(&ic);
+
+  // Fixed single border with system menu and minimise box; the client
+  // area has the designed size.
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  RECT r{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&r, style, FALSE, 0);
+  hwnd_ = CreateWindowExW(0, kWindowClass, kCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                          r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, this);
+  if (!hwnd_) return false;
+  CreateControls();
+  created_ = true;
+  form_->FormCreate();
+  Redraw();
+  ShowWindow(hwnd_, show);
+  UpdateWindow(hwnd_);
+  return true;
+}
+
+HWND MainWindow::Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y,
+                         int w, int h, int id, DWORD exStyle) {
+  HWND c = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, hwnd_,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)),
+                           nullptr);
+  SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  return c;
+}
+
+HWND MainWindow::Label(const wchar_t* text, int x, int y) {
+  // Labels size themselves to their text.
+  HDC dc = GetDC(hwnd_);
+  HGDIOBJ old = SelectObject(dc, font_);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  return Control(L"STATIC", text, SS_LEFT | SS_NOPREFIX, x, y, size.cx, size.cy, -1);
+}
+
+void MainWindow::CreateControls() {
+  // Tahoma 8 points.
+  font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+  const HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+  auto image = [&](ImageId id, int ctrlId, int x, int y, int w, int h) {
+    HWND img = CreateWindowExW(0, kImageClass, L"", WS_CHILD | WS_VISIBLE, x, y, w, h, hwnd_,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(ctrlId)), inst, nullptr);
+    SetWindowLongPtrW(img, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(new ImageData{this, id}));
+    images_[static_cast<std::size_t>(id)] = img;
+  };
+  image(ImageId::Image1, kImage1, 8, 47, 324, 305);
+  image(ImageId::Image2, kImage2, 338, 8, 200, 200);
+  image(ImageId::Image3, kImage3, 338, 214, 200, 200);
+
+  // View settings. Created in tab order: Edit4, Edit5, UpDown1, UpDown2,
+  // Edit1, CheckBox4.
+  const int g1x = kGroupBox1.x, g1y = kGroupBox1.y;
+  // Labels lie above the edits next to them: a caption a little longer than
+  // its room stays readable over the edit's border.
+  Label(L"パン", g1x + 5, g1y + 10);
+  Label(L"スイング", g1x + 94, g1y + 10);
+  Label(L"尺度", g1x + 190, g1y + 10);
+  const DWORD edit = WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL | WS_CLIPSIBLINGS;
+  edits_[1] = Control(L"EDIT", L"45", edit, g1x + 27, g1y + 7, 25, 21, kEdit4, WS_EX_CLIENTEDGE);
+  edits_[2] = Control(L"EDIT", L"0", edit, g1x + 134, g1y + 7, 25, 21, kEdit5, WS_EX_CLIENTEDGE);
+  const DWORD updown = WS_TABSTOP | UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS;
+  updowns_[0] = Control(UPDOWN_CLASSW, L"", updown | UDS_HORZ, g1x + 52, g1y + 7, 37, 21, kUpDown1);
+  updowns_[1] = Control(UPDOWN_CLASSW, L"", updown, g1x + 159, g1y + 7, 21, 21, kUpDown2);
+  edits_[0] = Control(L"EDIT", L"200", edit, g1x + 218, g1y + 7, 33, 21, kEdit1, WS_EX_CLIENTEDGE);
+  checks_[3] = Control(L"BUTTON", L"投影図", WS_TABSTOP | BS_AUTOCHECKBOX, g1x + 269, g1y + 9,
+                       52, 17, kCheckBox4);
+  SendMessageW(updowns_[0], UDM_SETBUDDY, reinterpret_cast<WPARAM>(edits_[1]), 0);
+  SendMessageW(updowns_[0], UDM_SETRANGE32, 0, 90);
+  SendMessageW(updowns_[0], UDM_SETPOS32, 0, 45);
+  SendMessageW(updowns_[1], UDM_SETBUDDY, reinterpret_cast<WPARAM>(edits_[2]), 0);
+  SendMessageW(updowns_[1], UDM_SETRANGE32, static_cast<WPARAM>(-90), 90);
+  SendMessageW(updowns_[1], UDM_SETPOS32, 0, 0);
+
+  // Capture and insert. Tab order: Button3, Button1, Button5, Button2,
+  // CheckBox2, CheckBox1, CheckBox3; the flat "消" buttons take no focus.
+  const int g2x = kGroupBox2.x, g2y = kGroupBox2.y;
+  const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
+  Control(L"BUTTON", L"左立面", button, g2x + 3, g2y + 3, 70, 25, kButton3);
+  Control(L"BUTTON", L"右立面", button, g2x + 153, g2y + 3, 70, 25, kButton1);
+  Control(L"BUTTON", L"平面／３Ｄ", button, g2x + 78, g2y + 3, 70, 25, kButton5);
+  Control(L"BUTTON", L"CAD へ挿入", button, g2x + 237, g2y + 3, 82, 49, kButton2);
+  const DWORD check = WS_TABSTOP | BS_AUTOCHECKBOX;
+  checks_[1] = Control(L"BUTTON", L"表示", check, g2x + 3, g2y + 35, 44, 17, kCheckBox2);
+  checks_[0] = Control(L"BUTTON", L"表示", check, g2x + 153, g2y + 34, 44, 17, kCheckBox1);
+  checks_[2] = Control(L"BUTTON", L"表示", check, g2x + 79, g2y + 34, 44, 17, kCheckBox3);
+  for (HWND c : {checks_[0], checks_[1], checks_[2]}) SendMessageW(c, BM_SETCHECK, BST_CHECKED, 0);
+  const DWORD flat = BS_PUSHBUTTON | BS_FLAT;
+  Control(L"BUTTON", L"消", flat, g2x + 48, g2y + 30, 25, 21, kSpeedButton2);
+  Control(L"BUTTON", L"消", flat, g2x + 123, g2y + 30, 25, 21, kSpeedButton3);
+  Control(L"BUTTON", L"消", flat, g2x + 198, g2y + 30, 25, 22, kSpeedButton1);
+
+  // The frames of the group boxes go below the controls.
+  Control(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g1x, g1y, 329, 38, -1);
+  Control(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g2x, g2y, 329, 55, -1);
+}
+
+// What the logic drew lands on the screen at the next paint.
+void MainWindow::Redraw() {
+  for (HWND img : images_) {
+    if (img) InvalidateRect(img, nullptr, FALSE);
+  }
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    static_cast<MainWindow*>(cs->lpCreateParams)->hwnd_ = hwnd;
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  return self->Handle(msg, wp, lp);
+}
+
+LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wp), HIWORD(wp));
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (LOWORD(wp) == SB_THUMBPOSITION) OnScroll(reinterpret_cast<HWND>(lp));
+      return 0;
+    case WM_TIMER:
+      if (wp == kTimer1) {
+        form_->Timer1Timer();
+        Redraw();
+      }
+      return 0;
+    case WM_DESTROY:
+      KillTimer(hwnd_, kTimer1);
+      form_->FormDestroy();
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd_, msg, wp, lp);
+  }
+}
+
+void MainWindow::OnCommand(int id, int code) {
+  if (!created_) return;
+  if (id == kEdit1) {
+    if (code == EN_CHANGE) form_->Edit1Change();
+    return;
+  }
+  if (code != BN_CLICKED) return;
+  switch (id) {
+    case kButton1: form_->Button1Click(); break;
+    case kButton2: form_->Button2Click(); break;
+    case kButton3: form_->Button3Click(); break;
+    case kButton5: form_->Button5Click(); break;
+    case kSpeedButton1: form_->SpeedButton1Click(); break;
+    case kSpeedButton2: form_->SpeedButton2Click(); break;
+    case kSpeedButton3: form_->SpeedButton3Click(); break;
+    case kCheckBox1: form_->CheckBox1Click(); break;
+    case kCheckBox2: form_->CheckBox2Click(); break;
+    case kCheckBox3: form_->CheckBox3Click(); break;
+    case kCheckBox4: form_->CheckBox4Click(); break;
+    default: return;
+  }
+  Redraw();
+}
+
+void MainWindow::OnScroll(HWND from) {
+  if (from == updowns_[0]) {
+    form_->UpDown1Click();
+  } else if (from == updowns_[1]) {
+    form_->UpDown2Click();
+  }
+  Redraw();
+}
+
+LRESULT CALLBACK MainWindow::ImageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* data = reinterpret_cast<ImageData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (msg == WM_NCDESTROY && data) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    delete data;
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+  if (!data) return DefWindowProcW(hwnd, msg, wp, lp);
+  return data->window->HandleImage(data->id, hwnd, msg, wp, lp);
+}
+
+LRESULT MainWindow::HandleImage(ImageId id, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  const int x = GET_X_LPARAM(lp);
+  const int y = GET_Y_LPARAM(lp);
+  const int index = static_cast<int>(id);
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      canvases_[static_cast<std::size_t>(index)]->PaintTo(dc, 0, 0);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      // The image keeps the mouse while a button is down, so a drag past
+      // its border is still seen (and ends there).
+      SetCapture(hwnd);
+      if (msg == WM_LBUTTONDOWN) pressedImage_ = index;
+      if (id == ImageId::Image2) form_->Image2MouseDown(x, y);
+      if (id == ImageId::Image3) form_->Image3MouseDown(x, y);
+      Redraw();
+      return 0;
+    case WM_MOUSEMOVE:
+      if (id == ImageId::Image2) form_->Image2MouseMove(x, y);
+      if (id == ImageId::Image3) form_->Image3MouseMove(x, y);
+      Redraw();
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+      if (GetCapture() == hwnd) ReleaseCapture();
+      RECT client;
+      GetClientRect(hwnd, &client);
+      const bool click = msg == WM_LBUTTONUP && pressedImage_ == index &&
+                         PtInRect(&client, POINT{x, y});
+      if (msg == WM_LBUTTONUP) pressedImage_ = -1;
+      if (click && id == ImageId::Image2) form_->Image2Click();
+      if (click && id == ImageId::Image3) form_->Image3Click();
+      if (id == ImageId::Image2) form_->Image2MouseUp(x, y);
+      if (id == ImageId::Image3) form_->Image3MouseUp(x, y);
+      Redraw();
+      return 0;
+    }
+    default:
+      return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+}
+
+// --- MainControls ---
+
+std::string MainWindow::EditText(EditId edit) const {
+  return Narrow(WindowText(edits_[static_cast<std::size_t>(edit)]));
+}
+
+void MainWindow::SetEditText(EditId edit, std::string_view text) {
+  SetWindowTextW(edits_[static_cast<std::size_t>(edit)], Wide(text).c_str());
+}
+
+void MainWindow::FocusEdit(EditId edit) {
+  HWND e = edits_[static_cast<std::size_t>(edit)];
+  SetFocus(e);
+  SendMessageW(e, EM_SETSEL, 0, 0);
+}
+
+bool MainWindow::Checked(CheckId box) const {
+  return SendMessageW(checks_[static_cast<std::size_t>(box)], BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void MainWindow::SetChecked(CheckId box, bool checked) {
+  SendMessageW(checks_[static_cast<std::size_t>(box)], BM_SETCHECK,
+               checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void MainWindow::SetUpDownRange(UpDownId updown, int min, int max) {
+  SendMessageW(updowns_[static_cast<std::size_t>(updown)], UDM_SETRANGE32,
+               static_cast<WPARAM>(min), static_cast<LPARAM>(max));
+}
+
+int MainWindow::UpDownPosition(UpDownId updown) const {
+  return static_cast<int>(SendMessageW(updowns_[static_cast<std::size_t>(updown)], UDM_GETPOS32, 0, 0));
+}
+
+void MainWindow::SetUpDownPosition(UpDownId updown, int position) {
+  SendMessageW(updowns_[static_cast<std::size_t>(updown)], UDM_SETPOS32, 0, position);
+}
+
+void MainWindow::SetTimerEnabled(bool enabled) {
+  if (enabled == timerEnabled_) return;
+  timerEnabled_ = enabled;
+  if (enabled) {
+    SetTimer(hwnd_, kTimer1, kTimer1Interval, nullptr);
+  } else {
+    KillTimer(hwnd_, kTimer1);
+  }
+}
+
+Canvas& MainWindow::ImageCanvas(ImageId image) {
+  return *canvases_[static_cast<std::size_t>(image)];
+}
+
+void MainWindow::BringToFront() {
+  // The CAD application holds the foreground; borrow its input queue and
+  // lift the foreground lock so that the question comes up in front.
+  HWND foreground = GetForegroundWindow();
+  const DWORD foregroundThread = foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+  const DWORD ownThread = GetCurrentThreadId();
+  const bool attached = foregroundThread != 0 && foregroundThread != ownThread &&
+                        AttachThreadInput(foregroundThread, ownThread, TRUE);
+  DWORD lockTimeout = 0;
+  SystemParametersInfoW(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &lockTimeout, 0);
+  SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, nullptr, 0);
+  if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+  SetForegroundWindow(hwnd_);
+  SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0,
+                        reinterpret_cast<PVOID>(static_cast<ULONG_PTR>(lockTimeout)), 0);
+  if (attached) AttachThreadInput(foregroundThread, ownThread, FALSE);
+}
+
+PixelSize MainWindow::ScreenSize() const {
+  return PixelSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+PixelSize MainWindow::WindowSize() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return PixelSize{r.right - r.left, r.bottom - r.top};
+}
+
+PixelPoint MainWindow::WindowPosition() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return PixelPoint{r.left, r.top};
+}
+
+void MainWindow::SetWindowPosition(PixelPoint position) {
+  SetWindowPos(hwnd_, nullptr, position.x, position.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+char MainWindow::DecimalSeparator() const {
+  wchar_t buf[8] = {};
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, buf, 8) > 0 && buf[0] > 0 &&
+      buf[0] < 0x80) {
+    return static_cast<char>(buf[0]);
+  }
+  return '.';
+}
+
+}  // namespace kavex

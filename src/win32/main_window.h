@@ -1,0 +1,81 @@
+// The main window: real Win32 controls laid out as designed, each message
+// passed to one handler of the window logic (TForm3), and the controls
+// offered to that logic through MainControls.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+
+#include "ui/main_form.h"
+#include "win32/gdi_canvas.h"
+
+namespace kavex {
+
+class MainWindow : public MainControls {
+ public:
+  // The window logic's other partners (CAD link, clock, dialogs, paths);
+  // Controls is filled in by the window itself.
+  explicit MainWindow(MainFormEnv env);
+  ~MainWindow() override;
+
+  // Creates the window and its controls, runs FormCreate and shows it.
+  bool Create(HINSTANCE instance, int show);
+  HWND Handle() const { return hwnd_; }
+  TForm3& Form() { return *form_; }
+
+  // MainControls
+  std::string EditText(EditId edit) const override;
+  void SetEditText(EditId edit, std::string_view text) override;
+  void FocusEdit(EditId edit) override;
+  bool Checked(CheckId box) const override;
+  void SetChecked(CheckId box, bool checked) override;
+  void SetUpDownRange(UpDownId updown, int min, int max) override;
+  int UpDownPosition(UpDownId updown) const override;
+  void SetUpDownPosition(UpDownId updown, int position) override;
+  bool TimerEnabled() const override { return timerEnabled_; }
+  void SetTimerEnabled(bool enabled) override;
+  Canvas& ImageCanvas(ImageId image) override;
+  void BringToFront() override;
+  PixelSize ScreenSize() const override;
+  PixelSize WindowSize() const override;
+  PixelPoint WindowPosition() const override;
+  void SetWindowPosition(PixelPoint position) override;
+  char DecimalSeparator() const override;
+
+  // The design of the window, also for tests of the layout.
+  static constexpr int kClientWidth = 540;
+  static constexpr int kClientHeight = 417;
+  static constexpr const wchar_t* kCaption = L"KAVEX for Acad2014-2017 Ver. 2016. 10.8";
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK ImageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleImage(ImageId id, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+  void CreateControls();
+  HWND Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
+               int id, DWORD exStyle = 0);
+  HWND Label(const wchar_t* text, int x, int y);
+  void OnCommand(int id, int code);
+  void OnScroll(HWND from);
+  void Redraw();
+
+  MainFormEnv env_;
+  std::unique_ptr<TForm3> form_;
+  HWND hwnd_ = nullptr;
+  HFONT font_ = nullptr;
+  std::array<HWND, 3> edits_{};    // Edit1, Edit4, Edit5
+  std::array<HWND, 4> checks_{};   // CheckBox1 .. CheckBox4
+  std::array<HWND, 2> updowns_{};  // UpDown1, UpDown2
+  std::array<HWND, 3> images_{};   // Image1, Image2, Image3
+  std::array<std::unique_ptr<GdiCanvas>, 3> canvases_;
+  bool timerEnabled_ = false;
+  bool created_ = false;
+  // The image where a mouse button went down, for the click.
+  int pressedImage_ = -1;
+};
+
+}  // namespace kavex

@@ -1,0 +1,54 @@
+#include "win32/platform.h"
+
+#include <string>
+
+#include "common/utf16.h"
+#include "win32/input_form.h"
+
+namespace kavex {
+namespace {
+
+std::wstring Wide(std::string_view utf8) {
+  const std::u16string w = Utf8ToUtf16(utf8);
+  return std::wstring(w.begin(), w.end());
+}
+
+}  // namespace
+
+std::filesystem::path ExecutablePath() {
+  std::wstring buf(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return {};
+    if (n < buf.size()) {
+      buf.resize(n);
+      return std::filesystem::path(buf);
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
+  return MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), type);
+}
+
+bool Win32Dialogs::AskYesNo(std::string_view text, std::string_view caption) {
+  return ShowMessageBox(*owner_, text, caption, MB_YESNO) == IDYES;
+}
+
+std::optional<std::string> Win32Dialogs::AskInput(std::string_view caption,
+                                                  std::string_view label,
+                                                  std::string_view preset) {
+  return TForm4::Ask(*owner_, caption, label, preset);
+}
+
+void Win32Dialogs::ShowError(std::string_view text) {
+  ShowMessageBox(*owner_, text, "KAVEX", MB_OK | MB_ICONERROR);
+}
+
+void Win32DxfMessageBox::Show(std::uintptr_t owner, const std::string& text,
+                              const std::string& caption) {
+  ShowMessageBox(reinterpret_cast<HWND>(owner), text, caption, MB_OK);
+}
+
+}  // namespace kavex
