@@ -37,7 +37,10 @@ class DumpTest : public ::testing::Test {
     return RunDump(args, out, err);
   }
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / PathFromUtf8("kavex dump テスト");
+    // A folder of its own per test: tests may run in parallel processes.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           PathFromUtf8(std::string("kavex dump テスト ") + info->name());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }

@@ -27,7 +27,10 @@ std::size_t Count(const std::string& text, const std::string& what) {
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / PathFromUtf8("kavex render テスト");
+    // A folder of its own per test: tests may run in parallel processes.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::temp_directory_path() /
+          PathFromUtf8(std::string("kavex render テスト ") + info->name());
     std::filesystem::create_directories(dir);
     out = PathToUtf8(dir / "out.dxf");
   }
