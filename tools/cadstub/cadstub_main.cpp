@@ -1,0 +1,206 @@
+// cadstub.exe: a stand-in for the CAD application under Wine. It shows the
+// windows KAVEX looks for (a main window and a text window with the
+// command-line and history edits), takes WM_COPYDATA text as typed input
+// and plays the commands KAVEX types (see cad_session.h).
+//
+// A test plays the user's part through WM_COPYDATA with dwData 2 and one
+// of these texts:
+//   select FILE [x,y,z]   the user selects the objects whose DXF is in FILE
+//                         ("-" for nothing), clicking at x,y,z if given
+//   select-fail           the user selects objects that cannot be exported
+//   pick x,y,z            the user picks a point at the current prompt
+//   cancel                the user presses Esc
+//   hang MS               the program stops responding for MS milliseconds
+// Every text received and every file written goes to the log file.
+//
+// Usage: cadstub.exe [--caption PREFIX] [--class NAME] [--log FILE]
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/utf16.h"
+#include "common/utf8_path.h"
+#include "tools/cadstub/cad_session.h"
+
+namespace {
+
+using namespace kavex;
+
+constexpr ULONG_PTR kTypedInput = 1;
+constexpr ULONG_PTR kUserAction = 2;
+constexpr const wchar_t* kTextClass = L"Afx:00400000:b:00010003:00000000:00000000";
+constexpr const wchar_t* kTextCaption = L"AutoCAD テキスト ウィンドウ - Drawing1.dwg";
+constexpr const wchar_t* kPaneClass = L"KavexStubPane";
+
+struct Stub {
+  CadSession session;
+  HWND main = nullptr;
+  HWND text = nullptr;
+  HWND commandLine = nullptr;
+  HWND history = nullptr;
+  std::wstring logPath;
+  std::FILE* log = nullptr;
+  std::size_t loggedReceived = 0;
+  std::size_t loggedWritten = 0;
+  std::size_t loggedInserts = 0;
+} g;
+
+std::wstring Wide(std::string_view utf8) {
+  const std::u16string w = Utf8ToUtf16(utf8);
+  return std::wstring(w.begin(), w.end());
+}
+
+std::string Narrow(std::wstring_view w) {
+  return Utf16ToUtf8(std::u16string(w.begin(), w.end()));
+}
+
+void Log(const std::string& line) {
+  if (!g.log) return;
+  std::fputs((line + "\n").c_str(), g.log);
+  std::fflush(g.log);
+}
+
+// Shows the session's prompt and history in the edits, and logs what is new.
+void Refresh() {
+  SetWindowTextW(g.commandLine, Wide(g.session.CommandLine()).c_str());
+  std::string history = g.session.History();
+  std::string crlf;
+  for (char c : history) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  SetWindowTextW(g.history, Wide(crlf).c_str());
+  for (; g.loggedReceived < g.session.Received().size(); ++g.loggedReceived) {
+    Log("recv " + EscapeReceived(g.session.Received()[g.loggedReceived]));
+  }
+  for (; g.loggedWritten < g.session.Written().size(); ++g.loggedWritten) {
+    Log("wrote " + g.session.Written()[g.loggedWritten]);
+  }
+  for (; g.loggedInserts < g.session.Inserts().size(); ++g.loggedInserts) {
+    const auto& i = g.session.Inserts()[g.loggedInserts];
+    char at[128];
+    std::snprintf(at, sizeof at, "%.4f,%.4f,%.4f", i.at.x, i.at.y, i.at.z);
+    Log("insert " + i.path + " S " + i.scale + " R " + i.rotation + " at " + at);
+  }
+}
+
+bool ParsePoint(const std::string& s, StubPoint& p) {
+  return std::sscanf(s.c_str(), "%lf,%lf,%lf", &p.x, &p.y, &p.z) == 3;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void UserAction(const std::string& action) {
+  Log("user " + action);
+  const std::size_t sp = action.find(' ');
+  const std::string verb = action.substr(0, sp);
+  const std::string rest = sp == std::string::npos ? "" : action.substr(sp + 1);
+  if (verb == "select" || verb == "select-fail") {
+    CadScenario scenario;
+    scenario.exportFails = verb == "select-fail";
+    const std::size_t sp2 = rest.find(' ');
+    const std::string file = rest.substr(0, sp2);
+    if (!file.empty() && file != "-") scenario.selectionDxf = ReadFile(file);
+    StubPoint click;
+    const bool clicked = sp2 != std::string::npos && ParsePoint(rest.substr(sp2 + 1), click);
+    g.session.UserSelects(scenario, clicked ? &click : nullptr);
+  } else if (verb == "pick") {
+    StubPoint p;
+    if (ParsePoint(rest, p)) g.session.UserPicksPoint(p);
+  } else if (verb == "cancel") {
+    g.session.UserCancels();
+  } else if (verb == "hang") {
+    Sleep(static_cast<DWORD>(std::atoi(rest.c_str())));
+  }
+  Refresh();
+}
+
+LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COPYDATA: {
+      const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+      if (!cds || !cds->lpData) return FALSE;
+      const auto* data = static_cast<const wchar_t*>(cds->lpData);
+      std::size_t units = cds->cbData / sizeof(wchar_t);
+      while (units > 0 && data[units - 1] == L'\0') --units;
+      const std::string text = Narrow(std::wstring_view(data, units));
+      if (cds->dwData == kTypedInput) {
+        Log("cbData " + std::to_string(cds->cbData));
+        g.session.Type(text);
+        Refresh();
+      } else if (cds->dwData == kUserAction) {
+        UserAction(text);
+      }
+      return TRUE;
+    }
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+}
+
+HWND Make(DWORD ex, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w,
+          int h, HWND parent) {
+  return CreateWindowExW(ex, cls, text, style, x, y, w, h, parent, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::wstring captionPrefix = L"AutoCAD 2016 - ";
+  std::wstring mainClass = L"Afx:00400000:8:00010003:00000000:00000000";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::wstring a = argv[i];
+    if (a == L"--caption") captionPrefix = argv[i + 1];
+    if (a == L"--class") mainClass = argv[i + 1];
+    if (a == L"--log") g.logPath = argv[i + 1];
+  }
+  if (!g.logPath.empty()) g.log = _wfopen(g.logPath.c_str(), L"w");
+
+  const HINSTANCE inst = GetModuleHandleW(nullptr);
+  for (const wchar_t* cls : {mainClass.c_str(), kTextClass, kPaneClass}) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = cls == mainClass.c_str() ? MainProc : DefWindowProcW;
+    wc.hInstance = inst;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = cls;
+    RegisterClassW(&wc);
+  }
+  const std::wstring caption = captionPrefix + L"[Drawing1.dwg]";
+  g.main = Make(0, mainClass.c_str(), caption.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
+                480, nullptr);
+  g.text = Make(0, kTextClass, kTextCaption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 480, 640, 240,
+                nullptr);
+  // Three steps down the first children to the command line; its next
+  // sibling is the history.
+  HWND pane = Make(0, kPaneClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 640, 220, g.text);
+  HWND inner = Make(0, kPaneClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 640, 220, pane);
+  g.commandLine = Make(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 190, 640, 24, inner);
+  g.history = Make(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL,
+                   0, 0, 640, 186, inner);
+  g.session.WriteFile = [](const std::string& path, const std::string& bytes) {
+    std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+  };
+  Refresh();
+  Log("ready");
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  if (g.log) std::fclose(g.log);
+  return 0;
+}
