@@ -165,7 +165,7 @@ int wmain(int argc, wchar_t** argv) {
     if (a == L"--class") mainClass = argv[i + 1];
     if (a == L"--log") g.logPath = argv[i + 1];
   }
-  if (!g.logPath.empty()) g.log = _wfopen(g.logPath.c_str(), L"w");
+  if (!g.logPath.empty()) g.log = _wfopen(g.logPath.c_str(), L"wb");
 
   const HINSTANCE inst = GetModuleHandleW(nullptr);
   for (const wchar_t* cls : {mainClass.c_str(), kTextClass, kPaneClass}) {

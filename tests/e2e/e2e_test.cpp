@@ -1,0 +1,445 @@
+// kavex.exe against cadstub.exe under Wine, used as a user does: its
+// buttons and dialogs on one side, the stand-in playing the user's part in
+// the CAD application on the other. The inserted files are checked against
+// the same pipeline run here on the sample views.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/utf16.h"
+#include "common/utf8_path.h"
+#include "dxf/dxf_reader.h"
+#include "dxf/dxf_to_lines.h"
+#include "engine/projection.h"
+#include "ui/insert_picture.h"
+#include "ui/view_placement.h"
+
+namespace kavex {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const wchar_t* kKavexClass = L"KavexMainWindow";
+constexpr const wchar_t* kStubClass = L"Afx:00400000:8:00010003:00000000:00000000";
+constexpr ULONG_PTR kUserAction = 2;
+
+std::wstring Wide(std::string_view s) {
+  const std::u16string w = Utf8ToUtf16(s);
+  return std::wstring(w.begin(), w.end());
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
+  for (int waited = 0; waited < ms; waited += 25) {
+    if (done()) return true;
+    Sleep(25);
+  }
+  return done();
+}
+
+class Process {
+ public:
+  Process(const fs::path& exe, const std::wstring& args, const fs::path& dir) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::wstring cmd = L"\"" + exe.wstring() + L"\" " + args;
+    started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              dir.c_str(), &si, &pi_) != 0;
+  }
+  ~Process() {
+    if (!started_) return;
+    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 1);
+    WaitForSingleObject(pi_.hProcess, 5000);
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+  }
+  bool Started() const { return started_; }
+  bool WaitForExit(DWORD ms) { return WaitForSingleObject(pi_.hProcess, ms) == WAIT_OBJECT_0; }
+
+ private:
+  PROCESS_INFORMATION pi_{};
+  bool started_ = false;
+};
+
+HWND FindChild(HWND parent, const std::wstring& text, int x = -1, int y = -1) {
+  struct Ctx {
+    HWND parent;
+    const std::wstring* text;
+    int x, y;
+    HWND found;
+  } ctx{parent, &text, x, y, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND h, LPARAM lp) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(lp);
+        wchar_t buf[256] = {};
+        GetWindowTextW(h, buf, 256);
+        if (*c->text != buf) return TRUE;
+        if (c->x >= 0) {
+          RECT r;
+          GetWindowRect(h, &r);
+          MapWindowPoints(nullptr, c->parent, reinterpret_cast<POINT*>(&r), 2);
+          if (r.left != c->x || r.top != c->y) return TRUE;
+        }
+        c->found = h;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&ctx));
+  return ctx.found;
+}
+
+// The edit control of a window (its class may carry a version prefix).
+HWND FindEdit(HWND parent) {
+  HWND found = nullptr;
+  EnumChildWindows(
+      parent,
+      [](HWND h, LPARAM lp) -> BOOL {
+        wchar_t cls[256] = {};
+        GetClassNameW(h, cls, 256);
+        const std::wstring c = cls;
+        if (c.size() >= 4 && _wcsicmp(c.c_str() + c.size() - 4, L"edit") == 0) {
+          *reinterpret_cast<HWND*>(lp) = h;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// One sample view and where it is placed.
+struct View {
+  std::int32_t men;
+  const char* file;
+  cadpt base;
+  double distance;
+};
+
+const View kRight{MenRight, "house-right.dxf", {10000, 20000, 0}, -500};
+const View kLeft{MenLeft, "house-left.dxf", {30000, 20000, 0}, 250};
+const View kPlan{MenPlan, "house-plan.dxf", {10000, 0, 0}, 0};
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / PathFromUtf8(std::string("カベックス e2e ") + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    kavexExe = dir / "kavex.exe";
+    fs::copy_file(fs::path(KAVEX_EXE), kavexExe);
+    samples = fs::absolute(fs::path(KAVEX_SOURCE_DIR) / "samples");
+    logPath = dir / "cadstub.log";
+  }
+  void TearDown() override {
+    kavex.reset();
+    stub.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  void StartStub() {
+    stub = std::make_unique<Process>(fs::path(CADSTUB_EXE), L"--log \"" + logPath.wstring() + L"\"", dir);
+    ASSERT_TRUE(stub->Started());
+    ASSERT_TRUE(WaitFor([&] { return (stubMain = FindWindowW(kStubClass, nullptr)) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return Log().find("ready") != std::string::npos; }));
+  }
+  void StartKavex() {
+    kavex = std::make_unique<Process>(kavexExe, L"", dir);
+    ASSERT_TRUE(kavex->Started());
+    ASSERT_TRUE(WaitFor([&] {
+      main = FindWindowW(kKavexClass, nullptr);
+      return main && IsWindowVisible(main);
+    }));
+  }
+
+  std::string Log() const { return ReadFile(logPath); }
+  std::size_t Count(const std::string& what) const {
+    const std::string log = Log();
+    std::size_t n = 0;
+    for (std::size_t i = 0; (i = log.find(what, i)) != std::string::npos; i += what.size()) ++n;
+    return n;
+  }
+  // What the stand-in received, in order, as sent (the log escapes control
+  // characters and backslashes).
+  static std::string Unescape(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s[i] != '\\' || i + 1 >= s.size()) {
+        out += s[i];
+      } else if (s[i + 1] == 'r') {
+        out += '\r', ++i;
+      } else if (s[i + 1] == 'x' && i + 3 < s.size()) {
+        out += static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16)), i += 3;
+      } else {
+        out += s[i + 1], ++i;
+      }
+    }
+    return out;
+  }
+  std::vector<std::string> Received() const {
+    std::vector<std::string> out;
+    const std::string log = Log();
+    std::size_t at = 0;
+    while (at < log.size()) {
+      const std::size_t end = log.find('\n', at);
+      const std::string line = log.substr(at, end - at);
+      if (line.rfind("recv ", 0) == 0) out.push_back(Unescape(line.substr(5)));
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    return out;
+  }
+
+  void Press(const std::wstring& text, int x = -1, int y = -1) {
+    HWND b = FindChild(main, text, x, y);
+    ASSERT_NE(b, nullptr);
+    PostMessageW(b, BM_CLICK, 0, 0);
+  }
+  void PressCapture(std::int32_t men) {
+    Press(men == MenRight ? L"右立面" : men == MenLeft ? L"左立面" : L"平面／３Ｄ");
+  }
+  void UserDoes(const std::string& action) {
+    const std::wstring w = Wide(action);
+    COPYDATASTRUCT cds{kUserAction, static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t)),
+                       const_cast<wchar_t*>(w.c_str())};
+    SendMessageTimeoutW(stubMain, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL,
+                        200, nullptr);
+  }
+  // Answers "追加処理" with Yes or No.
+  void AnswerAppend(bool yes) {
+    HWND box = nullptr;
+    HWND button = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      box = FindWindowW(L"#32770", L"追加処理");
+      button = box ? GetDlgItem(box, yes ? IDYES : IDNO) : nullptr;
+      return button && IsWindowVisible(box);
+    }));
+    PostMessageW(button, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  }
+  // Fills the distance question and presses OK, or "キャンセル".
+  void AnswerDistance(const wchar_t* caption, std::optional<std::string> answer) {
+    HWND form = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (form = FindWindowW(L"KavexInputForm", caption)) != nullptr; }));
+    // The form shows once its controls are made; wait for them too.
+    HWND edit = nullptr;
+    HWND button = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      edit = FindEdit(form);
+      button = FindChild(form, answer ? L"OK" : L"キャンセル");
+      return edit && button && IsWindowVisible(form);
+    }));
+    if (answer) SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(*answer).c_str()));
+    PostMessageW(button, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(form); }));
+  }
+
+  // One capture as a user does it, after the capture button was pressed
+  // (and "追加処理" answered): select the view (clicking in the drawing),
+  // pick its base point, answer the distance.
+  void CaptureAfterPress(const View& v, std::size_t selectsBefore, const std::string& selection,
+                         std::optional<std::string> distance, bool click = true) {
+    const std::size_t ids = Count("recv ID ");
+    ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") > selectsBefore; }));
+    UserDoes("select " + selection + (click ? " 1,1,0" : ""));
+    if (!click) return;
+    ASSERT_TRUE(WaitFor([&] { return Count("recv ID ") > ids; }));
+    char pick[128];
+    std::snprintf(pick, sizeof pick, "pick %.4f,%.4f,%.4f", v.base.x, v.base.y, v.base.z);
+    UserDoes(pick);
+    if (selection == "-") return;
+    AnswerDistance(v.men == MenPlan ? L"平面の高さ" : L"原点からの距離", distance);
+  }
+  void Capture(const View& v, std::optional<std::string> distance) {
+    const std::size_t selects = Count("recv SELECT ");
+    PressCapture(v.men);
+    CaptureAfterPress(v, selects, Sample(v), distance);
+  }
+  std::string Sample(const View& v) const { return PathToUtf8(samples / v.file); }
+
+  // Presses "CAD へ挿入" and returns the inserted file and the scale text.
+  std::pair<fs::path, std::string> Insert() {
+    const std::size_t inserts = Count("-INSERT ");
+    Press(L"CAD へ挿入");
+    if (!WaitFor([&] { return Count("-INSERT ") > inserts; })) {
+      ADD_FAILURE() << "no insert command reached the CAD application";
+      return {};
+    }
+    const std::vector<std::string> received = Received();
+    const std::string& cmd = received.back();
+    const std::size_t p = cmd.find("-INSERT ") + 8;
+    const std::size_t cr = cmd.find('\r', p);
+    const std::size_t s = cmd.find("S ", cr) + 2;
+    const std::size_t r = cmd.find(" R 0\r", s);
+    return {PathFromUtf8(cmd.substr(p, cr - p)), cmd.substr(s, r - s)};
+  }
+
+  // The same pipeline here: read, convert, place, project, write.
+  struct Expected {
+    std::string bytes;
+    std::string scale;
+  };
+  Expected Compute(const std::vector<std::pair<View, double>>& views, bool projection) const {
+    LineModel m;
+    for (const auto& [v, d] : views) {
+      DxfModel dxf;
+      ReadDxfFile(dxf, samples / v.file);
+      if (!dxf.EntPolylines.empty()) ExplodeLwPolylines(dxf);
+      if (!dxf.EntCircles.empty()) CirclesToLines(dxf, true, 10);
+      if (!dxf.EntArcs.empty()) ArcsToLines(dxf, true, 10);
+      LineSet& set = m.InputSet(v.men);
+      PlaceView(set, set.size(), dxf.EntLines, v.men, v.base, d);
+    }
+    RebuildOutputs(m, "45", projection ? "-15" : "0", '.');
+    const auto pic = MakeInsertPicture(m, projection, {true, true, true});
+    if (!pic) return {};
+    return {JoinLineList(pic->text), FormatScale(pic->scale, '.')};
+  }
+
+  fs::path dir, kavexExe, samples, logPath;
+  std::unique_ptr<Process> stub, kavex;
+  HWND stubMain = nullptr;
+  HWND main = nullptr;
+};
+
+std::string EscapedPath(const fs::path& p) { return PathToUtf8(p); }
+
+TEST_F(EndToEnd, ThreeCapturesAndThePerspectiveInserted) {
+  StartStub();
+  StartKavex();
+  Capture(kRight, "-500");
+  Capture(kLeft, "250");
+  Capture(kPlan, "0");
+
+  const std::string exportPath = EscapedPath(dir / "kavex.dxf");
+  const std::vector<std::string> oneCapture = {
+      "\x03\x03LASTPOINT 123,456,789 ", "SELECT ", "'SETVAR LastPoint\r", "\x03",
+      "FILEDIA 0 ", "DXFOUT " + exportPath + "\rO P \rV 2000 16\r", "FILEDIA 1 ", "ID ",
+      "'SETVAR LastPoint\r", "\x03"};
+  std::vector<std::string> expected;
+  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), oneCapture.begin(), oneCapture.end());
+  EXPECT_EQ(Received(), expected);
+
+  const auto [file, scale] = Insert();
+  const Expected want = Compute({{kRight, -500}, {kLeft, 250}, {kPlan, 0}}, false);
+  EXPECT_EQ(scale, want.scale);
+  EXPECT_EQ(ReadFile(file), want.bytes);
+  EXPECT_EQ(file.parent_path(), dir);
+  EXPECT_EQ(PathToUtf8(file.filename()).rfind("kavex_", 0), 0u);
+}
+
+TEST_F(EndToEnd, AppendReplaceAndAnEmptySelection) {
+  StartStub();
+  StartKavex();
+  Capture(kPlan, "0");
+  // Yes: the plan twice.
+  std::size_t selects = Count("recv SELECT ");
+  PressCapture(MenPlan);
+  AnswerAppend(true);
+  CaptureAfterPress(kPlan, selects, Sample(kPlan), "0");
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}, {kPlan, 0}}, false).bytes);
+  // No: the plan once again.
+  selects = Count("recv SELECT ");
+  PressCapture(MenPlan);
+  AnswerAppend(false);
+  CaptureAfterPress(kPlan, selects, Sample(kPlan), "0");
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}}, false).bytes);
+  // No, but nothing selected: the old lines stay.
+  selects = Count("recv SELECT ");
+  PressCapture(MenPlan);
+  AnswerAppend(false);
+  CaptureAfterPress(kPlan, selects, "-", std::nullopt);
+  Sleep(1500);
+  EXPECT_EQ(FindWindowW(L"KavexInputForm", nullptr), nullptr);
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}}, false).bytes);
+}
+
+TEST_F(EndToEnd, NoPointPickedMeansNothingExported) {
+  StartStub();
+  StartKavex();
+  PressCapture(MenRight);
+  CaptureAfterPress(kRight, 0, Sample(kRight), std::nullopt, /*click=*/false);
+  Sleep(2000);  // a few ticks of the capture timer
+  for (const std::string& r : Received()) EXPECT_EQ(r.find("DXFOUT"), std::string::npos) << r;
+  EXPECT_EQ(Count("recv ID "), 0u);
+}
+
+TEST_F(EndToEnd, CancelledDistanceAndTheProjection) {
+  StartStub();
+  StartKavex();
+  Capture(kRight, std::nullopt);  // "キャンセル": distance 0
+  Press(L"投影図");
+  const auto [file, scale] = Insert();
+  const Expected want = Compute({{kRight, 0}}, true);
+  EXPECT_EQ(scale, "1.0");
+  EXPECT_EQ(ReadFile(file), want.bytes);
+  const std::string bytes = ReadFile(file);
+  EXPECT_EQ(bytes.find(" 30\r\n-"), std::string::npos);
+  for (std::size_t i = 0; (i = bytes.find(" 30\r\n", i)) != std::string::npos; i += 5) {
+    EXPECT_EQ(bytes.substr(i + 5, 3), "0\r\n");
+  }
+}
+
+TEST_F(EndToEnd, WithoutCadTheInsertStillWritesItsFile) {
+  StartStub();
+  StartKavex();
+  Capture(kPlan, "0");
+  PostMessageW(stubMain, WM_CLOSE, 0, 0);  // the CAD application is closed
+  ASSERT_TRUE(stub->WaitForExit(10000));
+
+  // A capture button does nothing now: no question, no timer at work.
+  Press(L"右立面");
+  Sleep(1500);
+  EXPECT_EQ(FindWindowW(L"#32770", nullptr), nullptr);
+  EXPECT_EQ(FindWindowW(L"KavexInputForm", nullptr), nullptr);
+
+  // The insert writes its file all the same.
+  Press(L"CAD へ挿入");
+  const std::string want = Compute({{kPlan, 0}}, false).bytes;
+  fs::path written;
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string name = PathToUtf8(e.path().filename());
+      if (name.rfind("kavex_", 0) == 0 && e.path().extension() == ".dxf") written = e.path();
+    }
+    return !written.empty() && ReadFile(written).size() == want.size();
+  }));
+  EXPECT_EQ(ReadFile(written), want);
+}
+
+TEST_F(EndToEnd, AHungCadApplicationDoesNotFreezeKavex) {
+  StartStub();
+  StartKavex();
+  PressCapture(MenRight);
+  ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") > 0; }));
+  UserDoes("hang 9000");  // the stand-in stops answering while kavex polls it
+  for (int i = 0; i < 8; ++i) {
+    wchar_t buf[128] = {};
+    DWORD_PTR got = 0;
+    const DWORD t0 = GetTickCount();
+    ASSERT_NE(SendMessageTimeoutW(main, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(buf),
+                                  SMTO_NORMAL, 1000, &got),
+              0)
+        << "kavex.exe did not answer within a second";
+    EXPECT_LT(GetTickCount() - t0, 1000u);
+    EXPECT_STREQ(buf, L"KAVEX for Acad2014-2017 Ver. 2016. 10.8");
+    Sleep(500);
+  }
+}
+
+}  // namespace
+}  // namespace kavex
