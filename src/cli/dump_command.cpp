@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "cli/error_stream_box.h"
 #include "cli/json_writer.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
@@ -277,17 +278,6 @@ std::string SummaryJson(const DxfModel& m, const std::string& version, const std
   return out;
 }
 
-// The reader's message boxes, as lines on the error stream.
-class ErrorStreamBox : public DxfMessageBox {
- public:
-  explicit ErrorStreamBox(std::string& err) : err_(err) {}
-  void Show(std::uintptr_t, const std::string& text, const std::string& caption) override {
-    err_ += caption + ": " + text + "\n";
-  }
-
- private:
-  std::string& err_;
-};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "cli/error_stream_box.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_to_lines.h"
@@ -178,16 +179,6 @@ std::string Parse(const std::vector<std::string>& args, RenderArgs& r) {
   return {};
 }
 
-class ErrorStreamBox : public DxfMessageBox {
- public:
-  explicit ErrorStreamBox(std::string& err) : err_(err) {}
-  void Show(std::uintptr_t, const std::string& text, const std::string& caption) override {
-    err_ += caption + ": " + text + "\n";
-  }
-
- private:
-  std::string& err_;
-};
 
 }  // namespace
 

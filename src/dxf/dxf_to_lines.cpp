@@ -65,6 +65,25 @@ TAcadLineBlk& AppendChord(DxfModel& model, const Entity& e, const TAcadPoint& st
   return line;
 }
 
+// A chain of chords on the circle of `e`: from the point at `startAngle`
+// (radians) through `n` points at firstDeg, firstDeg + stepDeg, ...
+// (degrees) to the point at `endAngle` (radians).
+template <class Entity>
+void AppendChordChain(DxfModel& model, const Entity& e, double startAngle, double firstDeg,
+                      double stepDeg, long long n, double endAngle) {
+  std::size_t current = model.EntLines.size();
+  AppendChord(model, e, PolarPoint(e.center, startAngle, e.hankei));
+  double a = firstDeg;
+  for (long long k = 0; k < n; ++k) {
+    const TAcadPoint p = PolarPoint(e.center, ToRadians(a), e.hankei);
+    model.EntLines[current].ed = p;
+    current = model.EntLines.size();
+    AppendChord(model, e, p);
+    a += stepDeg;
+  }
+  model.EntLines[current].ed = PolarPoint(e.center, endAngle, e.hankei);
+}
+
 void AppendPolylineLine(DxfModel& model, const TLwpBlk& pl, const TAcadPoint& st,
                         const TAcadPoint& ed) {
   TAcadLineBlk& line = Append(model.EntLines);
@@ -173,17 +192,7 @@ void CirclesToLines(DxfModel& model, bool all, double stepDeg) {
   for (TCircleBlk& c : model.EntCircles) {
     if (Skipped(all, c.code210)) continue;
     c.code67 = -1;
-    std::size_t current = model.EntLines.size();
-    AppendChord(model, c, PolarPoint(c.center, 0, c.hankei));
-    double a = stepDeg;
-    for (long long k = 0; k < n; ++k) {
-      const TAcadPoint p = PolarPoint(c.center, ToRadians(a), c.hankei);
-      model.EntLines[current].ed = p;
-      current = model.EntLines.size();
-      AppendChord(model, c, p);
-      a += stepDeg;
-    }
-    model.EntLines[current].ed = PolarPoint(c.center, 0, c.hankei);
+    AppendChordChain(model, c, 0, stepDeg, stepDeg, n, 0);
   }
   FinishFilling(model.EntLines);
 }
@@ -203,18 +212,7 @@ void ArcsToLines(DxfModel& model, bool all, double stepDeg) {
     const double sweep = e0 - s0;
     long long n = s > 0 ? ChordCount(static_cast<long double>(sweep) / s) : 0;
     if (n > fullTurn) n = fullTurn;
-
-    std::size_t current = model.EntLines.size();
-    AppendChord(model, arc, PolarPoint(arc.center, s0, arc.hankei));
-    double a = arc.st + stepDeg;
-    for (long long k = 0; k < n; ++k) {
-      const TAcadPoint p = PolarPoint(arc.center, ToRadians(a), arc.hankei);
-      model.EntLines[current].ed = p;
-      current = model.EntLines.size();
-      AppendChord(model, arc, p);
-      a += stepDeg;
-    }
-    model.EntLines[current].ed = PolarPoint(arc.center, ToRadians(arc.ed), arc.hankei);
+    AppendChordChain(model, arc, s0, arc.st + stepDeg, stepDeg, n, ToRadians(arc.ed));
   }
   FinishFilling(model.EntLines);
 }
