@@ -443,3 +443,32 @@ TEST_F(EndToEnd, AHungCadApplicationDoesNotFreezeKavex) {
 
 }  // namespace
 }  // namespace kavex
+
+namespace kavex {
+namespace {
+
+// Not a check: the scene for docs/after-capture.png, run by
+// scripts/screenshot-after-capture.sh. Captures the three views of the
+// sample house, puts kavex.exe in front and writes its window rectangle to
+// the file named by KAVEX_SCREENSHOT_MARKER, then waits for the picture.
+TEST_F(EndToEnd, DISABLED_AfterCaptureScene) {
+  StartStub();
+  StartKavex();
+  Capture(kRight, "0");
+  Capture(kLeft, "0");
+  Capture(kPlan, "0");
+  Sleep(1000);
+  SetForegroundWindow(main);
+  SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+  Sleep(1000);
+  RECT r;
+  GetWindowRect(main, &r);
+  if (const char* marker = std::getenv("KAVEX_SCREENSHOT_MARKER")) {
+    std::ofstream(marker) << r.left << " " << r.top << " " << (r.right - r.left) << " "
+                          << (r.bottom - r.top) << "\n";
+  }
+  Sleep(15000);
+}
+
+}  // namespace
+}  // namespace kavex
