@@ -151,10 +151,11 @@ class EndToEnd : public ::testing::Test {
     fs::remove_all(dir, ec);
   }
 
-  void StartStub() {
-    stub = std::make_unique<Process>(fs::path(CADSTUB_EXE), L"--log \"" + logPath.wstring() + L"\"", dir);
+  void StartStub(const std::wstring& mainClass = kStubClass, const std::wstring& args = L"") {
+    stub = std::make_unique<Process>(fs::path(CADSTUB_EXE),
+                                     L"--log \"" + logPath.wstring() + L"\" " + args, dir);
     ASSERT_TRUE(stub->Started());
-    ASSERT_TRUE(WaitFor([&] { return (stubMain = FindWindowW(kStubClass, nullptr)) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return (stubMain = FindWindowW(mainClass.c_str(), nullptr)) != nullptr; }));
     ASSERT_TRUE(WaitFor([&] { return Log().find("ready") != std::string::npos; }));
   }
   void StartKavex() {
@@ -419,6 +420,15 @@ TEST_F(EndToEnd, WithoutCadTheInsertStillWritesItsFile) {
     return !written.empty() && ReadFile(written).size() == want.size();
   }));
   EXPECT_EQ(ReadFile(written), want);
+}
+
+// Other products of the family: another caption and an MDI frame class.
+TEST_F(EndToEnd, AnotherProductOfTheFamily) {
+  StartStub(L"AfxMDIFrame140u", L"--caption \"DWG TrueView 2016 - \" --class AfxMDIFrame140u");
+  StartKavex();
+  Capture(kPlan, "2400");
+  const auto [file, scale] = Insert();
+  EXPECT_EQ(ReadFile(file), Compute({{kPlan, 2400}}, false).bytes);
 }
 
 TEST_F(EndToEnd, AHungCadApplicationDoesNotFreezeKavex) {
