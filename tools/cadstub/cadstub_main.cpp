@@ -13,7 +13,12 @@
 //   hang MS               the program stops responding for MS milliseconds
 // Every text received and every file written goes to the log file.
 //
+// With --samples DIR the main window also offers buttons for a person to
+// play that part by hand with the sample house of DIR: select one of its
+// views, pick a point, press Esc.
+//
 // Usage: cadstub.exe [--caption PREFIX] [--class NAME] [--log FILE]
+//                    [--samples DIR]
 #include <windows.h>
 
 #include <cstdio>
@@ -47,7 +52,24 @@ struct Stub {
   std::size_t loggedReceived = 0;
   std::size_t loggedWritten = 0;
   std::size_t loggedInserts = 0;
+  std::wstring samples;
+  HWND pointEdit = nullptr;
 } g;
+
+// The buttons of the hand-driven main window.
+enum : int { kSelectRight = 301, kSelectLeft, kSelectPlan, kSelectNothing, kPickPoint, kEscape };
+
+struct SampleView {
+  int id;
+  const wchar_t* label;
+  const wchar_t* file;
+  const wchar_t* base;
+};
+constexpr SampleView kSampleViews[] = {
+    {kSelectRight, L"右立面を選択", L"house-right.dxf", L"10000,20000,0"},
+    {kSelectLeft, L"左立面を選択", L"house-left.dxf", L"30000,20000,0"},
+    {kSelectPlan, L"平面を選択", L"house-plan.dxf", L"10000,0,0"},
+};
 
 std::wstring Wide(std::string_view utf8) {
   const std::u16string w = Utf8ToUtf16(utf8);
@@ -122,8 +144,27 @@ void UserAction(const std::string& action) {
   Refresh();
 }
 
+void OnButton(int id) {
+  for (const SampleView& v : kSampleViews) {
+    if (id != v.id) continue;
+    const std::wstring file = g.samples + L"\\" + v.file;
+    UserAction("select " + Narrow(file) + " 1,1,0");
+    SetWindowTextW(g.pointEdit, v.base);  // the view's base point, ready to pick
+  }
+  if (id == kSelectNothing) UserAction("select -");
+  if (id == kPickPoint) {
+    wchar_t buf[128] = {};
+    GetWindowTextW(g.pointEdit, buf, 128);
+    UserAction("pick " + Narrow(buf));
+  }
+  if (id == kEscape) UserAction("cancel");
+}
+
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case WM_COMMAND:
+      if (HIWORD(wp) == BN_CLICKED) OnButton(LOWORD(wp));
+      return 0;
     case WM_COPYDATA: {
       const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lp);
       if (!cds || !cds->lpData) return FALSE;
@@ -164,6 +205,7 @@ int wmain(int argc, wchar_t** argv) {
     if (a == L"--caption") captionPrefix = argv[i + 1];
     if (a == L"--class") mainClass = argv[i + 1];
     if (a == L"--log") g.logPath = argv[i + 1];
+    if (a == L"--samples") g.samples = argv[i + 1];
   }
   if (!g.logPath.empty()) g.log = _wfopen(g.logPath.c_str(), L"wb");
 
@@ -193,6 +235,30 @@ int wmain(int argc, wchar_t** argv) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
   };
+  if (!g.samples.empty()) {
+    auto button = [](int id, const wchar_t* text, int x, int y, int w) {
+      CreateWindowExW(0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, y, w, 28, g.main,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                      nullptr);
+    };
+    Make(0, L"STATIC", L"「オブジェクトを選択:」のとき、ビューを選択します (クリック位置 1,1,0):",
+         WS_CHILD | WS_VISIBLE, 16, 16, 600, 20, g.main);
+    int x = 16;
+    for (const SampleView& v : kSampleViews) {
+      button(v.id, v.label, x, 44, 130);
+      x += 140;
+    }
+    button(kSelectNothing, L"選択なしで終了", x, 44, 130);
+    Make(0, L"STATIC", L"「点を指定:」「挿入位置を指定」のとき、点 X,Y,Z を指定します:",
+         WS_CHILD | WS_VISIBLE, 16, 96, 600, 20, g.main);
+    g.pointEdit = Make(WS_EX_CLIENTEDGE, L"EDIT", L"0,0,0", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+                       16, 124, 260, 24, g.main);
+    button(kPickPoint, L"点を指定", 290, 122, 130);
+    button(kEscape, L"Esc (キャンセル)", 16, 170, 130);
+    Make(0, L"STATIC",
+         L"コマンドの流れはテキスト ウィンドウ (下) に表示されます。",
+         WS_CHILD | WS_VISIBLE, 16, 220, 600, 20, g.main);
+  }
   Refresh();
   Log("ready");
 
