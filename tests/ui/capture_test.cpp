@@ -185,6 +185,37 @@ TEST_F(CaptureTest, AppendReplaceAndEmptyExport) {
   EXPECT_EQ(capture.CaptureStep, 0);
 }
 
+TEST_F(CaptureTest, FailedExportAndCancelledBasePoint) {
+  // The export writes no file: no question, the view keeps its lines.
+  dialogs.inputs = {"0"};
+  Capture(MenRight, Lines(3), {0, 0, 0});
+  dialogs.yesNo = {false};
+  capture.Button1Click();
+  const StubPoint at{1, 1, 0};
+  cad.Session.UserSelects(CadScenario{Drawing(Lines(5)), /*exportFails=*/true}, &at);
+  capture.Timer1Timer();
+  cad.Session.UserPicksPoint({0, 0, 0});
+  capture.Timer1Timer();
+  EXPECT_EQ(Set(MenRight).size(), 3u);
+  EXPECT_EQ(dialogs.asked.size(), 2u);  // the first distance and "追加処理"
+  EXPECT_EQ(capture.CaptureStep, 0);
+
+  // The base point pick is cancelled: LASTPOINT still holds the click of
+  // the selection, and that is the base point.
+  dialogs.inputs = {"0"};
+  capture.Button5Click();
+  const StubPoint click{40, 30, 0};
+  cad.Session.UserSelects(CadScenario{Drawing(Line(40, 30, 140, 30)), false}, &click);
+  capture.Timer1Timer();
+  cad.Session.UserCancels();
+  capture.Timer1Timer();
+  EXPECT_EQ(capture.PlanOrigin.x, 40);
+  EXPECT_EQ(capture.PlanOrigin.y, 30);
+  ASSERT_EQ(Set(MenPlan).size(), 1u);
+  EXPECT_EQ(Set(MenPlan)[0].stpt.x, 0);
+  EXPECT_EQ(Set(MenPlan)[0].edpt.x, 100);
+}
+
 TEST_F(CaptureTest, NoPointPickedMeansNothingExported) {
   Capture(MenPlan, Lines(3), {7, 7, 7}, /*click=*/false);
   for (const std::string& text : cad.Session.Received()) {
