@@ -263,9 +263,7 @@ void BM_ReadDxfAndConvert(benchmark::State& state) {
   std::string error;
   for (auto _ : state) {
     error = ReadChecked(model);
-    if (!model.EntPolylines.empty()) kavex::ExplodeLwPolylines(model);
-    if (!model.EntCircles.empty()) kavex::CirclesToLines(model, true, 10);
-    if (!model.EntArcs.empty()) kavex::ArcsToLines(model, true, 10);
+    kavex::ConvertCaptureToLines(model);
     benchmark::DoNotOptimize(model.EntLines.data());
   }
   if (!error.empty()) state.SkipWithError(error.c_str());

@@ -42,9 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
-  // As the capture does: each conversion only when it has something to do.
-  if (!model.EntPolylines.empty()) kavex::ExplodeLwPolylines(model);
-  if (!model.EntCircles.empty()) kavex::CirclesToLines(model, true, 10);
-  if (!model.EntArcs.empty()) kavex::ArcsToLines(model, true, 10);
+  kavex::ConvertCaptureToLines(model);
   return 0;
 }

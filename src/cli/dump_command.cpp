@@ -345,12 +345,7 @@ int RunDump(const std::vector<std::string>& args, std::string& out, std::string&
       break;
   }
 
-  if (lines) {
-    // As a capture does: each conversion only when it has something to do.
-    if (!model.EntPolylines.empty()) ExplodeLwPolylines(model);
-    if (!model.EntCircles.empty()) CirclesToLines(model, true, 10);
-    if (!model.EntArcs.empty()) ArcsToLines(model, true, 10);
-  }
+  if (lines) ConvertCaptureToLines(model);
   if (summary) {
     out += SummaryJson(model, r.version, r.errText);
   } else if (lines) {

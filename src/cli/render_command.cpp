@@ -225,9 +225,7 @@ int RunRender(const std::vector<std::string>& args, std::string& out, std::strin
       case DxfReadStatus::Complete:
         break;
     }
-    if (!dxf.EntPolylines.empty()) ExplodeLwPolylines(dxf);
-    if (!dxf.EntCircles.empty()) CirclesToLines(dxf, true, 10);
-    if (!dxf.EntArcs.empty()) ArcsToLines(dxf, true, 10);
+    ConvertCaptureToLines(dxf);
     LineSet& set = form.Model.InputSet(v.men);
     PlaceView(set, set.size(), dxf.EntLines, v.men, v.base, v.distance);
   }

@@ -217,4 +217,10 @@ void ArcsToLines(DxfModel& model, bool all, double stepDeg) {
   FinishFilling(model.EntLines);
 }
 
+void ConvertCaptureToLines(DxfModel& model) {
+  if (!model.EntPolylines.empty()) ExplodeLwPolylines(model);
+  if (!model.EntCircles.empty()) CirclesToLines(model, true, 10);
+  if (!model.EntArcs.empty()) ArcsToLines(model, true, 10);
+}
+
 }  // namespace kavex

@@ -21,6 +21,11 @@ void CirclesToLines(DxfModel& model, bool all, double stepDeg);
 // point, counter-clockwise.
 void ArcsToLines(DxfModel& model, bool all, double stepDeg);
 
+// Everything of a read view as straight segments, the way a capture
+// converts it: polylines, then every circle and arc in 10 degree steps, each
+// conversion only when it has something to do.
+void ConvertCaptureToLines(DxfModel& model);
+
 // True when the points differ by less than `tol` in every coordinate.
 bool SamePoint(const TAcadPoint& a, const TAcadPoint& b, double tol);
 

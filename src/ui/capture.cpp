@@ -113,9 +113,7 @@ void TForm3::CaptureBasePointDone(std::int32_t men) {
   options.messageBox = Env.ReaderMessages;
   const DxfReadResult read = ReadDxfFile(Dxf, ExportPath, options);
   if (read.status == DxfReadStatus::Aborted) return;
-  if (!Dxf.EntPolylines.empty()) ExplodeLwPolylines(Dxf);
-  if (!Dxf.EntCircles.empty()) CirclesToLines(Dxf, true, 10);
-  if (!Dxf.EntArcs.empty()) ArcsToLines(Dxf, true, 10);
+  ConvertCaptureToLines(Dxf);
   if (Dxf.EntLines.empty()) return;
 
   Controls().BringToFront();
