@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/utf16.h"
+#include "win32/wide_text.h"
 
 namespace kavex {
 namespace {
@@ -103,11 +103,11 @@ void GdiCanvas::SetFont(Rgb color, int points) {
 }
 
 void GdiCanvas::TextOut(int x, int y, std::string_view text) {
-  const std::u16string wide = Utf8ToUtf16(text);
+  const std::wstring wide = WideFromUtf8(text);
   SetTextColor(dc_, fontColor_);
   SetBkColor(dc_, brushColor_);
   SetBkMode(dc_, OPAQUE);
-  ::TextOutW(dc_, x, y, reinterpret_cast<LPCWSTR>(wide.c_str()), static_cast<int>(wide.size()));
+  ::TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
 void GdiCanvas::PaintTo(HDC target, int x, int y) const {

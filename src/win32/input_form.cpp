@@ -1,6 +1,6 @@
 #include "win32/input_form.h"
 
-#include "common/utf16.h"
+#include "win32/wide_text.h"
 
 namespace kavex {
 namespace {
@@ -8,11 +8,6 @@ namespace {
 constexpr const wchar_t* kClass = L"KavexInputForm";
 constexpr int kOk = 201;      // not IDOK: neither button is the default one
 constexpr int kCancel = 202;  // not IDCANCEL: Esc does not close the form
-
-std::wstring Wide(std::string_view utf8) {
-  const std::u16string w = Utf8ToUtf16(utf8);
-  return std::wstring(w.begin(), w.end());
-}
 
 }  // namespace
 
@@ -74,7 +69,7 @@ std::optional<std::string> TForm4::Ask(HWND owner, std::string_view caption,
   if (owner) GetWindowRect(owner, &o);
   const int x = o.left + (o.right - o.left - w) / 2;
   const int y = o.top + (o.bottom - o.top - h) / 2;
-  form.hwnd_ = CreateWindowExW(exStyle, kClass, Wide(caption).c_str(), style, x, y, w, h, owner,
+  form.hwnd_ = CreateWindowExW(exStyle, kClass, WideFromUtf8(caption).c_str(), style, x, y, w, h, owner,
                                nullptr, inst, &form);
   if (!form.hwnd_) return std::nullopt;
 
@@ -90,7 +85,7 @@ std::optional<std::string> TForm4::Ask(HWND owner, std::string_view caption,
     return c;
   };
   // Label1 sizes itself to the question.
-  const std::wstring question = Wide(label);
+  const std::wstring question = WideFromUtf8(label);
   HDC dc = GetDC(form.hwnd_);
   HGDIOBJ old = SelectObject(dc, font);
   SIZE size{};
@@ -98,7 +93,7 @@ std::optional<std::string> TForm4::Ask(HWND owner, std::string_view caption,
   SelectObject(dc, old);
   ReleaseDC(form.hwnd_, dc);
   control(L"STATIC", question, SS_LEFT | SS_NOPREFIX, 14, 11, size.cx, size.cy, -1);
-  form.edit_ = control(L"EDIT", Wide(preset), WS_TABSTOP | ES_AUTOHSCROLL, 48, 32, 137, 21, 100,
+  form.edit_ = control(L"EDIT", WideFromUtf8(preset), WS_TABSTOP | ES_AUTOHSCROLL, 48, 32, 137, 21, 100,
                        WS_EX_CLIENTEDGE);
   control(L"BUTTON", L"OK", WS_TABSTOP | BS_PUSHBUTTON, 40, 71, 75, 25, kOk);
   control(L"BUTTON", L"キャンセル", WS_TABSTOP | BS_PUSHBUTTON, 128, 71, 75, 25, kCancel);
@@ -127,7 +122,7 @@ std::optional<std::string> TForm4::Ask(HWND owner, std::string_view caption,
   DeleteObject(font);
   if (owner) SetForegroundWindow(owner);
   if (!form.ok_) return std::nullopt;
-  return Utf16ToUtf8(std::u16string(form.answer_.begin(), form.answer_.end()));
+  return Utf8FromWide(form.answer_);
 }
 
 }  // namespace kavex

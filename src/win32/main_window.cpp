@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/utf16.h"
+#include "win32/wide_text.h"
 
 namespace kavex {
 namespace {
@@ -40,15 +40,6 @@ constexpr const wchar_t* kImageClass = L"KavexImage";
 // Group boxes place their controls relative to their own top-left corner.
 constexpr POINT kGroupBox1{3, 3};
 constexpr POINT kGroupBox2{3, 358};
-
-std::wstring Wide(std::string_view utf8) {
-  const std::u16string w = Utf8ToUtf16(utf8);
-  return std::wstring(w.begin(), w.end());
-}
-
-std::string Narrow(const std::wstring& w) {
-  return Utf16ToUtf8(std::u16string(w.begin(), w.end()));
-}
 
 std::wstring WindowText(HWND hwnd) {
   const int n = GetWindowTextLengthW(hwnd);
@@ -339,11 +330,11 @@ LRESULT MainWindow::HandleImage(ImageId id, HWND hwnd, UINT msg, WPARAM wp, LPAR
 // --- MainControls ---
 
 std::string MainWindow::EditText(EditId edit) const {
-  return Narrow(WindowText(edits_[static_cast<std::size_t>(edit)]));
+  return Utf8FromWide(WindowText(edits_[static_cast<std::size_t>(edit)]));
 }
 
 void MainWindow::SetEditText(EditId edit, std::string_view text) {
-  SetWindowTextW(edits_[static_cast<std::size_t>(edit)], Wide(text).c_str());
+  SetWindowTextW(edits_[static_cast<std::size_t>(edit)], WideFromUtf8(text).c_str());
 }
 
 void MainWindow::FocusEdit(EditId edit) {

@@ -2,19 +2,10 @@
 
 #include <string>
 
-#include "common/utf16.h"
+#include "win32/wide_text.h"
 #include "win32/input_form.h"
 
 namespace kavex {
-namespace {
-
-std::wstring Wide(std::string_view utf8) {
-  const std::u16string w = Utf8ToUtf16(utf8);
-  return std::wstring(w.begin(), w.end());
-}
-
-}  // namespace
-
 std::filesystem::path ExecutablePath() {
   std::wstring buf(MAX_PATH, L'\0');
   for (;;) {
@@ -29,7 +20,7 @@ std::filesystem::path ExecutablePath() {
 }
 
 int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
-  return MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), type);
+  return MessageBoxW(owner, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(), type);
 }
 
 bool Win32Dialogs::AskYesNo(std::string_view text, std::string_view caption) {

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "common/utf16.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_to_lines.h"
 #include "engine/projection.h"
 #include "ui/insert_picture.h"
 #include "ui/view_placement.h"
+#include "win32/wide_text.h"
 
 namespace kavex {
 namespace {
@@ -31,11 +31,6 @@ namespace fs = std::filesystem;
 constexpr const wchar_t* kKavexClass = L"KavexMainWindow";
 constexpr const wchar_t* kStubClass = L"Afx:00400000:8:00010003:00000000:00000000";
 constexpr ULONG_PTR kUserAction = 2;
-
-std::wstring Wide(std::string_view s) {
-  const std::u16string w = Utf8ToUtf16(s);
-  return std::wstring(w.begin(), w.end());
-}
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -214,7 +209,7 @@ class EndToEnd : public ::testing::Test {
     Press(men == MenRight ? L"右立面" : men == MenLeft ? L"左立面" : L"平面／３Ｄ");
   }
   void UserDoes(const std::string& action) {
-    const std::wstring w = Wide(action);
+    const std::wstring w = WideFromUtf8(action);
     COPYDATASTRUCT cds{kUserAction, static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t)),
                        const_cast<wchar_t*>(w.c_str())};
     SendMessageTimeoutW(stubMain, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL,
@@ -244,7 +239,7 @@ class EndToEnd : public ::testing::Test {
       button = FindChild(form, answer ? L"OK" : L"キャンセル");
       return edit && button && IsWindowVisible(form);
     }));
-    if (answer) SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(*answer).c_str()));
+    if (answer) SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WideFromUtf8(*answer).c_str()));
     PostMessageW(button, BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(form); }));
   }
@@ -299,9 +294,7 @@ class EndToEnd : public ::testing::Test {
     for (const auto& [v, d] : views) {
       DxfModel dxf;
       ReadDxfFile(dxf, samples / v.file);
-      if (!dxf.EntPolylines.empty()) ExplodeLwPolylines(dxf);
-      if (!dxf.EntCircles.empty()) CirclesToLines(dxf, true, 10);
-      if (!dxf.EntArcs.empty()) ArcsToLines(dxf, true, 10);
+      ConvertCaptureToLines(dxf);
       LineSet& set = m.InputSet(v.men);
       PlaceView(set, set.size(), dxf.EntLines, v.men, v.base, d);
     }

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "common/utf16.h"
+#include "win32/wide_text.h"
 #include "common/utf8_path.h"
 #include "tools/cadstub/cad_session.h"
 
@@ -71,15 +71,6 @@ constexpr SampleView kSampleViews[] = {
     {kSelectPlan, L"平面を選択", L"house-plan.dxf", L"10000,0,0"},
 };
 
-std::wstring Wide(std::string_view utf8) {
-  const std::u16string w = Utf8ToUtf16(utf8);
-  return std::wstring(w.begin(), w.end());
-}
-
-std::string Narrow(std::wstring_view w) {
-  return Utf16ToUtf8(std::u16string(w.begin(), w.end()));
-}
-
 void Log(const std::string& line) {
   if (!g.log) return;
   std::fputs((line + "\n").c_str(), g.log);
@@ -88,14 +79,14 @@ void Log(const std::string& line) {
 
 // Shows the session's prompt and history in the edits, and logs what is new.
 void Refresh() {
-  SetWindowTextW(g.commandLine, Wide(g.session.CommandLine()).c_str());
+  SetWindowTextW(g.commandLine, WideFromUtf8(g.session.CommandLine()).c_str());
   std::string history = g.session.History();
   std::string crlf;
   for (char c : history) {
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
-  SetWindowTextW(g.history, Wide(crlf).c_str());
+  SetWindowTextW(g.history, WideFromUtf8(crlf).c_str());
   for (; g.loggedReceived < g.session.Received().size(); ++g.loggedReceived) {
     Log("recv " + EscapeReceived(g.session.Received()[g.loggedReceived]));
   }
@@ -148,14 +139,14 @@ void OnButton(int id) {
   for (const SampleView& v : kSampleViews) {
     if (id != v.id) continue;
     const std::wstring file = g.samples + L"\\" + v.file;
-    UserAction("select " + Narrow(file) + " 1,1,0");
+    UserAction("select " + Utf8FromWide(file) + " 1,1,0");
     SetWindowTextW(g.pointEdit, v.base);  // the view's base point, ready to pick
   }
   if (id == kSelectNothing) UserAction("select -");
   if (id == kPickPoint) {
     wchar_t buf[128] = {};
     GetWindowTextW(g.pointEdit, buf, 128);
-    UserAction("pick " + Narrow(buf));
+    UserAction("pick " + Utf8FromWide(buf));
   }
   if (id == kEscape) UserAction("cancel");
 }
@@ -171,7 +162,7 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       const auto* data = static_cast<const wchar_t*>(cds->lpData);
       std::size_t units = cds->cbData / sizeof(wchar_t);
       while (units > 0 && data[units - 1] == L'\0') --units;
-      const std::string text = Narrow(std::wstring_view(data, units));
+      const std::string text = Utf8FromWide(std::wstring_view(data, units));
       if (cds->dwData == kTypedInput) {
         Log("cbData " + std::to_string(cds->cbData));
         g.session.Type(text);
