@@ -16,11 +16,6 @@ DxfPairReader::DxfPairReader(std::istream& in)
   pos_ = end_ = base_ = buffer_.get();
 }
 
-const char* DxfPairReader::Find(const char* from) const {
-  if (from >= end_) return nullptr;
-  return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end_ - from)));
-}
-
 bool DxfPairReader::Refill(const char*& keep) {
   if (eof_ || failed_) return false;
   const std::size_t kept = static_cast<std::size_t>(end_ - keep);

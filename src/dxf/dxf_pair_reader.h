@@ -8,10 +8,16 @@
 // right after a code line, the value line of that last pair is empty.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kavex {
 
@@ -30,6 +36,24 @@ class DxfPairReader {
   // fails (then Failed() is true).
   bool Next() {
     const char* const code = pos_;
+#if defined(__SSE2__)
+    // Most pairs are short: both line feeds in the next 32 bytes, found
+    // with one look at them.
+    if (end_ - code >= 32) {
+      std::uint32_t mask = LineFeeds32(code);
+      if (mask != 0) {
+        const char* const lf = code + std::countr_zero(mask);
+        mask &= mask - 1;
+        if (mask != 0) {
+          const char* const lf2 = code + std::countr_zero(mask);
+          code_ = Line(code, lf);
+          value_ = Line(lf + 1, lf2);
+          pos_ = lf2 + 1;
+          return true;
+        }
+      }
+    }
+#endif
     const char* lf = Find(code);
     if (lf != nullptr) {
       const char* const value = lf + 1;
@@ -54,7 +78,21 @@ class DxfPairReader {
   bool Failed() const { return failed_; }
 
  private:
-  const char* Find(const char* from) const;
+  const char* Find(const char* from) const {
+    if (from >= end_) return nullptr;
+    return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end_ - from)));
+  }
+#if defined(__SSE2__)
+  // Bit i set: byte i of the 32 at `p` is a line feed.
+  static std::uint32_t LineFeeds32(const char* p) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const auto low = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, lf)));
+    const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, lf)));
+    return low | (high << 16);
+  }
+#endif
   static std::string_view Line(const char* begin, const char* lf) {
     if (lf != begin && lf[-1] == '\r') --lf;
     return std::string_view(begin, static_cast<std::size_t>(lf - begin));

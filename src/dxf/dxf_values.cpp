@@ -90,6 +90,21 @@ inline bool EightDigits(const char* p, std::uint64_t& value) {
   }
 }
 
+// The first `k` (1..7) of the eight digits whose value is `eight`.
+inline std::uint64_t LeadingDigits(std::uint64_t eight, int k) {
+  switch (k) {
+    case 1: return eight / 10000000;
+    case 2: return eight / 1000000;
+    case 3: return eight / 100000;
+    case 4: return eight / 10000;
+    case 5: return eight / 1000;
+    case 6: return eight / 100;
+    default: return eight / 10;
+  }
+}
+
+constexpr std::uint64_t kPow10Int[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
 }  // namespace
 
 bool ParseDxfReal(std::string_view text, long double& out) {
@@ -102,33 +117,62 @@ bool ParseDxfReal(std::string_view text, long double& out) {
     ++p;
   }
 
+  // The first 19 significant digits go into the mantissa; later ones only
+  // move the decimal point (before the ".") or are dropped (after it).
   std::uint64_t mantissa = 0;
   int significant = 0;        // digits in the mantissa, at most 19
   std::int64_t exponent = 0;  // power of ten the mantissa is scaled by
   bool anyDigit = false;
+  std::uint64_t eight;
 
+  while (p != end && *p == '0') {
+    anyDigit = true;
+    ++p;
+  }
+  while (significant <= 11 && end - p >= 8 && EightDigits(p, eight)) {
+    mantissa = mantissa * 100000000 + eight;
+    significant += 8;
+    p += 8;
+  }
   for (; p != end; ++p) {
     const unsigned d = DigitOf(*p);
     if (d > 9) break;
-    anyDigit = true;
-    if (mantissa == 0 && d == 0) continue;
     if (significant < 19) {
       mantissa = mantissa * 10 + d;
       ++significant;
     } else {
-      ++exponent;  // a digit beyond what the mantissa holds
+      ++exponent;
     }
   }
+  if (significant != 0) anyDigit = true;
+
   if (p != end && *p == '.') {
-    for (++p; p != end; ++p) {
-      std::uint64_t eight;
-      if (mantissa != 0 && significant <= 11 && end - p >= 8 && EightDigits(p, eight)) {
-        mantissa = mantissa * 100000000 + eight;
-        significant += 8;
-        exponent -= 8;
-        p += 7;
-        continue;
+    ++p;
+    if (mantissa == 0) {
+      // Zeros right after the point only scale what follows.
+      while (p != end && *p == '0') {
+        anyDigit = true;
+        --exponent;
+        ++p;
       }
+    }
+    while (significant <= 11 && end - p >= 8 && EightDigits(p, eight)) {
+      anyDigit = true;
+      mantissa = mantissa * 100000000 + eight;
+      significant += 8;
+      exponent -= 8;
+      p += 8;
+    }
+    if (significant < 19 && end - p >= 8 && EightDigits(p, eight)) {
+      // Room for fewer than eight more: take what fits, drop the rest.
+      const int k = 19 - significant;
+      anyDigit = true;
+      mantissa = mantissa * kPow10Int[k] + LeadingDigits(eight, k);
+      significant = 19;
+      exponent -= k;
+      p += 8;
+    }
+    for (; p != end; ++p) {
       const unsigned d = DigitOf(*p);
       if (d > 9) break;
       anyDigit = true;
@@ -188,13 +232,18 @@ bool ParseDxfDouble(std::string_view text, double& out) {
 }
 
 const std::string& DxfTextDecoder::Decode(std::string_view bytes) const {
-  for (const Decoded& d : kept_) {
-    if (d.utf8 == utf8 && d.codePage == codePage && !d.bytes.empty() && d.bytes == bytes) {
-      return d.text;
-    }
+  if (bytes.size() > kLongestKept) {
+    scratch_ = utf8 ? SanitizeUtf8(bytes) : AnsiToUtf8(bytes, codePage);
+    return scratch_;
   }
-  Decoded& d = kept_[next_];
-  next_ = (next_ + 1) % kKept;
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : bytes) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  Decoded& d = kept_[hash & (kKept - 1)];
+  if (d.utf8 == utf8 && d.codePage == codePage && !d.bytes.empty() && d.bytes == bytes) {
+    return d.text;
+  }
   d.text = utf8 ? SanitizeUtf8(bytes) : AnsiToUtf8(bytes, codePage);
   d.bytes.assign(bytes.data(), bytes.size());
   d.utf8 = utf8;

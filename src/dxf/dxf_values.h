@@ -72,7 +72,8 @@ class DxfTextDecoder {
 
  private:
   // The decoded form of non-ASCII bytes. The same names (layers above all)
-  // come again and again, so the last few are kept.
+  // come again and again, so short ones are kept, each in the slot its
+  // bytes hash to.
   const std::string& Decode(std::string_view bytes) const;
 
   struct Decoded {
@@ -81,9 +82,10 @@ class DxfTextDecoder {
     bool utf8 = false;
     unsigned codePage = 0;
   };
-  static constexpr int kKept = 8;
+  static constexpr std::size_t kKept = 64;          // a power of two
+  static constexpr std::size_t kLongestKept = 256;  // bytes
   mutable Decoded kept_[kKept];
-  mutable int next_ = 0;  // the entry to replace next
+  mutable std::string scratch_;  // the decoded form of a string too long to keep
 };
 
 }  // namespace kavex

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "dxf/ansi_text.h"
@@ -119,6 +120,54 @@ TEST(DxfValues, RealsOfUpTo19DigitsAreCorrectlyRounded) {
   ASSERT_TRUE(ParseDxfReal("40102.2759885726482025", v));
   EXPECT_NEAR(static_cast<double>(v - 40102.2759885726482025L), 0.0, 1e-14);
   EXPECT_EQ(static_cast<double>(v), 40102.2759885726482025);
+}
+
+// Every layout of digits around the point, in the groups of eight the
+// parser takes at once and the single digits around them: the value is the
+// C library's reading of the first 19 significant digits (later ones are
+// dropped behind the point and only scale before it).
+TEST(DxfValues, RealsMatchTheCLibraryOnEveryDigitLayout) {
+  std::mt19937_64 random(20261216);
+  for (int intDigits = 0; intDigits <= 24; ++intDigits) {
+    // Up to 7 zeros after the point: the scaling stays one exact power of ten.
+    for (const int leadingZeros : {0, 1, 7}) {
+      for (int fracDigits = 0; fracDigits <= 26; ++fracDigits) {
+        if (intDigits + fracDigits == 0) continue;
+        std::string digits;
+        for (int i = 0; i < intDigits + fracDigits; ++i) {
+          digits += static_cast<char>('0' + random() % 10);
+        }
+        if (intDigits > 0 && digits[0] == '0') digits[0] = '7';
+        const std::string zeros = intDigits == 0 ? std::string(leadingZeros, '0') : std::string();
+        const std::string text = (intDigits == 0 ? "0" : digits.substr(0, intDigits)) + "." +
+                                 zeros + digits.substr(intDigits);
+        // The same number with only its first 19 significant digits kept.
+        std::string kept;
+        int significant = 0;
+        bool seen = false;
+        for (const char c : text) {
+          if (c == '.') {
+            kept += c;
+            continue;
+          }
+          seen = seen || c != '0';
+          const bool beforePoint = kept.find('.') == std::string::npos;
+          if (!seen || significant < 19) {
+            kept += c;
+            if (seen) ++significant;
+          } else if (beforePoint) {
+            kept += '0';
+          }
+        }
+        SCOPED_TRACE(text);
+        long double v = -1;
+        ASSERT_TRUE(ParseDxfReal(text, v));
+        EXPECT_EQ(v, std::strtold(kept.c_str(), nullptr)) << kept;
+        ASSERT_TRUE(ParseDxfReal("-" + text, v));
+        EXPECT_EQ(v, -std::strtold(kept.c_str(), nullptr)) << kept;
+      }
+    }
+  }
 }
 
 TEST(DxfValues, DoublesRoundToTheNearestAndStayInRange) {
