@@ -1,5 +1,7 @@
 // Reading a large DXF file, side by side in one run, all in MiB/s of file:
-//   PlainLineSplit  the whole file read and split into lines;
+//   GetlineSplit    the file read line by line with std::getline, the
+//                   plainest way to split it;
+//   PlainLineSplit  the whole file read at once and split with memchr;
 //   BlockLineSplit  the same through a small reused buffer (the floor);
 //   ReadDxf         KAVEX's reader into a DxfModel;
 //   Dime, Dxflib    other DXF libraries, when CMake found them;
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +74,21 @@ void SetFileBytes(benchmark::State& state) {
 }
 
 // --- The floor: read the file and find its lines ---------------------------
+
+// Line by line through a std::ifstream into one reused std::string.
+void BM_GetlineSplit(benchmark::State& state) {
+  std::size_t lines = 0;
+  std::string line;
+  for (auto _ : state) {
+    lines = 0;
+    std::ifstream in(gDxfPath, std::ios::binary);
+    while (std::getline(in, line)) ++lines;
+    benchmark::DoNotOptimize(lines);
+  }
+  if (lines != gCounts.textLines) state.SkipWithError("wrong line count");
+  SetFileBytes(state);
+}
+BENCHMARK(BM_GetlineSplit)->Unit(benchmark::kMillisecond);
 
 // The whole file into memory, then every line found with memchr. A fresh
 // buffer each time, as a reader that loads the file would.
