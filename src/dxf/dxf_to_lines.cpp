@@ -2,38 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+
+#include "cadlink/plane_geometry.h"
+#include "dxf/dxf_lists.h"
 
 namespace kavex {
 namespace {
 
-constexpr std::size_t kGrowth = 1000;
+// A double, and a tolerance of its own: not the direction snap of
+// plane_geometry.h, though the number is the same.
 constexpr double kExtrusionTol = 0.00001;
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
-constexpr long double kDegToRadL = kPi / 180;
-constexpr long double kRadToDegL = 180 / kPi;
-constexpr double kFullTurn = 6.283185307179586;
+constexpr long double kDegToRadL = kPiL / 180;
+constexpr long double kRadToDegL = 180 / kPiL;
+constexpr double kFullTurn = static_cast<double>(kTwoPiL);
 // No chain is ever longer than this, whatever angles or step a file brings.
 constexpr long double kMaxChords = 1'000'000;
 
-// Arrays grow by at least kGrowth rows, and by half their size once they
-// are large, so that a conversion stays linear in the rows it makes; they
-// are cut to size when the conversion ends.
+// Lists grow geometrically, so that a conversion stays linear in the rows
+// it makes; each public conversion cuts them to size when it ends.
 template <class T>
 T& Append(std::vector<T>& list) {
-  if (list.size() + 1 > list.capacity()) {
-    list.reserve(list.size() + 1 + std::max(kGrowth, list.size() / 2));
-  }
-  return list.emplace_back();
-}
-
-template <class T>
-void StartFilling(std::vector<T>& list) {
-  list.reserve(list.size() + kGrowth);
-}
-
-template <class T>
-void FinishFilling(std::vector<T>& list) {
-  list.shrink_to_fit();
+  return AppendRecord(list, DxfListSizer{});
 }
 
 double ToRadians(double degrees) { return static_cast<double>(degrees * kDegToRadL); }
@@ -117,7 +107,7 @@ void AppendPolylineArc(DxfModel& model, const TLwpBlk& pl, const TLwpEle& from,
 
 // Lines of a 3-D polygon mesh along the M direction only; vertex (m, n) is
 // at index m * N + n.
-void ExplodeMesh(DxfModel& model, const TLwpBlk& pl, const std::vector<TLwpEle>& v) {
+void ExplodeMesh(DxfModel& model, const TLwpBlk& pl, std::span<const TLwpEle> v) {
   const long long m = pl.code71;
   const long long n = pl.code72;
   const long long count = static_cast<long long>(v.size());
@@ -125,7 +115,7 @@ void ExplodeMesh(DxfModel& model, const TLwpBlk& pl, const std::vector<TLwpEle>&
     TAcadPoint current = v[static_cast<std::size_t>(k)].code10;
     for (long long r = 1; r < m; ++r) {
       const long long i = r * n + k;
-      if (i >= count) continue;
+      if (i >= count) break;  // later rows lie further on
       AppendPolylineLine(model, pl, current, v[static_cast<std::size_t>(i)].code10);
       current = v[static_cast<std::size_t>(i)].code10;
     }
@@ -133,76 +123,64 @@ void ExplodeMesh(DxfModel& model, const TLwpBlk& pl, const std::vector<TLwpEle>&
   }
 }
 
-}  // namespace
-
-bool SamePoint(const TAcadPoint& a, const TAcadPoint& b, double tol) {
-  return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
+void AppendPolylineSegments(DxfModel& model, const TLwpBlk& pl, std::span<const TLwpEle> v) {
+  if (v.empty()) return;
+  // A closed polyline has one more segment, from the last vertex back to
+  // the first; with one vertex that is a segment of no length.
+  const std::size_t segments = (pl.code70 & 1) ? v.size() : v.size() - 1;
+  for (std::size_t k = 0; k < segments; ++k) {
+    const TLwpEle& to = k + 1 < v.size() ? v[k + 1] : v.front();
+    if (v[k].code42 == 0) {
+      AppendPolylineLine(model, pl, v[k].code10, to.code10);
+    } else {
+      AppendPolylineArc(model, pl, v[k], to);
+    }
+  }
 }
 
-void ExplodeLwPolylines(DxfModel& model) {
-  if (model.EntPolylines.empty()) return;
-  StartFilling(model.EntLines);
-  StartFilling(model.EntArcs);
-
-  std::vector<TLwpEle> buffer;
-  buffer.reserve(kGrowth);
+void ExplodePolylinesInPlace(DxfModel& model) {
   const std::vector<TLwpEle>& vertices = model.EntPolyVertices;
-  std::size_t searchStart = 0;
+  // Vertices that belong to no polyline, above every ihand, are passed over.
+  Integer lastIhand = 0;
+  for (const TLwpBlk& pl : model.EntPolylines) lastIhand = std::max(lastIhand, pl.ihand);
 
+  // The vertices of a polyline lie together, and the runs come in polyline
+  // order, so ihand never decreases along the list: one forward pass hands
+  // each polyline its run, and a polyline without vertices takes nothing.
+  std::size_t next = 0;
   for (const TLwpBlk& pl : model.EntPolylines) {
-    // The vertices of a polyline lie together, in polyline order: one
-    // forward pass from where the previous run ended collects them all.
-    buffer.clear();
-    std::size_t i = searchStart;
-    for (; i < vertices.size(); ++i) {
-      if (vertices[i].ihand == pl.ihand) {
-        Append(buffer) = vertices[i];
-      } else if (!buffer.empty()) {
-        break;
-      }
+    while (next < vertices.size() &&
+           (vertices[next].ihand < pl.ihand || vertices[next].ihand > lastIhand)) {
+      ++next;
     }
-    if (i < vertices.size()) searchStart = i;
+    const std::size_t first = next;
+    while (next < vertices.size() && vertices[next].ihand == pl.ihand) ++next;
+    const std::span<const TLwpEle> run(vertices.data() + first, next - first);
 
     if ((pl.code70 & (16 | 64)) == 0) {
-      if ((pl.code70 & 1) && !buffer.empty()) {
-        const TLwpEle first = buffer.front();
-        Append(buffer) = first;
-      }
-      for (std::size_t k = 0; k + 1 < buffer.size(); ++k) {
-        if (buffer[k].code42 == 0) {
-          AppendPolylineLine(model, pl, buffer[k].code10, buffer[k + 1].code10);
-        } else {
-          AppendPolylineArc(model, pl, buffer[k], buffer[k + 1]);
-        }
-      }
+      AppendPolylineSegments(model, pl, run);
     } else if (pl.code70 & 16) {
-      ExplodeMesh(model, pl, buffer);
+      ExplodeMesh(model, pl, run);
     }
     // A polyface mesh (64 without 16) gives nothing.
   }
-
-  FinishFilling(model.EntLines);
-  FinishFilling(model.EntArcs);
 }
 
-void CirclesToLines(DxfModel& model, bool all, double stepDeg) {
-  StartFilling(model.EntLines);
+void CirclesToLinesInPlace(DxfModel& model, bool all, double stepDeg) {
   const double s = ToRadians(stepDeg);
-  const long long n = s > 0 ? ChordCount(2 * kPi / s) : 0;
+  const long long n = s > 0 ? ChordCount(kTwoPiL / s) : 0;
   for (TCircleBlk& c : model.EntCircles) {
     if (Skipped(all, c.code210)) continue;
     c.code67 = -1;
     AppendChordChain(model, c, 0, stepDeg, stepDeg, n, 0);
   }
-  FinishFilling(model.EntLines);
 }
 
-void ArcsToLines(DxfModel& model, bool all, double stepDeg) {
-  StartFilling(model.EntLines);
+void ArcsToLinesInPlace(DxfModel& model, bool all, double stepDeg) {
   const double s = ToRadians(stepDeg);
   // More than one full turn between the angles (only in files that write
   // angles outside 0..360) is drawn as one full turn, then the end chord.
-  const long long fullTurn = s > 0 ? ChordCount(2 * kPi / s) : 0;
+  const long long fullTurn = s > 0 ? ChordCount(kTwoPiL / s) : 0;
   for (TArcBlk& arc : model.EntArcs) {
     if (Skipped(all, arc.code210)) continue;
     arc.code67 = -1;
@@ -214,13 +192,37 @@ void ArcsToLines(DxfModel& model, bool all, double stepDeg) {
     if (n > fullTurn) n = fullTurn;
     AppendChordChain(model, arc, s0, arc.st + stepDeg, stepDeg, n, ToRadians(arc.ed));
   }
-  FinishFilling(model.EntLines);
+}
+
+}  // namespace
+
+bool SamePoint(const TAcadPoint& a, const TAcadPoint& b, double tol) {
+  return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
+}
+
+void ExplodeLwPolylines(DxfModel& model) {
+  if (model.EntPolylines.empty()) return;
+  ExplodePolylinesInPlace(model);
+  TrimList(model.EntLines);
+  TrimList(model.EntArcs);
+}
+
+void CirclesToLines(DxfModel& model, bool all, double stepDeg) {
+  CirclesToLinesInPlace(model, all, stepDeg);
+  TrimList(model.EntLines);
+}
+
+void ArcsToLines(DxfModel& model, bool all, double stepDeg) {
+  ArcsToLinesInPlace(model, all, stepDeg);
+  TrimList(model.EntLines);
 }
 
 void ConvertCaptureToLines(DxfModel& model) {
-  if (!model.EntPolylines.empty()) ExplodeLwPolylines(model);
-  if (!model.EntCircles.empty()) CirclesToLines(model, true, 10);
-  if (!model.EntArcs.empty()) ArcsToLines(model, true, 10);
+  if (!model.EntPolylines.empty()) ExplodePolylinesInPlace(model);
+  if (!model.EntCircles.empty()) CirclesToLinesInPlace(model, true, 10);
+  if (!model.EntArcs.empty()) ArcsToLinesInPlace(model, true, 10);
+  TrimList(model.EntLines);
+  TrimList(model.EntArcs);
 }
 
 }  // namespace kavex

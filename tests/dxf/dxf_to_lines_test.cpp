@@ -231,6 +231,53 @@ TEST(ExplodeLwPolylines, VerticesAreFoundInOneForwardPass) {
   EXPECT_EQ(none.EntLines.capacity(), 0u);
 }
 
+// Polylines without vertices (an empty LWPOLYLINE, a POLYLINE without
+// VERTEX) among others: each polyline still gets exactly its own vertices,
+// and one whose vertices are missing takes none of the next one's.
+TEST(ExplodeLwPolylines, PolylinesWithoutVerticesTakeNothing) {
+  struct Shape {
+    int flags;
+    int vertices;
+    int mCount = 0, nCount = 0;
+  };
+  const struct {
+    const char* name;
+    std::vector<Shape> shapes;
+    std::vector<int> linesPerShape;
+  } cases[] = {
+      {"empty ones between", {{0, 0}, {0, 2}, {1, 0}, {0, 0}, {1, 3}, {0, 0}}, {0, 1, 0, 0, 3, 0}},
+      {"empty ones first", {{0, 0}, {1, 0}, {0, 0}, {0, 4}}, {0, 0, 0, 3}},
+      {"empty ones last", {{1, 2}, {0, 0}, {1, 0}}, {2, 0, 0}},
+      {"mesh short of vertices", {{16, 3, 3, 2}, {0, 3}}, {1, 2}},
+      {"all empty", {{0, 0}, {1, 0}, {16, 0, 2, 2}}, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DxfModel m;
+    for (std::size_t s = 0; s < c.shapes.size(); ++s) {
+      const Shape& shape = c.shapes[s];
+      AddPolyline(m, shape.flags, {}, shape.mCount, shape.nCount);
+      m.EntPolylines.back().color = static_cast<SmallInt>(s);
+      // Vertex k of shape s lies at x = 100 s + k.
+      for (int k = 0; k < shape.vertices; ++k) {
+        m.EntPolyVertices.push_back(
+            TLwpEle{m.EntPolylines.back().ihand, P(100.0L * s + k, k % 2), 0});
+      }
+    }
+    ExplodeLwPolylines(m);
+    std::vector<int> got(c.shapes.size());
+    for (const TAcadLineBlk& line : m.EntLines) {
+      ASSERT_GE(line.color, 0);
+      ASSERT_LT(static_cast<std::size_t>(line.color), got.size());
+      ++got[static_cast<std::size_t>(line.color)];
+      // Both ends are vertices of the polyline the line came from.
+      EXPECT_EQ(static_cast<int>(line.st.x / 100), line.color);
+      EXPECT_EQ(static_cast<int>(line.ed.x / 100), line.color);
+    }
+    EXPECT_EQ(got, c.linesPerShape);
+  }
+}
+
 TEST(SamePoint, StrictTolerance) {
   EXPECT_TRUE(SamePoint(P(0, 0, 1), P(0.000009L, -0.000009L, 1.000009L), 0.00001));
   EXPECT_FALSE(SamePoint(P(0, 0, 1), P(static_cast<long double>(0.00001), 0, 1), 0.00001));
