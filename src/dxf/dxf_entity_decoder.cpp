@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 namespace kavex {
 
@@ -263,11 +264,59 @@ Kind KindOf(std::string_view v, DxfDestination destination) {
   return Kind::None;
 }
 
-constexpr TAcadPoint kUnitZ{0, 0, 1};
+// Texts are the one kind whose layer starts empty, not "0"; INSERT the one
+// whose extrusion direction is not read and stays (0, 0, 0).
+template <class R>
+constexpr bool kLayerStartsEmpty = std::is_same_v<R, TTextBlk>;
+template <class R>
+constexpr bool kExtrusionUnread = std::is_same_v<R, TInsertBlk>;
 
-// A start value of a string field of a new (zeroed) record.
-inline void SetStart(std::string& field, std::string_view value) {
-  field.append(value.data(), value.size());
+// Appends a new record to `list` with the start values all kinds share,
+// where the record has the field: the owning block's name `bname` (empty
+// for the ENTITIES section), layer "0", line type "BYLAYER", colour 256
+// (BYLAYER) and extrusion direction (0, 0, 1).
+template <class R>
+R& Begin(std::vector<R>& list, const DxfListSizer& sizer, std::string_view bname) {
+  R& r = AppendRecord(list, sizer);
+  // String start values go into the zeroed strings of the new record.
+  if constexpr (requires { r.bname; }) r.bname.append(bname.data(), bname.size());
+  if constexpr (!kLayerStartsEmpty<R>) r.layer.append("0");
+  if constexpr (requires { r.ltype; }) r.ltype.append("BYLAYER");
+  if constexpr (requires { r.color; }) r.color = 256;
+  if constexpr (requires { r.code210; } && !kExtrusionUnread<R>) r.code210 = TAcadPoint{0, 0, 1};
+  return r;
+}
+
+// The group table of each record type.
+constexpr const auto& FieldsOf(const TAcadLineBlk&) { return kLineFields; }
+constexpr const auto& FieldsOf(const TCircleBlk&) { return kCircleFields; }
+constexpr const auto& FieldsOf(const TArcBlk&) { return kArcFields; }
+constexpr const auto& FieldsOf(const TLwpBlk&) { return kPolylineFields; }
+constexpr const auto& FieldsOf(const TTextBlk&) { return kTextFields; }
+constexpr const auto& FieldsOf(const TInsertBlk&) { return kInsertFields; }
+constexpr const auto& FieldsOf(const TFaceBlk&) { return kFaceFields; }
+constexpr const auto& FieldsOf(const TEllipseBlk&) { return kEllipseFields; }
+constexpr const auto& FieldsOf(const TPointEnt&) { return kPointFields; }
+
+// Calls f with the open record `record` as the type its `kind` names; with
+// no record open, returns a value-initialised result without calling f.
+template <class F>
+auto VisitRecord(Kind kind, void* record, F&& f) {
+  using Result = decltype(f(std::declval<TAcadLineBlk&>()));
+  switch (kind) {
+    case Kind::Line: return f(*static_cast<TAcadLineBlk*>(record));
+    case Kind::Circle: return f(*static_cast<TCircleBlk*>(record));
+    case Kind::Arc: return f(*static_cast<TArcBlk*>(record));
+    case Kind::LwPolyline:
+    case Kind::Polyline: return f(*static_cast<TLwpBlk*>(record));
+    case Kind::Text: return f(*static_cast<TTextBlk*>(record));
+    case Kind::Insert: return f(*static_cast<TInsertBlk*>(record));
+    case Kind::Face: return f(*static_cast<TFaceBlk*>(record));
+    case Kind::Ellipse: return f(*static_cast<TEllipseBlk*>(record));
+    case Kind::Point: return f(*static_cast<TPointEnt*>(record));
+    case Kind::None: break;
+  }
+  return Result();
 }
 
 }  // namespace
@@ -300,99 +349,56 @@ void DxfEntityDecoder::ResolveByLayer(SmallInt& color, const std::string& layer)
 void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination destination,
                              std::string_view blockName) {
   const bool block = destination == DxfDestination::BlockDefinition;
+  const std::string_view bname = block ? blockName : std::string_view();
+  DxfModel& m = model_;
   switch (kind) {
-    case Kind::Line: {
-      TAcadLineBlk& r = AppendRecord(block ? model_.BlockLines : model_.EntLines, sizer_);
-      if (block) SetStart(r.bname, blockName);
-      SetStart(r.layer, "0");
-      SetStart(r.ltype, "BYLAYER");
-      r.color = 256;
-      r.code210 = kUnitZ;
-      record_ = &r;
+    case Kind::Line:
+      record_ = &Begin(block ? m.BlockLines : m.EntLines, sizer_, bname);
       break;
-    }
-    case Kind::Circle: {
-      TCircleBlk& r = AppendRecord(block ? model_.BlockCircles : model_.EntCircles, sizer_);
-      if (block) SetStart(r.bname, blockName);
-      SetStart(r.layer, "0");
-      SetStart(r.ltype, "BYLAYER");
-      r.color = 256;
-      r.code210 = kUnitZ;
-      record_ = &r;
+    case Kind::Circle:
+      record_ = &Begin(block ? m.BlockCircles : m.EntCircles, sizer_, bname);
       break;
-    }
-    case Kind::Arc: {
-      TArcBlk& r = AppendRecord(block ? model_.BlockArcs : model_.EntArcs, sizer_);
-      if (block) SetStart(r.bname, blockName);
-      SetStart(r.layer, "0");
-      SetStart(r.ltype, "BYLAYER");
-      r.color = 256;
-      r.code210 = kUnitZ;
-      record_ = &r;
+    case Kind::Arc:
+      record_ = &Begin(block ? m.BlockArcs : m.EntArcs, sizer_, bname);
       break;
-    }
     case Kind::LwPolyline:
     case Kind::Polyline: {
-      std::vector<TLwpBlk>& list = block ? model_.BlockPolylines : model_.EntPolylines;
-      TLwpBlk& r = AppendRecord(list, sizer_);
-      if (block) SetStart(r.bname, blockName);
-      SetStart(r.layer, "0");
-      SetStart(r.ltype, "BYLAYER");
-      r.color = 256;
-      r.code210 = kUnitZ;
+      std::vector<TLwpBlk>& list = block ? m.BlockPolylines : m.EntPolylines;
+      TLwpBlk& r = Begin(list, sizer_, bname);
       r.ihand = static_cast<Integer>(list.size() - 1);
       polylineIhand_ = r.ihand;
-      vertices_ = block ? &model_.BlockPolyVertices : &model_.EntPolyVertices;
+      vertices_ = block ? &m.BlockPolyVertices : &m.EntPolyVertices;
       vertex_ = nullptr;
       record_ = &r;
       break;
     }
     case Kind::Text: {
-      std::vector<TTextBlk>& list = block ? model_.BlockTexts : model_.EntTexts;
-      TTextBlk& r = AppendRecord(list, sizer_);
-      if (block) SetStart(r.bname, blockName);
-      r.color = 256;
+      std::vector<TTextBlk>& list = block ? m.BlockTexts : m.EntTexts;
+      TTextBlk& r = Begin(list, sizer_, bname);
       r.code41 = 1;
       r.mtflag = value == "MTEXT";
-      r.code210 = kUnitZ;
       texts_ = &list;
       record_ = &r;
       break;
     }
-    case Kind::Insert: {
-      TInsertBlk& r = AppendRecord(model_.EntInserts, sizer_);
-      SetStart(r.layer, "0");
-      SetStart(r.ltype, "BYLAYER");
+    case Kind::Insert: {  // ENTITIES only
+      TInsertBlk& r = Begin(m.EntInserts, sizer_, bname);
       r.scale = TAcadPoint{1, 1, 1};
-      r.color = 256;
       record_ = &r;
       break;
     }
-    case Kind::Face: {
-      TFaceBlk& r = AppendRecord(model_.EntFaces, sizer_);
-      SetStart(r.layer, "0");
-      SetStart(r.ltype, "BYLAYER");
-      r.color = 256;
+    case Kind::Face: {  // ENTITIES only
+      TFaceBlk& r = Begin(m.EntFaces, sizer_, bname);
       r.count = 3;
       record_ = &r;
       break;
     }
-    case Kind::Ellipse: {
-      TEllipseBlk& r = AppendRecord(block ? model_.BlockEllipses : model_.EntEllipses, sizer_);
-      if (block) SetStart(r.bname, blockName);
-      SetStart(r.layer, "0");
-      SetStart(r.ltype, "BYLAYER");
-      r.color = 256;
-      r.code210 = kUnitZ;
-      record_ = &r;
+    case Kind::Ellipse:
+      record_ = &Begin(block ? m.BlockEllipses : m.EntEllipses, sizer_, bname);
       break;
-    }
-    case Kind::Point: {
-      TPointEnt& r = AppendRecord(model_.EntPoints, sizer_);
-      SetStart(r.layer, "0");
-      record_ = &r;
+    case Kind::Point:  // one list for both
+      record_ = &Begin(m.EntPoints, sizer_, bname);
       break;
-    }
     case Kind::None:
       return;
   }
@@ -423,33 +429,22 @@ bool DxfEntityDecoder::ApplyVertex(std::int32_t code, std::string_view value) {
 }
 
 bool DxfEntityDecoder::Apply(std::int32_t code, std::string_view value) {
-  switch (open_) {
-    case Kind::Line:
-      return ApplyField(kLineFields, *static_cast<TAcadLineBlk*>(record_), code, value, text_);
-    case Kind::Circle:
-      return ApplyField(kCircleFields, *static_cast<TCircleBlk*>(record_), code, value, text_);
-    case Kind::Arc:
-      return ApplyField(kArcFields, *static_cast<TArcBlk*>(record_), code, value, text_);
-    case Kind::LwPolyline: {
-      auto& r = *static_cast<TLwpBlk*>(record_);
-      if (code == 10) {
-        long double x;
-        if (!ParseDxfReal(value, x)) return false;
-        ResolveByLayer(r.color, r.layer);
-        AppendVertex(x);
-        return true;
+  return VisitRecord(open_, record_, [&](auto& r) {
+    using R = std::remove_reference_t<decltype(r)>;
+    if constexpr (std::is_same_v<R, TLwpBlk>) {
+      // LWPOLYLINE vertices come inline; the first one resolves the
+      // polyline's BYLAYER colour.
+      if (open_ == Kind::LwPolyline) {
+        if (code == 10) {
+          long double x;
+          if (!ParseDxfReal(value, x)) return false;
+          ResolveByLayer(r.color, r.layer);
+          AppendVertex(x);
+          return true;
+        }
+        if (code == 20 || code == 30 || code == 42) return ApplyVertex(code, value);
       }
-      if (code == 20 || code == 30 || code == 42) return ApplyVertex(code, value);
-      return ApplyField(kPolylineFields, r, code, value, text_);
-    }
-    case Kind::Polyline:
-      return ApplyField(kPolylineFields, *static_cast<TLwpBlk*>(record_), code, value, text_);
-    case Kind::Text:
-      return ApplyField(kTextFields, *static_cast<TTextBlk*>(record_), code, value, text_);
-    case Kind::Insert:
-      return ApplyField(kInsertFields, *static_cast<TInsertBlk*>(record_), code, value, text_);
-    case Kind::Face: {
-      auto& r = *static_cast<TFaceBlk*>(record_);
+    } else if constexpr (std::is_same_v<R, TFaceBlk>) {
       if (code >= 10 && code <= 33 && code % 10 <= 3) {
         long double v;
         if (!ParseDxfReal(value, v)) return false;
@@ -459,67 +454,27 @@ bool DxfEntityDecoder::Apply(std::int32_t code, std::string_view value) {
         if (code == 13) r.count = 4;
         return true;
       }
-      return ApplyField(kFaceFields, r, code, value, text_);
     }
-    case Kind::Ellipse:
-      return ApplyField(kEllipseFields, *static_cast<TEllipseBlk*>(record_), code, value, text_);
-    case Kind::Point:
-      return ApplyField(kPointFields, *static_cast<TPointEnt*>(record_), code, value, text_);
-    case Kind::None:
-      break;
-  }
-  return true;
+    return ApplyField(FieldsOf(r), r, code, value, text_);
+  });
 }
 
 void DxfEntityDecoder::Complete(std::string_view value) {
-  switch (open_) {
-    case Kind::Line: {
-      auto& r = *static_cast<TAcadLineBlk*>(record_);
-      ResolveByLayer(r.color, r.layer);
-      break;
-    }
-    case Kind::Circle: {
-      auto& r = *static_cast<TCircleBlk*>(record_);
-      ResolveByLayer(r.color, r.layer);
-      break;
-    }
-    case Kind::Arc: {
-      auto& r = *static_cast<TArcBlk*>(record_);
-      ResolveByLayer(r.color, r.layer);
-      break;
-    }
-    case Kind::Polyline: {
-      auto& r = *static_cast<TLwpBlk*>(record_);
+  VisitRecord(open_, record_, [&](auto& r) {
+    using R = std::remove_reference_t<decltype(r)>;
+    if constexpr (std::is_same_v<R, TPointEnt>) {
+      return;  // no colour
+    } else if constexpr (std::is_same_v<R, TLwpBlk>) {
+      if (open_ == Kind::LwPolyline) return;  // resolved at its first vertex, if any
       ResolveByLayer(r.color, r.layer);
       if (value == "VERTEX") vertexMode_ = true;
-      break;
-    }
-    case Kind::Text: {
-      auto& r = *static_cast<TTextBlk*>(record_);
+    } else if constexpr (std::is_same_v<R, TTextBlk>) {
       if (r.str.empty()) texts_->pop_back();
       else ResolveByLayer(r.color, r.layer);
-      break;
-    }
-    case Kind::Insert: {
-      auto& r = *static_cast<TInsertBlk*>(record_);
+    } else {
       ResolveByLayer(r.color, r.layer);
-      break;
     }
-    case Kind::Face: {
-      auto& r = *static_cast<TFaceBlk*>(record_);
-      ResolveByLayer(r.color, r.layer);
-      break;
-    }
-    case Kind::Ellipse: {
-      auto& r = *static_cast<TEllipseBlk*>(record_);
-      ResolveByLayer(r.color, r.layer);
-      break;
-    }
-    case Kind::LwPolyline:  // resolved at its first vertex, if any
-    case Kind::Point:
-    case Kind::None:
-      break;
-  }
+  });
   open_ = Kind::None;
   record_ = nullptr;
 }
