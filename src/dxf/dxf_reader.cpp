@@ -1,12 +1,15 @@
 #include "dxf/dxf_reader.h"
 
+#include <cstddef>
 #include <fstream>
 #include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "dxf/ansi_text.h"
 #include "dxf/dxf_entity_decoder.h"
+#include "dxf/dxf_fields.h"
 #include "dxf/dxf_lists.h"
 #include "dxf/dxf_pair_reader.h"
 #include "dxf/dxf_values.h"
@@ -22,6 +25,23 @@ constexpr std::size_t kQuotedLineLimit = 4096;
 const char kBusyText[] = "DXFファイルは使用中です．";
 const char kBusyCaption[] = "DxfRead";
 const char kReadErrorCaption[] = "DxfReport";
+
+using namespace dxf_fields;
+
+// The fields of the table records and block headers.
+constexpr auto kLayerFields =
+    Table<TLayer>(Str(2, &TLayer::Name), Upper(6, &TLayer::ltype), Int(70, &TLayer::code70),
+                  Int(62, &TLayer::color));
+
+using V = TViewTbl;
+constexpr auto kViewFields =
+    Table<V>(Str(2, &V::name), Axis(10, &V::center, &TAcadPoint::x),
+             Axis(20, &V::center, &TAcadPoint::y), Real(40, &V::height), Real(41, &V::width),
+             Int(70, &V::code70));
+
+using B = TBlockBlk;
+constexpr auto kBlockHeaderFields = Table<B>(Str(8, &B::layer), Str(2, &B::name),
+                                             Upper(6, &B::ltype), Point(10, &B::base));
 
 // The line as the read-error message shows it: decoded in the ANSI code
 // page, whatever the file's version.
@@ -103,68 +123,30 @@ class DxfReader {
       inHeader_ = true;
     }
 
-    if (inLayerTable_) {
-      if (inLayerRecord_) {
-        TLayer& layer = model_.LayerTable.back();
-        switch (code) {
-          case 2: text_.Assign(layer.Name, value); break;
-          case 6: text_.AssignUpper(layer.ltype, value); break;
-          case 70: if (!ReadInt(value, layer.code70)) return false; break;
-          case 62: if (!ReadInt(value, layer.color)) return false; break;
-          case 0: inLayerRecord_ = false; break;
-          default: break;
-        }
-      }
-      if (is0 && value == "ENDTAB") {
-        inLayerTable_ = inLayerRecord_ = inTable_ = false;
-      } else if (is0 && value == "LAYER") {
-        model_.LayerTable.push_back(TLayer{{}, 7, 0, "CONTINUOUS", true, {}});
-        inLayerRecord_ = true;
-      }
+    if (layers_.in &&
+        !TablePair(layers_, kLayerFields, model_.LayerTable, "LAYER", code, value, [this] {
+          model_.LayerTable.push_back(TLayer{{}, 7, 0, "CONTINUOUS", true, {}});
+        })) {
+      return false;
     }
-
-    if (inViewTable_) {
-      if (inViewRecord_) {
-        TViewTbl& view = model_.ViewTable.back();
-        switch (code) {
-          case 2: text_.Assign(view.name, value); break;
-          case 10: if (!ReadCoord(value, view.center.x)) return false; break;
-          case 20: if (!ReadCoord(value, view.center.y)) return false; break;
-          case 40: if (!ParseDxfDouble(value, view.height)) return false; break;
-          case 41: if (!ParseDxfDouble(value, view.width)) return false; break;
-          case 70: if (!ReadInt(value, view.code70)) return false; break;
-          case 0: inViewRecord_ = false; break;
-          default: break;
-        }
-      }
-      if (is0 && value == "ENDTAB") {
-        inViewTable_ = inViewRecord_ = inTable_ = false;
-      } else if (is0 && value == "VIEW") {
-        AppendRecord(model_.ViewTable, sizer_);
-        inViewRecord_ = true;
-      }
+    if (views_.in &&
+        !TablePair(views_, kViewFields, model_.ViewTable, "VIEW", code, value,
+                   [this] { AppendRecord(model_.ViewTable, sizer_); })) {
+      return false;
     }
 
     if (inTable_ && is2) {
-      if (value == "LAYER") inLayerTable_ = true;
-      else if (value == "VIEW") inViewTable_ = true;
+      if (value == "LAYER") layers_.in = true;
+      else if (value == "VIEW") views_.in = true;
     }
     if (is0 && value == "TABLE") inTable_ = true;
 
     if (inBlockHeader_) {
-      TBlockBlk& header = model_.BlockHeaders.back();
-      switch (code) {
-        case 8: text_.Assign(header.layer, value); break;
-        case 2: text_.Assign(header.name, value); break;
-        case 6: text_.AssignUpper(header.ltype, value); break;
-        case 10: if (!ReadCoord(value, header.base.x)) return false; break;
-        case 20: if (!ReadCoord(value, header.base.y)) return false; break;
-        case 30: if (!ReadCoord(value, header.base.z)) return false; break;
-        case 0:
-          inBlockHeader_ = false;
-          inBlockDef_ = true;
-          break;
-        default: break;
+      if (is0) {
+        inBlockHeader_ = false;
+        inBlockDef_ = true;
+      } else if (!ApplyField(kBlockHeaderFields, model_.BlockHeaders.back(), code, value, text_)) {
+        return false;
       }
     }
 
@@ -193,15 +175,34 @@ class DxfReader {
     return true;
   }
 
-  static bool ReadInt(std::string_view value, SmallInt& field) {
-    std::int32_t v;
-    if (!ParseDxfInteger(value, v)) return false;
-    field = Low16(v);
-    return true;
-  }
+  // Where the reader is in the LAYER or the VIEW table.
+  struct TableState {
+    bool in = false;        // inside the table
+    bool inRecord = false;  // inside its last record
+  };
 
-  static bool ReadCoord(std::string_view value, long double& field) {
-    return ParseDxfReal(value, field);
+  // One pair inside a table whose records are the `recordName` objects:
+  // fills the open record, the last of `list`, through `fields`; any
+  // object ends the record, 0/ENDTAB the table, and a `recordName` object
+  // starts a new record with `add`. False when a value does not convert.
+  template <class R, std::size_t N, class Add>
+  bool TablePair(TableState& table, const FieldTable<R, N>& fields, std::vector<R>& list,
+                 std::string_view recordName, std::int32_t code, std::string_view value,
+                 Add add) {
+    if (table.inRecord) {
+      if (code == 0) table.inRecord = false;
+      else if (!ApplyField(fields, list.back(), code, value, text_)) return false;
+    }
+    if (code == 0) {
+      if (value == "ENDTAB") {
+        table = TableState{};
+        inTable_ = false;
+      } else if (value == recordName) {
+        add();
+        table.inRecord = true;
+      }
+    }
+    return true;
   }
 
   // Reports the failing pair, the n-th, whose lines are 2n-1 and 2n.
@@ -232,10 +233,8 @@ class DxfReader {
   bool inHeader_ = false;
   bool awaitVersion_ = false;
   bool inTable_ = false;
-  bool inLayerTable_ = false;
-  bool inLayerRecord_ = false;
-  bool inViewTable_ = false;
-  bool inViewRecord_ = false;
+  TableState layers_;
+  TableState views_;
   bool inBlocks_ = false;
   bool inBlockHeader_ = false;
   bool inBlockDef_ = false;

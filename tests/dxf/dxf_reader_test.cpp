@@ -148,6 +148,50 @@ TEST(DxfReader, ViewTableFollowedByOtherTables) {
   EXPECT_EQ(m.ViewTable[1].width, 40.0);
 }
 
+// The groups a table record or a block header reads must convert; the
+// groups it does not read may hold anything.
+TEST(DxfReader, TableAndBlockHeaderValues) {
+  const std::string view = "0/SECTION|2/TABLES|0/TABLE|2/VIEW|0/VIEW|";
+  const std::string layer = "0/SECTION|2/TABLES|0/TABLE|2/LAYER|0/LAYER|";
+  const std::string block = "0/SECTION|2/BLOCKS|0/BLOCK|";
+  struct Case {
+    std::string pairs;
+    std::string errText;  // empty: a complete read
+  };
+  const Case cases[] = {
+      {view + "10/1,5", "11:10/12:1,5"},
+      {view + "20/y", "11:20/12:y"},
+      {view + "40/1e400", "11:40/12:1e400"},
+      {view + "41/", "11:41/12:"},
+      {view + "70/99999999999", "11:70/12:99999999999"},
+      {view + "30/junk|11/junk|62/junk", ""},
+      {layer + "62/red", "11:62/12:red"},
+      {layer + "70/1.5", "11:70/12:1.5"},
+      {layer + "10/junk|40/junk", ""},
+      {block + "10/x", "7:10/8:x"},
+      {block + "30/1,5", "7:30/8:1,5"},
+      {block + "70/junk|40/junk", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pairs);
+    DxfModel m;
+    const DxfReadResult r = ReadDxfBuffer(m, Pairs(c.pairs));
+    EXPECT_EQ(r.status, c.errText.empty() ? DxfReadStatus::Complete : DxfReadStatus::ReadError);
+    EXPECT_EQ(r.errText, c.errText);
+  }
+
+  DxfModel m;
+  ReadDxfBuffer(m, Pairs(block + "8/Wall|2/B1|6/hidden|10/1|20/2|30/3|0/ENDBLK|0/ENDSEC"));
+  ASSERT_EQ(m.BlockHeaders.size(), 1u);
+  const TBlockBlk& b = m.BlockHeaders[0];
+  EXPECT_EQ(b.layer, "Wall");
+  EXPECT_EQ(b.name, "B1");
+  EXPECT_EQ(b.ltype, "HIDDEN");
+  EXPECT_EQ(b.base.x, 1.0L);
+  EXPECT_EQ(b.base.y, 2.0L);
+  EXPECT_EQ(b.base.z, 3.0L);
+}
+
 TEST(DxfReader, IntegersKeepTheirLow16Bits) {
   DxfModel m;
   const DxfReadResult r = ReadDxfBuffer(m, Entities("0/LINE|62/65539|0/LINE|62/-65535|0/LINE|62/   -2"));
