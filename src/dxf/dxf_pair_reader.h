@@ -38,7 +38,8 @@ class DxfPairReader {
     const char* const code = pos_;
 #if defined(__SSE2__)
     // Most pairs are short: both line feeds in the next 32 bytes, found
-    // with one look at them.
+    // with one look at them. Bytes the look found without a line feed are
+    // not searched again.
     if (end_ - code >= 32) {
       std::uint32_t mask = LineFeeds32(code);
       if (mask != 0) {
@@ -51,21 +52,14 @@ class DxfPairReader {
           pos_ = lf2 + 1;
           return true;
         }
+        return TakePair(code, lf, Find(code + 32));
       }
+      const char* const lf = Find(code + 32);
+      return lf != nullptr ? TakePair(code, lf, Find(lf + 1)) : NextSlow();
     }
 #endif
-    const char* lf = Find(code);
-    if (lf != nullptr) {
-      const char* const value = lf + 1;
-      const char* lf2 = Find(value);
-      if (lf2 != nullptr) {
-        code_ = Line(code, lf);
-        value_ = Line(value, lf2);
-        pos_ = lf2 + 1;
-        return true;
-      }
-    }
-    return NextSlow();
+    const char* const lf = Find(code);
+    return lf != nullptr ? TakePair(code, lf, Find(lf + 1)) : NextSlow();
   }
 
   // Bytes of the input behind the last pair read.
@@ -96,6 +90,14 @@ class DxfPairReader {
   static std::string_view Line(const char* begin, const char* lf) {
     if (lf != begin && lf[-1] == '\r') --lf;
     return std::string_view(begin, static_cast<std::size_t>(lf - begin));
+  }
+  // The pair of the lines ending at `lf` and `lf2` when both are found.
+  bool TakePair(const char* code, const char* lf, const char* lf2) {
+    if (lf2 == nullptr) return NextSlow();
+    code_ = Line(code, lf);
+    value_ = Line(lf + 1, lf2);
+    pos_ = lf2 + 1;
+    return true;
   }
   // The pair when one of its lines is not complete in the buffer: refills
   // from the stream, or takes the end of the input as the end of the line.
