@@ -210,31 +210,6 @@ void Put(JsonRecord& j, const TPointEnt& r) {
   j.Field("pt", r.pt);
 }
 
-// Calls f(name, list) for every list in the order they are printed.
-template <class Model, class F>
-void ForEachList(Model& m, F&& f) {
-  f("LayerTable", m.LayerTable);
-  f("ViewTable", m.ViewTable);
-  f("BlockHeaders", m.BlockHeaders);
-  f("EntLines", m.EntLines);
-  f("EntCircles", m.EntCircles);
-  f("EntArcs", m.EntArcs);
-  f("EntPolylines", m.EntPolylines);
-  f("EntPolyVertices", m.EntPolyVertices);
-  f("EntTexts", m.EntTexts);
-  f("EntInserts", m.EntInserts);
-  f("EntFaces", m.EntFaces);
-  f("EntEllipses", m.EntEllipses);
-  f("EntPoints", m.EntPoints);
-  f("BlockLines", m.BlockLines);
-  f("BlockCircles", m.BlockCircles);
-  f("BlockArcs", m.BlockArcs);
-  f("BlockPolylines", m.BlockPolylines);
-  f("BlockPolyVertices", m.BlockPolyVertices);
-  f("BlockTexts", m.BlockTexts);
-  f("BlockEllipses", m.BlockEllipses);
-}
-
 void Header(std::string& out, const std::string& version, const std::string& errText) {
   out += "{\n  \"version\": ";
   AppendJsonString(out, version);

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "dxf/ansi_text.h"
@@ -124,9 +125,8 @@ class DxfReader {
     }
 
     if (layers_.in &&
-        !TablePair(layers_, kLayerFields, model_.LayerTable, "LAYER", code, value, [this] {
-          model_.LayerTable.push_back(TLayer{{}, 7, 0, "CONTINUOUS", true, {}});
-        })) {
+        !TablePair(layers_, kLayerFields, model_.LayerTable, "LAYER", code, value,
+                   [this] { model_.LayerTable.push_back(NewLayer({})); })) {
       return false;
     }
     if (views_.in &&
@@ -245,28 +245,11 @@ class DxfReader {
 // the lists cut to size, the progress display back to 0.
 void Finish(DxfModel& model, const DxfReadOptions& options) {
   if (model.LayerTable.empty()) {
-    model.LayerTable.push_back(TLayer{"0", 7, 0, "CONTINUOUS", false, {}});
+    TLayer layer = NewLayer("0");
+    layer.visible = false;  // the default layer of an empty table
+    model.LayerTable.push_back(std::move(layer));
   }
-  TrimList(model.EntLines);
-  TrimList(model.EntCircles);
-  TrimList(model.EntArcs);
-  TrimList(model.EntPolylines);
-  TrimList(model.EntPolyVertices);
-  TrimList(model.EntTexts);
-  TrimList(model.EntInserts);
-  TrimList(model.EntFaces);
-  TrimList(model.EntEllipses);
-  TrimList(model.EntPoints);
-  TrimList(model.BlockHeaders);
-  TrimList(model.BlockLines);
-  TrimList(model.BlockCircles);
-  TrimList(model.BlockArcs);
-  TrimList(model.BlockPolylines);
-  TrimList(model.BlockPolyVertices);
-  TrimList(model.BlockTexts);
-  TrimList(model.BlockEllipses);
-  TrimList(model.LayerTable);
-  TrimList(model.ViewTable);
+  ForEachList(model, [](const char*, auto& list) { TrimList(list); });
   if (options.progress != nullptr) options.progress->SetPosition(0);
 }
 

@@ -1,13 +1,16 @@
 // The in-memory model of a drawing read from a DXF file: one record type per
 // kind of drawing object and one list per kind and origin (the ENTITIES
 // section, block definitions, block headers, the layer and view tables).
-// Plain data plus LayerColor; nothing here knows about files or windows.
+// Plain data plus LayerColor, NewLayer and ForEachList; nothing here knows
+// about files or windows.
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "cadlink/plane_geometry.h"
@@ -31,6 +34,10 @@ struct TLayer {
   bool visible = false;       // false only for the default layer of an empty table
   std::string Comment;        // not filled
 };
+
+// A layer as a new row of the layer table starts: colour 7, flags 0,
+// "CONTINUOUS", visible.
+TLayer NewLayer(std::string_view name);
 
 // The header of one block definition.
 struct TBlockBlk {
@@ -205,7 +212,7 @@ struct TPointEnt {
   TAcadPoint pt;
 };
 
-// Every list of one read drawing. ReadDxf empties and refills all of them.
+// Every list of one read drawing. A read empties and refills all of them.
 struct DxfModel {
   std::vector<TAcadLineBlk> EntLines;
   std::vector<TCircleBlk> EntCircles;
@@ -240,9 +247,32 @@ struct DxfModel {
   Integer LayerColor(std::string_view name);
 };
 
-// Same as model.LayerColor(name).
-inline Integer LayerColor(DxfModel& model, std::string_view name) {
-  return model.LayerColor(name);
+// Calls f(name, list) for every list of `model`, a DxfModel or a const
+// one, with the list's name as a member: the table lists, the block headers,
+// the ENTITIES lists, then the block definition lists.
+template <class Model, class F>
+  requires std::same_as<std::remove_const_t<Model>, DxfModel>
+void ForEachList(Model& model, F&& f) {
+  f("LayerTable", model.LayerTable);
+  f("ViewTable", model.ViewTable);
+  f("BlockHeaders", model.BlockHeaders);
+  f("EntLines", model.EntLines);
+  f("EntCircles", model.EntCircles);
+  f("EntArcs", model.EntArcs);
+  f("EntPolylines", model.EntPolylines);
+  f("EntPolyVertices", model.EntPolyVertices);
+  f("EntTexts", model.EntTexts);
+  f("EntInserts", model.EntInserts);
+  f("EntFaces", model.EntFaces);
+  f("EntEllipses", model.EntEllipses);
+  f("EntPoints", model.EntPoints);
+  f("BlockLines", model.BlockLines);
+  f("BlockCircles", model.BlockCircles);
+  f("BlockArcs", model.BlockArcs);
+  f("BlockPolylines", model.BlockPolylines);
+  f("BlockPolyVertices", model.BlockPolyVertices);
+  f("BlockTexts", model.BlockTexts);
+  f("BlockEllipses", model.BlockEllipses);
 }
 
 }  // namespace kavex
