@@ -25,7 +25,7 @@ class DxfEntityDecoder {
   // Appends to the lists of `model`, enlarging them as `sizer` says;
   // decodes strings with `text`, which the reader updates once it knows the
   // file's version.
-  DxfEntityDecoder(DxfModel& model, const DxfTextDecoder& text, const DxfListSizer& sizer = {})
+  DxfEntityDecoder(DxfModel& model, const DxfTextDecoder& text, const DxfListSizer& sizer)
       : model_(model), text_(text), sizer_(sizer) {}
 
   // One pair. Any group 0 completes the object that is open (resolving its

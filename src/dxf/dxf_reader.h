@@ -88,8 +88,8 @@ DxfReadResult ReadDxfFile(DxfModel& model, const std::filesystem::path& fileName
 DxfReadResult ReadDxfBuffer(DxfModel& model, std::string_view bytes,
                             const DxfReadOptions& options = {});
 
-// ReadDxfFile in the shape the capture uses: the version as the result,
-// errText as an out argument.
+// ReadDxfFile with the version as the result and errText as an out
+// argument.
 std::string ReadDxf(DxfModel& model, const std::filesystem::path& fileName, std::string& errText,
                     const DxfReadOptions& options = {});
 
