@@ -1,19 +1,12 @@
 #include "cadlink/acad_var.h"
 
+#include "common/ascii_text.h"
 #include "engine/number_text.h"
 
 namespace kavex {
 namespace {
 
 constexpr char kCancel = '\x03';
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 // The text strictly between the last `open` and the last `close`, trimmed,
 // when the close comes after the open; else empty.
@@ -55,8 +48,7 @@ std::string TextAfterLast(std::string_view sub, std::string_view text) {
 
 std::string GetAcadVar(CadLink& link, Clock& clock, std::string_view name) {
   if (!link.AcadWindowAlive()) return {};
-  const std::string upper = UpperAscii(name);
-  if (upper == "ACADVER" || upper == "LAYERPMODE") {
+  if (SameIgnoringAsciiCase(name, "ACADVER") || SameIgnoringAsciiCase(name, "LAYERPMODE")) {
     link.SendAcadCommand(std::string(name) + "\r");
   } else {
     link.SendAcadCommand("'SETVAR " + std::string(name) + "\r");

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+
+#include "common/file_bytes.h"
 
 namespace kavex {
 namespace {
@@ -145,12 +146,7 @@ std::string JoinLineList(const DxfLineList& list) {
 }
 
 bool SaveLineList(const DxfLineList& list, const std::filesystem::path& path) {
-  const std::string bytes = JoinLineList(list);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
+  return WriteFileBytes(path, JoinLineList(list));
 }
 
 }  // namespace kavex

@@ -4,20 +4,17 @@
 #include <cmath>
 #include <string>
 
+#include "common/ascii_text.h"
+
 namespace kavex {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
 std::optional<double> TextToFloat(std::string_view text, char decimalSeparator) {
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && IsBlank(text[b])) ++b;
-  while (e > b && IsBlank(text[e - 1])) --e;
-  text = text.substr(b, e - b);
+  text = TrimBlanks(text);
 
   // Validate the grammar and build the same number with '.' for from_chars.
   std::string normal;

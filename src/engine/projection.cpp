@@ -1,5 +1,6 @@
 #include "engine/projection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -105,6 +106,21 @@ void RebuildOutputs(LineModel& model, std::string_view panText, std::string_view
                     char decimalSeparator) {
   RebuildOutputs(model, TextToFloatDef(panText, decimalSeparator, 0),
                  TextToFloatDef(swingText, decimalSeparator, 0));
+}
+
+std::optional<LineBounds> FiniteBounds(const LineSet& lines) {
+  std::optional<LineBounds> box;
+  for (const Tacline& l : lines) {
+    if (!IsFiniteLine(l)) continue;
+    if (!box) box = LineBounds{l.stpt, l.stpt};
+    cadpt& lo = box->lo;
+    cadpt& hi = box->hi;
+    for (const cadpt& p : {l.stpt, l.edpt}) {
+      lo = cadpt{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = cadpt{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+  }
+  return box;
 }
 
 }  // namespace kavex

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "engine/line_model.h"
@@ -10,6 +11,8 @@ namespace kavex {
 
 // Degrees to radians, the factor the whole program uses.
 inline constexpr double kDegToRad = 0.017453292519943295;
+// Radians to degrees.
+inline constexpr double kRadToDeg = 57.29577951308232;
 
 // Rotation about the z axis, counter-clockwise seen from +z (radians).
 cadpt RotateXY(const cadpt& p, double a);
@@ -42,4 +45,13 @@ inline bool IsFiniteLine(const Tacline& l) {
   return std::isfinite(l.stpt.x) && std::isfinite(l.stpt.y) && std::isfinite(l.stpt.z) &&
          std::isfinite(l.edpt.x) && std::isfinite(l.edpt.y) && std::isfinite(l.edpt.z);
 }
+
+// The smallest box holding both ends of every segment IsFiniteLine accepts;
+// nothing when no segment is finite.
+struct LineBounds {
+  cadpt lo;
+  cadpt hi;
+};
+std::optional<LineBounds> FiniteBounds(const LineSet& lines);
+
 }  // namespace kavex

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/projection.h"
 #include "ui/form_numbers.h"
 #include "ui/main_form.h"
 
 namespace kavex {
 namespace {
-
-constexpr double kRadToDeg = 57.29577951308232;
 
 std::string Label(const char* name, std::int32_t value) {
   return std::string(name) + " = " + std::to_string(value);
@@ -27,26 +26,49 @@ void TForm3::DrawViews(ImageId img) {
     DrawDiagram(img, *set, colors::Yellow, side);
 }
 
+std::int32_t TForm3::WorldX(int X) const {
+  return TruncInt32((static_cast<double>(X) - Base2X) * Scale2);
+}
+
+std::int32_t TForm3::WorldY(int Y) const {
+  return TruncInt32((static_cast<double>(Base2Y) - Y) * Scale2);
+}
+
+std::int32_t TForm3::WorldZ(int Y) const {
+  return TruncInt32((static_cast<double>(Base3Y) - Y) * Scale3);
+}
+
+void TForm3::DrawTopView(std::int32_t x, std::int32_t y, bool labelsFirst) {
+  const double pan = PanDegrees();
+  ImageClear(ImageId::Image2);
+  auto labels = [&] {
+    ImageText(ImageId::Image2, 15, 10, Label("X", x), colors::White);
+    ImageText(ImageId::Image2, 15, 25, Label("Y", y), colors::White);
+  };
+  if (labelsFirst) labels();
+  ImageCross(ImageId::Image2, Base2X, Base2Y, colors::Green);
+  ImageCross(ImageId::Image2, Marker2X, Marker2Y, colors::Blue);
+  if (!labelsFirst) labels();
+  DrawViews(ImageId::Image2);
+  ImageCircle(ImageId::Image2, Marker2X, Marker2Y, 5, 20, 20, pan, colors::Aqua);
+  ImageArrow(ImageId::Image2, Marker2X, Marker2Y, 50, 90 - pan, colors::Aqua);
+}
+
+void TForm3::DrawSideView(std::int32_t z) {
+  const double swing = SwingDegrees();
+  ImageClear(ImageId::Image3);
+  ImageCross(ImageId::Image3, Marker2X, Marker3Y, colors::Blue);
+  ImageCross(ImageId::Image3, Base3X, Base3Y, colors::Green);
+  ImageText(ImageId::Image3, 15, 10, Label("Z", z), colors::White);
+  DrawViews(ImageId::Image3);
+  ImageCircle(ImageId::Image3, Marker2X, Marker3Y, 5, 20, 20, swing, colors::Aqua);
+  ImageArrow(ImageId::Image3, Marker2X, Marker3Y, 50, 90 - swing, colors::Aqua);
+}
+
 void TForm3::ImageBase23Disp() noexcept {
   Guarded([&] {
-    const double pan = PanDegrees();
-    ImageClear(ImageId::Image2);
-    ImageCross(ImageId::Image2, Base2X, Base2Y, colors::Green);
-    ImageCross(ImageId::Image2, Marker2X, Marker2Y, colors::Blue);
-    ImageText(ImageId::Image2, 15, 10, Label("X", Model.CameraX), colors::White);
-    ImageText(ImageId::Image2, 15, 25, Label("Y", Model.CameraY), colors::White);
-    DrawViews(ImageId::Image2);
-    ImageCircle(ImageId::Image2, Marker2X, Marker2Y, 5, 20, 20, pan, colors::Aqua);
-    ImageArrow(ImageId::Image2, Marker2X, Marker2Y, 50, 90 - pan, colors::Aqua);
-
-    const double swing = SwingDegrees();
-    ImageClear(ImageId::Image3);
-    ImageCross(ImageId::Image3, Marker2X, Marker3Y, colors::Blue);
-    ImageCross(ImageId::Image3, Base3X, Base3Y, colors::Green);
-    ImageText(ImageId::Image3, 15, 10, Label("Z", Model.CameraZ), colors::White);
-    DrawViews(ImageId::Image3);
-    ImageCircle(ImageId::Image3, Marker2X, Marker3Y, 5, 20, 20, swing, colors::Aqua);
-    ImageArrow(ImageId::Image3, Marker2X, Marker3Y, 50, 90 - swing, colors::Aqua);
+    DrawTopView(Model.CameraX, Model.CameraY, false);
+    DrawSideView(Model.CameraZ);
   });
 }
 
@@ -70,12 +92,12 @@ void TForm3::Image2MouseMove(int X, int Y) noexcept {
     const Canvas& image = ImageCanvas(ImageId::Image2);
     if (OffImage(X, Y, image.Width(), image.Height())) Drag2Flag = false;
     if (!Drag2Flag) return;
-    const std::int32_t x = TruncInt32((static_cast<double>(X) - Base2X) * Scale2);
-    const std::int32_t y = TruncInt32((static_cast<double>(Base2Y) - Y) * Scale2);
+    const std::int32_t x = WorldX(X);
+    const std::int32_t y = WorldY(Y);
     if (x >= 0 || y >= 0) return;
     Model.CameraX = x;
     Model.CameraY = y;
-    Model.CameraZ = TruncInt32((static_cast<double>(Base3Y) - Marker3Y) * Scale3);
+    Model.CameraZ = WorldZ(Marker3Y);
     Marker2X = X;
     Marker2Y = Y;
     // x < 0 above means that Marker2X differs from Base2X.
@@ -92,7 +114,7 @@ void TForm3::Image3MouseMove(int X, int Y) noexcept {
     const Canvas& image = ImageCanvas(ImageId::Image3);
     if (OffImage(X, Y, image.Width(), image.Height())) Drag3Flag = false;
     if (!Drag3Flag) return;
-    Model.CameraZ = TruncInt32((static_cast<double>(Base3Y) - Y) * Scale3);
+    Model.CameraZ = WorldZ(Y);
     Marker3Y = Y;
     ImageBase23Disp();
     Toushi();
@@ -100,36 +122,18 @@ void TForm3::Image3MouseMove(int X, int Y) noexcept {
 }
 
 // The top view again with the new pan; its labels show the coordinates the
-// marker stands for at the current scale.
+// marker stands for at the current scale, drawn before the crosses.
 void TForm3::UpDown1Click() noexcept {
   Guarded([&] {
-    const std::int32_t x = TruncInt32((static_cast<double>(Marker2X) - Base2X) * Scale2);
-    const std::int32_t y = TruncInt32((static_cast<double>(Base2Y) - Marker2Y) * Scale2);
-    const double pan = PanDegrees();
-    ImageClear(ImageId::Image2);
-    ImageText(ImageId::Image2, 15, 10, Label("X", x), colors::White);
-    ImageText(ImageId::Image2, 15, 25, Label("Y", y), colors::White);
-    ImageCross(ImageId::Image2, Base2X, Base2Y, colors::Green);
-    ImageCross(ImageId::Image2, Marker2X, Marker2Y, colors::Blue);
-    DrawViews(ImageId::Image2);
-    ImageCircle(ImageId::Image2, Marker2X, Marker2Y, 5, 20, 20, pan, colors::Aqua);
-    ImageArrow(ImageId::Image2, Marker2X, Marker2Y, 50, 90 - pan, colors::Aqua);
+    DrawTopView(WorldX(Marker2X), WorldY(Marker2Y), true);
     Toushi();
   });
 }
 
-// The side view again with the new swing.
+// The side view again with the new swing; its label too shows the marker.
 void TForm3::UpDown2Click() noexcept {
   Guarded([&] {
-    const std::int32_t z = TruncInt32((static_cast<double>(Base3Y) - Marker3Y) * Scale3);
-    const double swing = SwingDegrees();
-    ImageClear(ImageId::Image3);
-    ImageCross(ImageId::Image3, Marker2X, Marker3Y, colors::Blue);
-    ImageCross(ImageId::Image3, Base3X, Base3Y, colors::Green);
-    ImageText(ImageId::Image3, 15, 10, Label("Z", z), colors::White);
-    DrawViews(ImageId::Image3);
-    ImageCircle(ImageId::Image3, Marker2X, Marker3Y, 5, 20, 20, swing, colors::Aqua);
-    ImageArrow(ImageId::Image3, Marker2X, Marker3Y, 50, 90 - swing, colors::Aqua);
+    DrawSideView(WorldZ(Marker3Y));
     Toushi();
   });
 }

@@ -47,7 +47,7 @@ void TForm3::Button5Click() noexcept {
 
 void TForm3::StartCapture(std::int32_t men) {
   const ViewCapture& view = kViews[static_cast<std::size_t>(men)];
-  int& keep = men == MenRight ? RightKeep : men == MenLeft ? LeftKeep : PlanKeep;
+  int& keep = Keep(men);
   keep = static_cast<int>(Model.InputSet(men).size());
   if (keep > 0 && !(Env.Ask && Env.Ask->AskYesNo(view.appendQuestion, "追加処理"))) keep = 0;
 
@@ -73,10 +73,18 @@ void TForm3::Timer1Timer() noexcept {
   });
 }
 
+int& TForm3::Keep(std::int32_t men) {
+  return men == MenRight ? RightKeep : men == MenLeft ? LeftKeep : PlanKeep;
+}
+
+cadpt& TForm3::Origin(std::int32_t men) {
+  return men == MenRight ? RightOrigin : men == MenLeft ? LeftOrigin : PlanOrigin;
+}
+
 cadpt TForm3::ReadLastPoint() {
   TAcadPoint p;
   ParseAcadPoint(GetAcadVar(*Env.Cad, *Env.Time, "LastPoint"), p, Controls().DecimalSeparator());
-  return cadpt{static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
+  return ToCadpt(p);
 }
 
 // The selection has ended: export it and ask for the base point, unless
@@ -106,7 +114,7 @@ void TForm3::CaptureSelectionDone(std::int32_t men) {
 void TForm3::CaptureBasePointDone(std::int32_t men) {
   Controls().SetTimerEnabled(false);
   CaptureStep = 0;
-  cadpt& origin = men == MenRight ? RightOrigin : men == MenLeft ? LeftOrigin : PlanOrigin;
+  cadpt& origin = Origin(men);
   origin = ReadLastPoint();
 
   DxfReadOptions options;
@@ -125,12 +133,10 @@ void TForm3::CaptureBasePointDone(std::int32_t men) {
     }
   }
 
-  const int keep = men == MenRight ? RightKeep : men == MenLeft ? LeftKeep : PlanKeep;
-  PlaceView(Model.InputSet(men), static_cast<std::size_t>(keep), Dxf.EntLines, men, origin, d);
-  Dxf.EntLines.clear();
-  Dxf.EntArcs.clear();
-  Dxf.EntCircles.clear();
-  Dxf.EntPolylines.clear();
+  PlaceView(Model.InputSet(men), static_cast<std::size_t>(Keep(men)), Dxf.EntLines, men, origin,
+            d);
+  // The export is consumed: nothing of it is kept until the next one.
+  Dxf.Clear();
   Toushi();
 }
 

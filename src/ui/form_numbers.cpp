@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <limits>
 
+#include "common/ascii_text.h"
+
 namespace kavex {
 
 std::optional<std::int32_t> TextToInt(std::string_view text) {
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  text = TrimBlanks(text);
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
     if (!text.empty() && text.front() == '-') return std::nullopt;

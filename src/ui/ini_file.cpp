@@ -3,56 +3,41 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/ascii_text.h"
+#include "common/file_bytes.h"
+#include "dxf/dxf_writer.h"
+
 namespace kavex {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-std::string_view Trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // The name of a "[Section]" line (up to "]" or the line's end).
 std::optional<std::string_view> SectionOf(std::string_view line) {
-  line = Trim(line);
+  line = TrimBlanks(line);
   if (line.empty() || line.front() != '[') return std::nullopt;
   line.remove_prefix(1);
   const std::size_t close = line.find(']');
-  return Trim(line.substr(0, close));
+  return TrimBlanks(line.substr(0, close));
 }
 
 // The key of a "Key=Value" line outside any section header.
 std::optional<std::string_view> KeyOf(std::string_view line) {
-  line = Trim(line);
+  line = TrimBlanks(line);
   if (!line.empty() && line.front() == '[') return std::nullopt;
   const std::size_t eq = line.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
-  return Trim(line.substr(0, eq));
+  return TrimBlanks(line.substr(0, eq));
 }
 
 std::string ValueOf(std::string_view line) {
-  std::string_view v = Trim(line.substr(line.find('=') + 1));
+  std::string_view v = TrimBlanks(line.substr(line.find('=') + 1));
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     v = v.substr(1, v.size() - 2);
   return std::string(v);
 }
 
-bool IsBlank(std::string_view line) { return Trim(line).empty(); }
+bool IsBlank(std::string_view line) { return TrimBlanks(line).empty(); }
 
 std::string Joined(std::string_view a, std::string_view b, std::string_view c) {
   std::string s;
@@ -88,17 +73,12 @@ IniFile IniFile::Parse(std::string_view text) {
 }
 
 std::string IniFile::Text() const {
-  std::string out = byteOrderMark_ ? std::string(kBom) : std::string();
-  for (const std::string& line : lines_) (out += line) += "\r\n";
-  return out;
+  std::string lines = JoinLineList(lines_);
+  return byteOrderMark_ ? std::string(kBom) + lines : lines;
 }
 
 bool IniFile::Save(const std::filesystem::path& path) const {
-  const std::string text = Text();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  return !out.fail();
+  return WriteFileBytes(path, Text());
 }
 
 std::optional<std::string> IniFile::Read(std::string_view section, std::string_view key) const {
@@ -107,11 +87,11 @@ std::optional<std::string> IniFile::Read(std::string_view section, std::string_v
   for (const std::string& line : lines_) {
     if (const auto name = SectionOf(line)) {
       if (inside) break;  // only the first section of the name counts
-      inside = !seen && SameName(*name, section);
+      inside = !seen && SameIgnoringAsciiCase(*name, section);
       seen = seen || inside;
     } else if (inside) {
       const auto k = KeyOf(line);
-      if (k && SameName(*k, key)) return ValueOf(line);
+      if (k && SameIgnoringAsciiCase(*k, key)) return ValueOf(line);
     }
   }
   return std::nullopt;
@@ -122,7 +102,7 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
   std::size_t i = 0;
   while (i < lines_.size()) {
     const auto name = SectionOf(lines_[i]);
-    if (name && SameName(*name, section)) break;
+    if (name && SameIgnoringAsciiCase(*name, section)) break;
     ++i;
   }
   if (i == lines_.size()) {
@@ -134,7 +114,7 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
   std::size_t insertAt = i + 1;  // after the section's last non-blank line
   for (std::size_t j = i + 1; j < lines_.size() && !SectionOf(lines_[j]); ++j) {
     const auto k = KeyOf(lines_[j]);
-    if (k && SameName(*k, key)) {
+    if (k && SameIgnoringAsciiCase(*k, key)) {
       lines_[j] = Joined(*k, "=", value);
       return;
     }

@@ -51,20 +51,8 @@ std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool proj
     if (model.PerspectiveLines.empty()) return std::nullopt;
 
     // The bounding box of the perspective, over the lines that have an image.
-    bool any = false;
-    cadpt lo{}, hi{};
-    for (const Tacline& l : model.PerspectiveLines) {
-      if (!IsFiniteLine(l)) continue;
-      if (!any) {
-        lo = l.stpt;
-        hi = l.edpt;
-        any = true;
-      }
-      for (const cadpt& p : {l.stpt, l.edpt}) {
-        lo = cadpt{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = cadpt{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-      }
-    }
+    // (No such line: a box at the origin, and nothing is drawn.)
+    const auto [lo, hi] = FiniteBounds(model.PerspectiveLines).value_or(LineBounds{});
     const double w = hi.x - lo.x;
     const double h = hi.y - lo.y;
     const double cx = lo.x + w / 2;

@@ -143,8 +143,21 @@ class TForm3 {
   void DrawDiagram(ImageId img, const LineSet& lines, Rgb co, bool sideView);
   // The segments of all three views into a diagram, as the redraws do.
   void DrawViews(ImageId img);
+  // One camera placement diagram in full: cleared, its crosses, its
+  // labels (the top view can have them drawn under the crosses), the
+  // segments and the camera turned by the pan or the swing.
+  void DrawTopView(std::int32_t x, std::int32_t y, bool labelsFirst);
+  void DrawSideView(std::int32_t z);
+  // Drawing units of a diagram pixel: x and y of the top view, z of the
+  // side view, at the current scale.
+  std::int32_t WorldX(int X) const;
+  std::int32_t WorldY(int Y) const;
+  std::int32_t WorldZ(int Y) const;
 
   // The capture's parts, per view (0 right, 1 left, 2 plan).
+  // RightKeep, LeftKeep or PlanKeep; RightOrigin, LeftOrigin or PlanOrigin.
+  int& Keep(std::int32_t men);
+  cadpt& Origin(std::int32_t men);
   void StartCapture(std::int32_t men);
   void CaptureSelectionDone(std::int32_t men);
   void CaptureBasePointDone(std::int32_t men);

@@ -1,7 +1,9 @@
 #include "ui/png_file.h"
 
-#include <fstream>
+#include <string_view>
 #include <vector>
+
+#include "common/file_bytes.h"
 
 // The one place where the PNG encoder is compiled. It writes into memory;
 // the file itself is opened here, by path, so that non-ASCII names work.
@@ -38,11 +40,8 @@ bool WritePngFile(const std::filesystem::path& path, int width, int height,
   Output png;
   if (!stbi_write_png_to_func(Append, &png, width, height, 3, rgb, width * 3) || png.failed)
     return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.bytes.data()),
-            static_cast<std::streamsize>(png.bytes.size()));
-  out.close();
-  return !out.fail();
+  return WriteFileBytes(
+      path, std::string_view(reinterpret_cast<const char*>(png.bytes.data()), png.bytes.size()));
 }
 
 }  // namespace kavex

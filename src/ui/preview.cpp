@@ -21,8 +21,8 @@ int Px(std::int64_t v) {
 void TForm3::Toushi() noexcept {
   Guarded([&] {
     MainControls& c = Controls();
-    RebuildOutputs(Model, c.EditText(EditId::Edit4), c.EditText(EditId::Edit5),
-                   c.DecimalSeparator());
+    const double pan = PanDegrees();
+    RebuildOutputs(Model, pan, SwingDegrees());
     ImageClear(ImageId::Image1);
     if (Model.InputCount() == 0) return;
     if (c.Checked(CheckId::CheckBox4))
@@ -44,23 +44,10 @@ void TForm3::ImageDisp(const LineSet& lines, Rgb co) {
   const int H = canvas.Height();
   if (W <= 0 || H <= 0) return;
 
-  bool any = false;
-  double minx = 0, maxx = 0, miny = 0, maxy = 0;
-  for (const Tacline& l : lines) {
-    if (!IsFiniteLine(l)) continue;
-    if (!any) {
-      minx = maxx = l.stpt.x;
-      miny = maxy = l.stpt.y;
-      any = true;
-    }
-    for (const cadpt& p : {l.stpt, l.edpt}) {
-      minx = std::min(minx, p.x);
-      maxx = std::max(maxx, p.x);
-      miny = std::min(miny, p.y);
-      maxy = std::max(maxy, p.y);
-    }
-  }
-  if (!any) return;
+  const auto box = FiniteBounds(lines);
+  if (!box) return;
+  const double minx = box->lo.x, maxx = box->hi.x;
+  const double miny = box->lo.y, maxy = box->hi.y;
 
   const double dx = maxx - minx;
   const double dy = maxy - miny;

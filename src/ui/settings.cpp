@@ -65,16 +65,16 @@ void TForm3::FormCreate() noexcept {
       c.SetEditText(EditId::Edit1, scaleText);
       if (scaleTextChanged) Edit1Change();
 
-      const bool toei = ReadInt(ini, "CheckBox", "Toei", 0) != 0;
-      const bool toeiChanged = c.Checked(CheckId::CheckBox4) != toei;
-      c.SetChecked(CheckId::CheckBox4, toei);
-      if (toeiChanged) CheckBox4Click();
+      // The click handler runs once whether or not the check changed: it
+      // only reads the controls, so a second run would change nothing.
+      c.SetChecked(CheckId::CheckBox4, ReadInt(ini, "CheckBox", "Toei", 0) != 0);
       CheckBox4Click();
     }
 
-    Model.CameraX = -25000;
-    Model.CameraY = -25000;
-    Model.CameraZ = 1600;
+    const LineModel start;
+    Model.CameraX = start.CameraX;
+    Model.CameraY = start.CameraY;
+    Model.CameraZ = start.CameraZ;
     ImageClear(ImageId::Image1);
 
     const Canvas& top = ImageCanvas(ImageId::Image2);

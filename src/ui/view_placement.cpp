@@ -22,10 +22,6 @@ cadpt Place(cadpt p, std::int32_t men, const cadpt& origin, double d) {
   return p;
 }
 
-cadpt ToCadpt(const TAcadPoint& p) {
-  return cadpt{static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
-}
-
 }  // namespace
 
 void PlaceView(LineSet& set, std::size_t keep, const std::vector<TAcadLineBlk>& lines,

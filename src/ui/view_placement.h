@@ -9,6 +9,11 @@
 
 namespace kavex {
 
+// A point read from the CAD application as a point of the line model.
+inline cadpt ToCadpt(const TAcadPoint& p) {
+  return cadpt{static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
+}
+
 // Stores `lines` (a view's segments in drawing coordinates) into `set`
 // behind its first `keep` entries, tagged `men`, and places them: minus the
 // base point `origin`, then with (u, v, w) the drawing point,

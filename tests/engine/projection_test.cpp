@@ -117,6 +117,30 @@ TEST(Projection, ZeroDepthHasNoImageButKeepsItsPlace) {
   EXPECT_NEAR(behind.y, -0.2, 1e-15);
 }
 
+// The box of the preview fit and of the insert: both ends of each finite
+// segment, the first segment's start included; segments with a NaN or an
+// infinite coordinate count for nothing, wherever they stand in the set.
+TEST(FiniteBounds, HoldsBothEndsOfTheFiniteSegmentsOnly) {
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const LineSet lines{Seg({nan, 0, 0}, {-1e9, 1e9, 0}, MenRight),
+                      Seg({3, -2, 7}, {1, 5, -4}, MenLeft),
+                      Seg({0, 0, 0}, {inf, 0, 0}, MenPlan),
+                      Seg({2, 4, 1}, {2, 4, 1}, MenPlan)};
+  const auto box = FiniteBounds(lines);
+  ASSERT_TRUE(box.has_value());
+  ExpectPoint(box->lo, 1, -2, -4, 0);
+  ExpectPoint(box->hi, 3, 5, 7, 0);
+
+  const auto point = FiniteBounds({Seg({2, 4, 1}, {2, 4, 1}, MenRight)});
+  ASSERT_TRUE(point.has_value());
+  ExpectPoint(point->lo, 2, 4, 1, 0);
+  ExpectPoint(point->hi, 2, 4, 1, 0);
+
+  EXPECT_FALSE(FiniteBounds({}).has_value());
+  EXPECT_FALSE(FiniteBounds({lines[0], lines[2]}).has_value());
+}
+
 // Index rule: right elevation, then left, then plan, each in its own order,
 // men copied; lengths always the sum of the inputs.
 TEST(RebuildOutputs, FollowsTheInputsIndexByIndex) {
