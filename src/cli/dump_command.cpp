@@ -53,7 +53,7 @@ void Put(JsonRecord& j, const TAcadLineBlk& r) {
   j.Field("color", r.color);
   j.Field("st", r.st);
   j.Field("ed", r.ed);
-  j.Field("PenColor", static_cast<std::int64_t>(r.PenColor));
+  j.Field("PenColor", r.PenColor);
   j.Field("PenStyle", r.PenStyle);
   j.Field("code67", r.code67);
   j.Field("code210", r.code210);
@@ -69,7 +69,7 @@ void Put(JsonRecord& j, const TCircleBlk& r) {
   j.Field("color", r.color);
   j.Field("center", r.center);
   j.Field("hankei", r.hankei);
-  j.Field("PenColor", static_cast<std::int64_t>(r.PenColor));
+  j.Field("PenColor", r.PenColor);
   j.Field("PenStyle", r.PenStyle);
   j.Field("code67", r.code67);
   j.Field("code210", r.code210);
@@ -86,7 +86,7 @@ void Put(JsonRecord& j, const TArcBlk& r) {
   j.Field("hankei", r.hankei);
   j.Field("st", r.st);
   j.Field("ed", r.ed);
-  j.Field("PenColor", static_cast<std::int64_t>(r.PenColor));
+  j.Field("PenColor", r.PenColor);
   j.Field("PenStyle", r.PenStyle);
   j.Field("code67", r.code67);
   j.Field("code210", r.code210);
@@ -103,7 +103,7 @@ void Put(JsonRecord& j, const TInsertBlk& r) {
   j.Field("color", r.color);
   j.Field("rotate", r.rotate);
   j.Field("code66", r.code66);
-  j.Field("PenColor", static_cast<std::int64_t>(r.PenColor));
+  j.Field("PenColor", r.PenColor);
   j.Field("PenStyle", r.PenStyle);
   j.Field("code67", r.code67);
   j.Field("code210", r.code210);
@@ -114,7 +114,7 @@ void Put(JsonRecord& j, const TLwpBlk& r) {
   j.Field("bname", r.bname);
   j.Field("layer", r.layer);
   j.Field("ltype", r.ltype);
-  j.Field("ihand", static_cast<std::int64_t>(r.ihand));
+  j.Field("ihand", r.ihand);
   j.Field("color", r.color);
   j.Field("code67", r.code67);
   j.Field("code70", r.code70);
@@ -123,7 +123,7 @@ void Put(JsonRecord& j, const TLwpBlk& r) {
   j.Field("code73", r.code73);
   j.Field("code74", r.code74);
   j.Field("code210", r.code210);
-  j.Field("PenColor", static_cast<std::int64_t>(r.PenColor));
+  j.Field("PenColor", r.PenColor);
   j.Field("PenStyle", r.PenStyle);
   j.Field("layindex", r.layindex);
   j.Field("atsumi", r.atsumi);
@@ -131,7 +131,7 @@ void Put(JsonRecord& j, const TLwpBlk& r) {
 }
 
 void Put(JsonRecord& j, const TLwpEle& r) {
-  j.Field("ihand", static_cast<std::int64_t>(r.ihand));
+  j.Field("ihand", r.ihand);
   j.Field("code10", r.code10);
   j.Field("code42", r.code42);
 }
@@ -151,7 +151,7 @@ void Put(JsonRecord& j, const TTextBlk& r) {
   j.Field("code71", r.code71);
   j.Field("str", r.str);
   j.Field("mtflag", r.mtflag);
-  j.Field("PenColor", static_cast<std::int64_t>(r.PenColor));
+  j.Field("PenColor", r.PenColor);
   j.Field("code67", r.code67);
   j.Field("code210", r.code210);
   j.Field("layindex", r.layindex);
@@ -162,20 +162,8 @@ void Put(JsonRecord& j, const TFaceBlk& r) {
   j.Field("layer", r.layer);
   j.Field("ltype", r.ltype);
   j.Field("color", r.color);
-  std::string pts = "[";
-  for (std::size_t i = 0; i < r.pt.size(); ++i) {
-    if (i) pts += ", ";
-    pts += '[';
-    AppendJsonReal(pts, static_cast<double>(r.pt[i].x));
-    pts += ", ";
-    AppendJsonReal(pts, static_cast<double>(r.pt[i].y));
-    pts += ", ";
-    AppendJsonReal(pts, static_cast<double>(r.pt[i].z));
-    pts += ']';
-  }
-  pts += ']';
-  j.Raw("pt", pts);
-  j.Field("PenColor", static_cast<std::int64_t>(r.PenColor));
+  j.Field("pt", r.pt);
+  j.Field("PenColor", r.PenColor);
   j.Field("PenStyle", r.PenStyle);
   j.Field("code67", r.code67);
   j.Field("code70", r.code70);

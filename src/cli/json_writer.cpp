@@ -9,8 +9,9 @@
 namespace kavex {
 
 void AppendJsonString(std::string& out, std::string_view text) {
-  // A round trip through UTF-16 replaces ill-formed bytes: the output is
-  // always valid UTF-8.
+  // A round trip through UTF-16 replaces ill-formed bytes, each byte of a
+  // sequence cut short by its own U+FFFD: the output is always valid UTF-8.
+  // (SanitizeUtf8 replaces a cut sequence as one, so it is not used here.)
   const std::string clean = Utf16ToUtf8(Utf8ToUtf16(text));
   out += '"';
   for (const char ch : clean) {
@@ -45,6 +46,16 @@ void AppendJsonReal(std::string& out, double value) {
   out.append(buf, res.ptr);
 }
 
+void AppendJsonPoint(std::string& out, const TAcadPoint& p) {
+  out += '[';
+  AppendJsonReal(out, static_cast<double>(p.x));
+  out += ", ";
+  AppendJsonReal(out, static_cast<double>(p.y));
+  out += ", ";
+  AppendJsonReal(out, static_cast<double>(p.z));
+  out += ']';
+}
+
 void JsonRecord::Key(std::string_view key) {
   if (!first_) out_ += ", ";
   first_ = false;
@@ -74,18 +85,17 @@ void JsonRecord::Field(std::string_view key, double value) {
 
 void JsonRecord::Field(std::string_view key, const TAcadPoint& p) {
   Key(key);
-  out_ += '[';
-  AppendJsonReal(out_, static_cast<double>(p.x));
-  out_ += ", ";
-  AppendJsonReal(out_, static_cast<double>(p.y));
-  out_ += ", ";
-  AppendJsonReal(out_, static_cast<double>(p.z));
-  out_ += ']';
+  AppendJsonPoint(out_, p);
 }
 
-void JsonRecord::Raw(std::string_view key, std::string_view json) {
+void JsonRecord::Field(std::string_view key, std::span<const TAcadPoint> points) {
   Key(key);
-  out_ += json;
+  out_ += '[';
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i != 0) out_ += ", ";
+    AppendJsonPoint(out_, points[i]);
+  }
+  out_ += ']';
 }
 
 }  // namespace kavex

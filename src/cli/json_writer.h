@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,11 @@ class JsonRecord {
   void Field(std::string_view key, std::int16_t value) { Field(key, static_cast<std::int64_t>(value)); }
   void Field(std::string_view key, std::uint8_t value) { Field(key, static_cast<std::int64_t>(value)); }
   void Field(std::string_view key, bool value);
+  // Not a bool: an array or pointer would otherwise turn into one.
+  void Field(std::string_view key, const void* value) = delete;
   void Field(std::string_view key, double value);
   void Field(std::string_view key, const TAcadPoint& p);
-  void Raw(std::string_view key, std::string_view json);
+  void Field(std::string_view key, std::span<const TAcadPoint> points);
 
  private:
   void Key(std::string_view key);
@@ -39,5 +42,7 @@ class JsonRecord {
 void AppendJsonString(std::string& out, std::string_view text);
 // A real with 17 significant digits; null for NaN and infinities.
 void AppendJsonReal(std::string& out, double value);
+// A point as [x, y, z], each a real rounded to a double.
+void AppendJsonPoint(std::string& out, const TAcadPoint& p);
 
 }  // namespace kavex

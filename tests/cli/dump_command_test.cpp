@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <span>
 
 #include "cli/json_writer.h"
 #include "common/utf8_path.h"
@@ -121,6 +123,19 @@ TEST(JsonWriter, StringsAndReals) {
   std::string s;
   AppendJsonString(s, "a\"b\\c\n\x01 壁 \xff");
   EXPECT_EQ(s, "\"a\\\"b\\\\c\\n\\u0001 壁 \xEF\xBF\xBD\"");
+  // A sequence cut short: each of its bytes becomes a U+FFFD of its own.
+  s.clear();
+  AppendJsonString(s, "\xF0\x9F\x98!");
+  EXPECT_EQ(s, "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!\"");
+
+  std::string record;
+  {
+    JsonRecord j(record);
+    const std::array<TAcadPoint, 2> points{{{1, 2, 3}, {0.5L, -0.0L, 1e400L}}};
+    j.Field("pt", points);
+    j.Field("none", std::span<const TAcadPoint>());
+  }
+  EXPECT_EQ(record, "{\"pt\": [[1, 2, 3], [0.5, 0, null]], \"none\": []}");
   const struct {
     double v;
     const char* text;
