@@ -1,5 +1,6 @@
 #include "cadlink/acad_var.h"
 
+#include "cadlink/cad_link.h"
 #include "common/ascii_text.h"
 #include "engine/number_text.h"
 

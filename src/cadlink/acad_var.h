@@ -5,10 +5,19 @@
 #include <string>
 #include <string_view>
 
-#include "cadlink/cad_link.h"
+#include "cadlink/clock.h"
 #include "cadlink/plane_geometry.h"
 
 namespace kavex {
+
+class CadLink;
+
+// The CAD application's current prompt, read after a 100 ms wait that gives
+// it time to answer a command sent just before: exactly "コマンド: " while
+// it waits for a command.
+std::string ReadAcadCommandLine(CadLink& link, Clock& clock);
+// The CAD application's command history, after the same wait.
+std::string ReadAcadHistory(CadLink& link, Clock& clock);
 
 // The value of the system variable `name` as text, trimmed; empty when no
 // value was found or there is no CAD application. Blocks for at least 200 ms.

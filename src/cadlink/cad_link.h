@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+// The clock and the reads of the prompt and the history that go with the
+// link, for the files that reach them through this header.
+#include "cadlink/acad_var.h"
+#include "cadlink/clock.h"
+
 namespace kavex {
 
 class CadLink {
@@ -31,30 +36,5 @@ class CadLink {
   // new search.
   virtual bool AcadWindowAlive() = 0;
 };
-
-// The local date and time, for time-stamped file names.
-struct LocalTime {
-  int year = 2000;
-  int month = 1;
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
-
-// The blocking waits and the clock. Tests pass one that never sleeps.
-class Clock {
- public:
-  virtual ~Clock() = default;
-  virtual void Wait(int milliseconds) = 0;
-  virtual LocalTime Now() = 0;
-};
-
-// The CAD application's current prompt, read after a 100 ms wait that gives
-// it time to answer a command sent just before: exactly "コマンド: " while
-// it waits for a command.
-std::string ReadAcadCommandLine(CadLink& link, Clock& clock);
-// The CAD application's command history, after the same wait.
-std::string ReadAcadHistory(CadLink& link, Clock& clock);
 
 }  // namespace kavex

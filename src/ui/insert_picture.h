@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "cadlink/cad_link.h"
+#include "cadlink/clock.h"
 #include "dxf/dxf_writer.h"
 #include "engine/line_model.h"
 

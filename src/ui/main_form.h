@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cadlink/cad_link.h"
+#include "cadlink/clock.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/entity_model.h"
 #include "engine/line_model.h"
