@@ -1,12 +1,17 @@
 // libFuzzer target: any bytes as a DXF file in memory, read into a fresh
 // model, then the conversions the capture runs on it. Besides the
 // sanitizers' checks, it stops on a broken promise of the reader: a
-// progress position outside 0..Max or not back at 0, an empty layer table.
+// progress position outside 0..Max or not back at 0, an empty layer table;
+// or when the same bytes read from a stream in tiny blocks split into other
+// pairs than from memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <string_view>
 
+#include "dxf/dxf_pair_reader.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_to_lines.h"
 #include "dxf/entity_model.h"
@@ -27,6 +32,26 @@ class CheckedProgress : public kavex::DxfProgress {
   int position_ = 0;
 };
 
+// The stream path of the pair reader, its refills and its growing buffer,
+// which the reads from memory never take: the pairs must be the same.
+void CheckStreamPairs(std::string_view bytes) {
+  constexpr std::size_t kTinyBlock = 64;
+  kavex::DxfPairReader fromBuffer(bytes);
+  std::istringstream in{std::string(bytes)};
+  kavex::DxfPairReader fromStream(in, kTinyBlock);
+  for (;;) {
+    const bool more = fromBuffer.Next();
+    if (fromStream.Next() != more) std::abort();
+    if (fromBuffer.Consumed() != fromStream.Consumed()) std::abort();
+    if (!more) break;
+    if (fromBuffer.CodeLine() != fromStream.CodeLine() ||
+        fromBuffer.ValueLine() != fromStream.ValueLine()) {
+      std::abort();
+    }
+  }
+  if (fromStream.Failed()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   kavex::ConvertCaptureToLines(model);
+  CheckStreamPairs(bytes);
   return 0;
 }

@@ -1,18 +1,18 @@
 #include "dxf/dxf_pair_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kavex {
 
-namespace {
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
-}
-
 DxfPairReader::DxfPairReader(std::string_view bytes)
     : pos_(bytes.data()), end_(bytes.data() + bytes.size()), base_(bytes.data()) {}
 
-DxfPairReader::DxfPairReader(std::istream& in)
-    : in_(&in), buffer_(new char[kBlockSize]), capacity_(kBlockSize), eof_(false) {
+DxfPairReader::DxfPairReader(std::istream& in, std::size_t blockSize)
+    : in_(&in),
+      buffer_(new char[std::max<std::size_t>(blockSize, 1)]),
+      capacity_(std::max<std::size_t>(blockSize, 1)),
+      eof_(false) {
   pos_ = end_ = base_ = buffer_.get();
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <istream>
@@ -25,9 +26,12 @@ class DxfPairReader {
  public:
   // Reads pairs from bytes that the caller keeps alive for the whole read.
   explicit DxfPairReader(std::string_view bytes);
-  // Reads pairs from a stream in large blocks; a line longer than a block
-  // grows the buffer to hold it.
-  explicit DxfPairReader(std::istream& in);
+  // Bytes a stream is read in at a time unless the reader is told otherwise.
+  static constexpr std::size_t kStreamBlockSize = std::size_t{1} << 20;
+
+  // Reads pairs from a stream in blocks of `blockSize` bytes (at least 1); a
+  // line longer than half the buffer grows it.
+  explicit DxfPairReader(std::istream& in, std::size_t blockSize = kStreamBlockSize);
 
   DxfPairReader(const DxfPairReader&) = delete;
   DxfPairReader& operator=(const DxfPairReader&) = delete;

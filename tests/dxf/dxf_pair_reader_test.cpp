@@ -52,22 +52,28 @@ Pairs ReadAll(DxfPairReader& reader, std::uint64_t size) {
 }
 
 // Short and long lines, empty ones, CR LF and LF, a lone CR, a NUL, with
-// and without a line feed at the end: the pairs are the same whether the
-// bytes come as a buffer or from a stream, and wherever the line feeds fall
-// in the stretches the reader looks at at once.
-TEST(DxfPairReader, SplitsLikeAPlainLineSplit) {
-  std::mt19937 random(7);
+// and without a line feed at the end.
+std::string RandomLines(std::mt19937& random, int mostLines) {
   const std::string pieces[] = {"", "0", "  10", "LINE", "a\rb", std::string("x\0y", 3),
                                 "12345.6789012345678901", std::string(31, 'w'),
                                 std::string(33, 'v'), std::string(70, 'u')};
+  std::string bytes;
+  const int lines = static_cast<int>(random() % static_cast<unsigned>(mostLines));
+  for (int i = 0; i < lines; ++i) {
+    bytes += pieces[random() % std::size(pieces)];
+    bytes += random() % 2 == 0 ? "\r\n" : "\n";
+  }
+  if (random() % 3 == 0) bytes += pieces[random() % std::size(pieces)];
+  return bytes;
+}
+
+// The pairs are the same whether the bytes come as a buffer or from a
+// stream, and wherever the line feeds fall in the stretches the reader
+// looks at at once.
+TEST(DxfPairReader, SplitsLikeAPlainLineSplit) {
+  std::mt19937 random(7);
   for (int round = 0; round < 400; ++round) {
-    std::string bytes;
-    const int lines = static_cast<int>(random() % 40);
-    for (int i = 0; i < lines; ++i) {
-      bytes += pieces[random() % std::size(pieces)];
-      bytes += random() % 2 == 0 ? "\r\n" : "\n";
-    }
-    if (random() % 3 == 0) bytes += pieces[random() % std::size(pieces)];
+    const std::string bytes = RandomLines(random, 40);
     SCOPED_TRACE(round);
     const Pairs want = NaivePairs(bytes);
 
@@ -77,6 +83,22 @@ TEST(DxfPairReader, SplitsLikeAPlainLineSplit) {
     std::istringstream in(bytes);
     DxfPairReader fromStream(in);
     EXPECT_EQ(ReadAll(fromStream, bytes.size()), want);
+  }
+}
+
+// A stream read in blocks smaller than its lines: lines and pairs cross the
+// ends of blocks, and lines longer than the buffer make it grow.
+TEST(DxfPairReader, LinesCrossTheEndsOfTinyBlocks) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 100; ++round) {
+    const std::string bytes = RandomLines(random, 200);
+    const Pairs want = NaivePairs(bytes);
+    for (const std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{64}}) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", block " << block);
+      std::istringstream in(bytes);
+      DxfPairReader fromStream(in, block);
+      EXPECT_EQ(ReadAll(fromStream, bytes.size()), want);
+    }
   }
 }
 
