@@ -201,32 +201,28 @@ BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond);
 
 // --- Other libraries --------------------------------------------------------
 
-#ifdef KAVEX_HAVE_DIME
-void BM_Dime(benchmark::State& state) {
+#if defined(KAVEX_HAVE_DIME) || defined(KAVEX_HAVE_DXFLIB)
+// One library's read of the whole file; `name` names it in the errors.
+void BM_Library(benchmark::State& state, kavex::LibraryReadResult (*read)(const char*),
+                const char* name) {
   kavex::LibraryReadResult r;
   for (auto _ : state) {
-    r = kavex::ReadWithDime(gDxfPath.c_str());
+    r = read(gDxfPath.c_str());
     benchmark::DoNotOptimize(r);
   }
-  if (!r.ok) state.SkipWithError("dime could not read the file");
-  else if (r.entities != gCounts.entities()) state.SkipWithError("dime: wrong entity count");
+  std::string error;
+  if (!r.ok) error = std::string(name) + " could not read the file";
+  else if (r.entities != gCounts.entities()) error = std::string(name) + ": wrong entity count";
+  if (!error.empty()) state.SkipWithError(error.c_str());
   SetFileBytes(state);
 }
-BENCHMARK(BM_Dime)->Unit(benchmark::kMillisecond);
 #endif
-
+#ifdef KAVEX_HAVE_DIME
+BENCHMARK_CAPTURE(BM_Library, dime, kavex::ReadWithDime, "dime")->Unit(benchmark::kMillisecond);
+#endif
 #ifdef KAVEX_HAVE_DXFLIB
-void BM_Dxflib(benchmark::State& state) {
-  kavex::LibraryReadResult r;
-  for (auto _ : state) {
-    r = kavex::ReadWithDxflib(gDxfPath.c_str());
-    benchmark::DoNotOptimize(r);
-  }
-  if (!r.ok) state.SkipWithError("dxflib could not read the file");
-  else if (r.entities != gCounts.entities()) state.SkipWithError("dxflib: wrong entity count");
-  SetFileBytes(state);
-}
-BENCHMARK(BM_Dxflib)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Library, dxflib, kavex::ReadWithDxflib, "dxflib")
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 // --- Conversions to lines ---------------------------------------------------
