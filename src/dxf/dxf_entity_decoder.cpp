@@ -141,8 +141,9 @@ constexpr const auto& FieldsOf(const TPointEnt&) { return kPointFields; }
 
 // Calls f with the open record `record` as the type its `kind` names; with
 // no record open, returns a value-initialised result without calling f.
+// Inlined, so that Apply is one switch as if written out per kind.
 template <class F>
-auto VisitRecord(Kind kind, void* record, F&& f) {
+[[gnu::always_inline]] inline auto VisitRecord(Kind kind, void* record, F&& f) {
   using Result = decltype(f(std::declval<TAcadLineBlk&>()));
   switch (kind) {
     case Kind::Line: return f(*static_cast<TAcadLineBlk*>(record));
