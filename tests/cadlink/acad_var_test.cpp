@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cadlink/window_rules.h"
+#include "tests/support/fake_clock.h"
 
 namespace kavex {
 namespace {
@@ -28,30 +29,23 @@ class ScriptedCad : public CadLink {
   bool AcadWindowAlive() override { return alive; }
 };
 
-class CountingClock : public Clock {
- public:
-  int waited = 0;
-  void Wait(int ms) override { waited += ms; }
-  LocalTime Now() override { return {}; }
-};
-
 TEST(GetAcadVar, ReadsTheValueBetweenTheLastAngleBrackets) {
   ScriptedCad cad;
-  CountingClock clock;
+  FakeClock clock;
   cad.commandLine = "LASTPOINT の新しい値を入力 <1,2,3> <10.5000,20.0000,0.0000>: ";
   EXPECT_EQ(GetAcadVar(cad, clock, "LastPoint"), "10.5000,20.0000,0.0000");
   EXPECT_EQ(cad.sent, (std::vector<std::string>{"'SETVAR LastPoint\r", "\x03"}));
-  EXPECT_EQ(clock.waited, 200);
+  EXPECT_EQ(clock.WaitedMs, 200);
 }
 
 TEST(GetAcadVar, FallsBackToTheHistory) {
   ScriptedCad cad;
-  CountingClock clock;
+  FakeClock clock;
   cad.commandLine = "値 <不明: ";  // "<" with no ">" after it
   cad.history = "コマンド: LastPoint = 1,2,3 (古い)\nコマンド: LastPoint = 4.5,6,7 (読み込み専用)\n";
   EXPECT_EQ(GetAcadVar(cad, clock, "LastPoint"), "4.5,6,7");
   EXPECT_EQ(cad.sent.back(), "\x03");  // the prompt is cancelled all the same
-  EXPECT_EQ(clock.waited, 300);
+  EXPECT_EQ(clock.WaitedMs, 300);
 
   // The name is matched in the history as spelled.
   EXPECT_EQ(GetAcadVar(cad, clock, "LASTPOINT"), "");
@@ -59,7 +53,7 @@ TEST(GetAcadVar, FallsBackToTheHistory) {
 
 TEST(GetAcadVar, TypesSomeNamesDirectlyAndSendsNothingWithoutCad) {
   ScriptedCad cad;
-  CountingClock clock;
+  FakeClock clock;
   cad.history = "ACADVER = \"20.1s (LMS Tech)\" (読み込み専用)";
   GetAcadVar(cad, clock, "acadver");
   EXPECT_EQ(cad.sent.front(), "acadver\r");

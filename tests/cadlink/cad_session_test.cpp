@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "cadlink/acad_var.h"
 #include "tests/support/fake_cad.h"
 
@@ -78,6 +83,119 @@ TEST(CadSession, CancelAndEmptySelection) {
   s.Type("DXFOUT x.dxf\rO P \rV 2000 16\r");
   EXPECT_EQ(writes, 1);  // the export failed: no file
   EXPECT_TRUE(s.Idle());
+}
+
+// The texts by which cadstub.exe is told what the user does. File names
+// may hold blanks; only a last part that reads as x,y,z is the click.
+TEST(CadSession, ParsesUserActions) {
+  using Verb = UserAction::Verb;
+  const struct {
+    const char* text;
+    Verb verb;
+    const char* file;
+    std::optional<StubPoint> point;
+    int ms;
+  } cases[] = {
+      {"select C:\\My Files\\house right.dxf 1,1,0", Verb::Select,
+       "C:\\My Files\\house right.dxf", StubPoint{1, 1, 0}, 0},
+      {"select C:\\My Files\\house right.dxf", Verb::Select, "C:\\My Files\\house right.dxf",
+       std::nullopt, 0},
+      {"select /tmp/a b/view 2.dxf", Verb::Select, "/tmp/a b/view 2.dxf", std::nullopt, 0},
+      {"select /tmp/a b/1,2", Verb::Select, "/tmp/a b/1,2", std::nullopt, 0},  // not x,y,z
+      {"select house.dxf 10000.5,-20,3", Verb::Select, "house.dxf", StubPoint{10000.5, -20, 3}, 0},
+      {"select -", Verb::Select, "-", std::nullopt, 0},
+      {"select - 5,6,0", Verb::Select, "-", StubPoint{5, 6, 0}, 0},
+      {"select-fail", Verb::SelectFail, "", std::nullopt, 0},
+      {"select-fail a b.dxf 1,2,3", Verb::SelectFail, "a b.dxf", StubPoint{1, 2, 3}, 0},
+      {"pick 100,50,0", Verb::Pick, "", StubPoint{100, 50, 0}, 0},
+      {"pick 10000, 20000, 0", Verb::Pick, "", StubPoint{10000, 20000, 0}, 0},
+      {"pick 1,2", Verb::Pick, "", std::nullopt, 0},
+      {"pick a,b,c", Verb::Pick, "", std::nullopt, 0},
+      {"pick", Verb::Pick, "", std::nullopt, 0},
+      {"cancel", Verb::Cancel, "", std::nullopt, 0},
+      {"hang 9000", Verb::Hang, "", std::nullopt, 9000},
+      {"wave 1,2,3", Verb::Unknown, "", std::nullopt, 0},
+      {"", Verb::Unknown, "", std::nullopt, 0},
+  };
+  for (const auto& c : cases) {
+    const UserAction a = ParseUserAction(c.text);
+    EXPECT_EQ(a.verb, c.verb) << c.text;
+    EXPECT_EQ(a.file, c.file) << c.text;
+    EXPECT_EQ(a.point, c.point) << c.text;
+    EXPECT_EQ(a.ms, c.ms) << c.text;
+  }
+}
+
+// A selection named by a path with blanks reads that very file, with and
+// without a click, and DXFOUT then exports what it read.
+TEST(CadSession, SelectsFromAFileWhosePathHasBlanks) {
+  const std::string path = "C:\\My Files\\house right.dxf";
+  for (const bool click : {true, false}) {
+    SCOPED_TRACE(click);
+    CadSession s;
+    std::vector<std::string> read;
+    std::map<std::string, std::string> files;
+    s.ReadFile = [&](const std::string& p) {
+      read.push_back(p);
+      return std::string("  0\r\nEOF\r\n");
+    };
+    s.WriteFile = [&](const std::string& p, const std::string& bytes) {
+      files[p] = bytes;
+      return true;
+    };
+    s.Type("LASTPOINT 7,8,9 SELECT ");
+    s.UserDoes(ParseUserAction("select " + path + (click ? " 1,2,0" : "")));
+    EXPECT_TRUE(s.Idle());
+    EXPECT_EQ(read, std::vector<std::string>{path});
+    EXPECT_EQ(s.LastPoint(), click ? (StubPoint{1, 2, 0}) : (StubPoint{7, 8, 9}));
+    s.Type("DXFOUT out.dxf\rO P \rV 2000 16\r");
+    EXPECT_EQ(files["out.dxf"], "  0\r\nEOF\r\n");
+  }
+}
+
+TEST(CadSession, PlaysPicksAndCancelsFromUserActions) {
+  CadSession s;
+  s.Type("ID ");
+  s.UserDoes(ParseUserAction("pick 1,2"));  // not a point: still asking
+  EXPECT_EQ(s.CommandLine(), "点を指定: ");
+  s.UserDoes(ParseUserAction("pick 1,2,3"));
+  EXPECT_EQ(s.LastPoint(), (StubPoint{1, 2, 3}));
+  EXPECT_TRUE(s.Idle());
+  s.Type("SELECT ");
+  s.UserDoes(ParseUserAction("hang 10"));  // nothing for the session itself
+  EXPECT_FALSE(s.Idle());
+  s.UserDoes(ParseUserAction("cancel"));
+  EXPECT_TRUE(s.Idle());
+  // The history edit shows each line ended by CR LF.
+  EXPECT_EQ(s.HistoryCrlf(),
+            "コマンド: ID\r\n"
+            "点を指定: 1.0000,2.0000,3.0000\r\n"
+            "X = 1.0000     Y = 2.0000     Z = 3.0000\r\n"
+            "コマンド: SELECT\r\n"
+            "オブジェクトを選択: *キャンセル*\r\n");
+}
+
+// The log's readable form of a received text reads back as the text.
+TEST(CadSession, EscapedReceivedTextsReadBack) {
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+  const std::string texts[] = {
+      "\x03\x03LASTPOINT 123,456,789 ",
+      "DXFOUT C:\\My Tools\\kavex.dxf\rO P \rV 2000 16\r",
+      "\\x41 \\r \\",  // escapes typed as text
+      "a\nb\tc\x7F",
+      "-INSERT C:\\図面\\家.dxf\r",
+      "",
+      everyByte,
+  };
+  for (const std::string& t : texts) {
+    const std::string escaped = EscapeReceived(t);
+    for (const char c : escaped) {
+      EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << escaped;
+    }
+    EXPECT_EQ(UnescapeReceived(escaped), t) << escaped;
+  }
+  EXPECT_EQ(UnescapeReceived("\\x03\\r\\\\"), "\x03\r\\");
 }
 
 }  // namespace

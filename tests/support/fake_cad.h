@@ -1,11 +1,12 @@
 // The CAD application for in-process tests: the stand-in's command line
-// behind the CadLink interface, and a clock that never sleeps.
+// behind the CadLink interface (and FakeClock, a clock that never sleeps).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "cadlink/cad_link.h"
+#include "tests/support/fake_clock.h"
 #include "tools/cadstub/cad_session.h"
 
 namespace kavex {
@@ -29,14 +30,6 @@ class FakeCad : public CadLink {
   std::string CommandLineText() override { return Running ? Session.CommandLine() : ""; }
   std::string HistoryText() override { return Running ? Session.History() : ""; }
   bool AcadWindowAlive() override { return Running; }
-};
-
-class FakeClock : public Clock {
- public:
-  long long WaitedMs = 0;
-  LocalTime Time{2016, 10, 8, 14, 25, 30};
-  void Wait(int ms) override { WaitedMs += ms; }
-  LocalTime Now() override { return Time; }
 };
 
 }  // namespace kavex

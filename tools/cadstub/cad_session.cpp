@@ -1,8 +1,10 @@
 #include "tools/cadstub/cad_session.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "common/utf8_path.h"
 
@@ -41,6 +43,13 @@ bool ParsePoint(std::string_view s, StubPoint& p) {
   return true;
 }
 
+// Exactly "x,y,z".
+bool ParsePoint3(std::string_view s, StubPoint& p) {
+  std::size_t commas = 0;
+  for (const char c : s) commas += c == ',';
+  return commas == 2 && ParsePoint(s, p);
+}
+
 std::string Fixed4(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.4f", v);
@@ -77,6 +86,52 @@ std::string EscapeReceived(std::string_view text) {
   return out;
 }
 
+std::string UnescapeReceived(std::string_view escaped) {
+  std::string out;
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    unsigned byte = 0;
+    if (escaped[i] != '\\' || i + 1 >= escaped.size()) {
+      out += escaped[i];
+    } else if (escaped[i + 1] == 'r') {
+      out += '\r', ++i;
+    } else if (escaped[i + 1] == 'x' && i + 3 < escaped.size() &&
+               std::from_chars(escaped.data() + i + 2, escaped.data() + i + 4, byte, 16).ptr ==
+                   escaped.data() + i + 4) {
+      out += static_cast<char>(byte), i += 3;
+    } else {
+      out += escaped[i + 1], ++i;
+    }
+  }
+  return out;
+}
+
+UserAction ParseUserAction(std::string_view text) {
+  UserAction a;
+  const std::size_t sp = text.find(' ');
+  const std::string_view verb = text.substr(0, sp);
+  const std::string_view rest = sp == std::string_view::npos ? "" : text.substr(sp + 1);
+  if (verb == "select" || verb == "select-fail") {
+    a.verb = verb == "select" ? UserAction::Verb::Select : UserAction::Verb::SelectFail;
+    a.file = std::string(rest);
+    const std::size_t last = rest.rfind(' ');
+    StubPoint click;
+    if (last != std::string_view::npos && ParsePoint3(rest.substr(last + 1), click)) {
+      a.file = std::string(rest.substr(0, last));
+      a.point = click;
+    }
+  } else if (verb == "pick") {
+    StubPoint p;
+    a.verb = UserAction::Verb::Pick;
+    if (ParsePoint3(rest, p)) a.point = p;
+  } else if (verb == "cancel") {
+    a.verb = UserAction::Verb::Cancel;
+  } else if (verb == "hang") {
+    a.verb = UserAction::Verb::Hang;
+    a.ms = std::atoi(std::string(rest).c_str());
+  }
+  return a;
+}
+
 CadSession::CadSession() {
   prompt_ = kIdlePrompt;
   WriteFile = [](const std::string& path, const std::string& bytes) {
@@ -84,6 +139,42 @@ CadSession::CadSession() {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
   };
+  ReadFile = [](const std::string& path) {
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+}
+
+std::string CadSession::HistoryCrlf() const {
+  std::string crlf;
+  crlf.reserve(history_.size() + history_.size() / 16);
+  for (const char c : history_) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+void CadSession::UserDoes(const UserAction& action) {
+  switch (action.verb) {
+    case UserAction::Verb::Select:
+    case UserAction::Verb::SelectFail: {
+      CadScenario scenario;
+      scenario.exportFails = action.verb == UserAction::Verb::SelectFail;
+      if (!action.file.empty() && action.file != "-") scenario.selectionDxf = ReadFile(action.file);
+      UserSelects(scenario, action.point ? &*action.point : nullptr);
+      return;
+    }
+    case UserAction::Verb::Pick:
+      if (action.point) UserPicksPoint(*action.point);
+      return;
+    case UserAction::Verb::Cancel:
+      UserCancels();
+      return;
+    case UserAction::Verb::Hang:
+    case UserAction::Verb::Unknown:
+      return;
+  }
 }
 
 void CadSession::Type(std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,25 @@ struct CadScenario {
   bool exportFails = false;
 };
 
+// What the user does in the CAD application, as a test (or a person at
+// cadstub.exe's buttons) hands it to the stand-in in one line of text:
+//   select FILE [x,y,z]       selects the objects whose DXF is in FILE ("-"
+//                             for nothing), clicking at x,y,z if given
+//   select-fail [FILE [x,y,z]] selects objects that cannot be exported
+//   pick x,y,z                picks a point at the current prompt
+//   cancel                    presses Esc
+//   hang MS                   the program stops responding for MS ms
+// FILE may hold blanks: the click is the part after the last blank, and only
+// when that part reads as a point.
+struct UserAction {
+  enum class Verb { Unknown, Select, SelectFail, Pick, Cancel, Hang };
+  Verb verb = Verb::Unknown;
+  std::string file;                // Select, SelectFail
+  std::optional<StubPoint> point;  // the click of a selection; the point picked
+  int ms = 0;                      // Hang
+};
+UserAction ParseUserAction(std::string_view text);
+
 class CadSession {
  public:
   static constexpr const char* kIdlePrompt = "コマンド: ";
@@ -40,6 +60,8 @@ class CadSession {
   // The command-line edit and the history edit.
   const std::string& CommandLine() const { return prompt_; }
   const std::string& History() const { return history_; }
+  // The history as its edit shows it: each line ended by CR LF.
+  std::string HistoryCrlf() const;
   bool Idle() const { return state_ == State::Idle; }
 
   // The user, in the CAD application: ends an object selection (picking
@@ -48,6 +70,9 @@ class CadSession {
   void UserSelects(const CadScenario& selection, const StubPoint* click);
   void UserPicksPoint(StubPoint p);
   void UserCancels();
+  // A selection, a pick or a cancel from a parsed action; the selection's
+  // DXF is read with ReadFile. Hang and Unknown do nothing here.
+  void UserDoes(const UserAction& action);
 
   StubPoint LastPoint() const { return lastPoint_; }
   int FileDia() const { return fileDia_; }
@@ -67,6 +92,9 @@ class CadSession {
   // stand-in program can replace it. Returns false when the file could not
   // be written.
   std::function<bool(const std::string& path, const std::string& bytes)> WriteFile;
+  // Where a selection's DXF comes from: by default the file at the path
+  // (empty when it cannot be read).
+  std::function<std::string(const std::string& path)> ReadFile;
 
  private:
   enum class State {
@@ -117,5 +145,8 @@ class CadSession {
 // A readable form of a received text for logs: control characters as \xNN
 // escapes (\r for a carriage return, \x03 for a cancel).
 std::string EscapeReceived(std::string_view text);
+// The received text back from its readable form: UnescapeReceived(
+// EscapeReceived(t)) == t for every t.
+std::string UnescapeReceived(std::string_view escaped);
 
 }  // namespace kavex

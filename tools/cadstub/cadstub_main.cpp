@@ -4,14 +4,8 @@
 // and plays the commands KAVEX types (see cad_session.h).
 //
 // A test plays the user's part through WM_COPYDATA with dwData 2 and one
-// of these texts:
-//   select FILE [x,y,z]   the user selects the objects whose DXF is in FILE
-//                         ("-" for nothing), clicking at x,y,z if given
-//   select-fail           the user selects objects that cannot be exported
-//   pick x,y,z            the user picks a point at the current prompt
-//   cancel                the user presses Esc
-//   hang MS               the program stops responding for MS milliseconds
-// Every text received and every file written goes to the log file.
+// of the texts of UserAction (cad_session.h): select, select-fail, pick,
+// cancel, hang. Every text received and every file written goes to the log file.
 //
 // With --samples DIR the main window also offers buttons for a person to
 // play that part by hand with the sample house of DIR: select one of its
@@ -22,14 +16,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "win32/wide_text.h"
-#include "common/utf8_path.h"
 #include "tools/cadstub/cad_session.h"
+#include "win32/wide_text.h"
 
 namespace {
 
@@ -80,13 +70,7 @@ void Log(const std::string& line) {
 // Shows the session's prompt and history in the edits, and logs what is new.
 void Refresh() {
   SetWindowTextW(g.commandLine, WideFromUtf8(g.session.CommandLine()).c_str());
-  std::string history = g.session.History();
-  std::string crlf;
-  for (char c : history) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  SetWindowTextW(g.history, WideFromUtf8(crlf).c_str());
+  SetWindowTextW(g.history, WideFromUtf8(g.session.HistoryCrlf()).c_str());
   for (; g.loggedReceived < g.session.Received().size(); ++g.loggedReceived) {
     Log("recv " + EscapeReceived(g.session.Received()[g.loggedReceived]));
   }
@@ -101,36 +85,13 @@ void Refresh() {
   }
 }
 
-bool ParsePoint(const std::string& s, StubPoint& p) {
-  return std::sscanf(s.c_str(), "%lf,%lf,%lf", &p.x, &p.y, &p.z) == 3;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void UserAction(const std::string& action) {
-  Log("user " + action);
-  const std::size_t sp = action.find(' ');
-  const std::string verb = action.substr(0, sp);
-  const std::string rest = sp == std::string::npos ? "" : action.substr(sp + 1);
-  if (verb == "select" || verb == "select-fail") {
-    CadScenario scenario;
-    scenario.exportFails = verb == "select-fail";
-    const std::size_t sp2 = rest.find(' ');
-    const std::string file = rest.substr(0, sp2);
-    if (!file.empty() && file != "-") scenario.selectionDxf = ReadFile(file);
-    StubPoint click;
-    const bool clicked = sp2 != std::string::npos && ParsePoint(rest.substr(sp2 + 1), click);
-    g.session.UserSelects(scenario, clicked ? &click : nullptr);
-  } else if (verb == "pick") {
-    StubPoint p;
-    if (ParsePoint(rest, p)) g.session.UserPicksPoint(p);
-  } else if (verb == "cancel") {
-    g.session.UserCancels();
-  } else if (verb == "hang") {
-    Sleep(static_cast<DWORD>(std::atoi(rest.c_str())));
+void PlayUser(const std::string& text) {
+  Log("user " + text);
+  const kavex::UserAction action = ParseUserAction(text);
+  if (action.verb == kavex::UserAction::Verb::Hang) {
+    Sleep(static_cast<DWORD>(action.ms));
+  } else {
+    g.session.UserDoes(action);
   }
   Refresh();
 }
@@ -139,16 +100,16 @@ void OnButton(int id) {
   for (const SampleView& v : kSampleViews) {
     if (id != v.id) continue;
     const std::wstring file = g.samples + L"\\" + v.file;
-    UserAction("select " + Utf8FromWide(file) + " 1,1,0");
+    PlayUser("select " + Utf8FromWide(file) + " 1,1,0");
     SetWindowTextW(g.pointEdit, v.base);  // the view's base point, ready to pick
   }
-  if (id == kSelectNothing) UserAction("select -");
+  if (id == kSelectNothing) PlayUser("select -");
   if (id == kPickPoint) {
     wchar_t buf[128] = {};
     GetWindowTextW(g.pointEdit, buf, 128);
-    UserAction("pick " + Utf8FromWide(buf));
+    PlayUser("pick " + Utf8FromWide(buf));
   }
-  if (id == kEscape) UserAction("cancel");
+  if (id == kEscape) PlayUser("cancel");
 }
 
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -168,7 +129,7 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         g.session.Type(text);
         Refresh();
       } else if (cds->dwData == kUserAction) {
-        UserAction(text);
+        PlayUser(text);
       }
       return TRUE;
     }
@@ -221,11 +182,6 @@ int wmain(int argc, wchar_t** argv) {
   g.commandLine = Make(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 190, 640, 24, inner);
   g.history = Make(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL,
                    0, 0, 640, 186, inner);
-  g.session.WriteFile = [](const std::string& path, const std::string& bytes) {
-    std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-  };
   if (!g.samples.empty()) {
     auto button = [](int id, const wchar_t* text, int x, int y, int w) {
       CreateWindowExW(0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, y, w, 28, g.main,
