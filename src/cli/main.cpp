@@ -61,7 +61,7 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
-    args.push_back(kavex::Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
+    args.push_back(kavex::Utf8FromWide(argv[i]));
   }
   return Run(args);
 }

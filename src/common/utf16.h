@@ -10,4 +10,9 @@ namespace kavex {
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
+// The same for wchar_t text, UTF-16 where wchar_t has 16 bits (Windows: the
+// text of every Win32 call), UTF-32 where it has 32.
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view wide);
+
 }  // namespace kavex

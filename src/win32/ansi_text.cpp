@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "common/utf16.h"
 #include "dxf/ansi_text.h"
 
 namespace kavex {
@@ -28,11 +29,7 @@ std::string AnsiToUtf8(std::string_view bytes, unsigned codePage) {
   }
   std::wstring wide(static_cast<std::size_t>(wideLen), L'\0');
   MultiByteToWideChar(cp, 0, bytes.data(), inLen, wide.data(), wideLen);
-  const int outLen = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLen, nullptr, 0, nullptr, nullptr);
-  if (outLen <= 0) return std::string();
-  std::string out(static_cast<std::size_t>(outLen), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLen, out.data(), outLen, nullptr, nullptr);
-  return out;
+  return Utf8FromWide(wide);
 }
 
 }  // namespace kavex

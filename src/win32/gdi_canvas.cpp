@@ -2,12 +2,27 @@
 
 #include <string>
 
-#include "win32/wide_text.h"
+#include "common/utf16.h"
+#include "win32/win_controls.h"
 
 namespace kavex {
 namespace {
 
 COLORREF Ref(Rgb c) { return RGB(c.r, c.g, c.b); }
+
+// Selects `made` into `dc` in place of `current`: the one before is deleted
+// or, for the first one selected, what it replaced is kept in `original`
+// to be put back at the end.
+template <class Handle>
+void SelectNew(HDC dc, Handle made, Handle& current, HGDIOBJ& original) {
+  HGDIOBJ old = SelectObject(dc, made);
+  if (current) {
+    DeleteObject(current);
+  } else {
+    original = old;
+  }
+  current = made;
+}
 
 }  // namespace
 
@@ -36,26 +51,10 @@ GdiCanvas::~GdiCanvas() {
   DeleteDC(dc_);
 }
 
-void GdiCanvas::SelectPen() {
-  HPEN pen = CreatePen(PS_SOLID, 1, penColor_);
-  HGDIOBJ old = SelectObject(dc_, pen);
-  if (pen_) {
-    DeleteObject(pen_);
-  } else {
-    oldPen_ = old;
-  }
-  pen_ = pen;
-}
+void GdiCanvas::SelectPen() { SelectNew(dc_, CreatePen(PS_SOLID, 1, penColor_), pen_, oldPen_); }
 
 void GdiCanvas::SelectBrush() {
-  HBRUSH brush = CreateSolidBrush(brushColor_);
-  HGDIOBJ old = SelectObject(dc_, brush);
-  if (brush_) {
-    DeleteObject(brush_);
-  } else {
-    oldBrush_ = old;
-  }
-  brush_ = brush;
+  SelectNew(dc_, CreateSolidBrush(brushColor_), brush_, oldBrush_);
 }
 
 void GdiCanvas::SetPenColor(Rgb color) {
@@ -66,7 +65,10 @@ void GdiCanvas::SetPenColor(Rgb color) {
 
 void GdiCanvas::MoveTo(int x, int y) { MoveToEx(dc_, x, y, nullptr); }
 
-void GdiCanvas::LineTo(int x, int y) { ::LineTo(dc_, x, y); }
+void GdiCanvas::LineTo(int x, int y) {
+  ::LineTo(dc_, x, y);
+  ++draws_;
+}
 
 void GdiCanvas::SetBrushColor(Rgb color) {
   if (Ref(color) == brushColor_) return;
@@ -77,10 +79,12 @@ void GdiCanvas::SetBrushColor(Rgb color) {
 void GdiCanvas::FillRect(int left, int top, int right, int bottom) {
   const RECT r{left, top, right, bottom};
   ::FillRect(dc_, &r, brush_);
+  ++draws_;
 }
 
 void GdiCanvas::Ellipse(int left, int top, int right, int bottom) {
   ::Ellipse(dc_, left, top, right, bottom);
+  ++draws_;
 }
 
 void GdiCanvas::SetFont(Rgb color, int points) {
@@ -90,16 +94,7 @@ void GdiCanvas::SetFont(Rgb color, int points) {
   HDC screen = GetDC(nullptr);
   const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
   ReleaseDC(nullptr, screen);
-  HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
-  HGDIOBJ old = SelectObject(dc_, font);
-  if (font_) {
-    DeleteObject(font_);
-  } else {
-    oldFont_ = old;
-  }
-  font_ = font;
+  SelectNew(dc_, CreateTahomaFont(height), font_, oldFont_);
 }
 
 void GdiCanvas::TextOut(int x, int y, std::string_view text) {
@@ -108,6 +103,7 @@ void GdiCanvas::TextOut(int x, int y, std::string_view text) {
   SetBkColor(dc_, brushColor_);
   SetBkMode(dc_, OPAQUE);
   ::TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
+  ++draws_;
 }
 
 void GdiCanvas::PaintTo(HDC target, int x, int y) const {

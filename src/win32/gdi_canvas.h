@@ -29,6 +29,10 @@ class GdiCanvas : public Canvas {
   // Copies the bitmap to `target` at (x, y).
   void PaintTo(HDC target, int x, int y) const;
 
+  // How many drawing calls (lines, fills, ellipses, texts) changed the
+  // bitmap so far: equal counts mean an unchanged picture.
+  unsigned long long DrawCount() const { return draws_; }
+
  private:
   void SelectPen();
   void SelectBrush();
@@ -48,6 +52,7 @@ class GdiCanvas : public Canvas {
   COLORREF brushColor_ = RGB(255, 255, 255);
   COLORREF fontColor_ = RGB(0, 0, 0);
   int fontPoints_ = 0;
+  unsigned long long draws_ = 0;
 };
 
 }  // namespace kavex

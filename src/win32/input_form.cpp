@@ -1,33 +1,23 @@
 #include "win32/input_form.h"
 
-#include "win32/wide_text.h"
+#include "common/utf16.h"
+#include "win32/win_controls.h"
 
 namespace kavex {
 namespace {
 
-constexpr const wchar_t* kClass = L"KavexInputForm";
 constexpr int kOk = 201;      // not IDOK: neither button is the default one
 constexpr int kCancel = 202;  // not IDCANCEL: Esc does not close the form
 
 }  // namespace
 
 LRESULT CALLBACK TForm4::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<TForm4*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (self) {
+  if (auto* self = Attached<TForm4>(hwnd, msg, lp)) {
     switch (msg) {
       case WM_COMMAND:
         if (HIWORD(wp) == BN_CLICKED && (LOWORD(wp) == kOk || LOWORD(wp) == kCancel)) {
           self->ok_ = LOWORD(wp) == kOk;
-          if (self->ok_) {
-            const int n = GetWindowTextLengthW(self->edit_);
-            self->answer_.assign(static_cast<std::size_t>(n) + 1, L'\0');
-            const int got = GetWindowTextW(self->edit_, self->answer_.data(), n + 1);
-            self->answer_.resize(static_cast<std::size_t>(got < 0 ? 0 : got));
-          }
+          if (self->ok_) self->answer_ = WindowText(self->edit_);
           self->done_ = true;
         }
         return 0;
@@ -47,14 +37,8 @@ std::optional<std::string> TForm4::Ask(HWND owner, std::string_view caption,
   const HINSTANCE inst = GetModuleHandleW(nullptr);
   static bool registered = false;
   if (!registered) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = inst;
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kClass;
-    registered = RegisterClassExW(&wc) != 0;
+    registered = RegisterWindowClass(inst, kWindowClass, WindowProc,
+                                     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   }
 
   TForm4 form;
@@ -69,34 +53,18 @@ std::optional<std::string> TForm4::Ask(HWND owner, std::string_view caption,
   if (owner) GetWindowRect(owner, &o);
   const int x = o.left + (o.right - o.left - w) / 2;
   const int y = o.top + (o.bottom - o.top - h) / 2;
-  form.hwnd_ = CreateWindowExW(exStyle, kClass, WideFromUtf8(caption).c_str(), style, x, y, w, h, owner,
+  form.hwnd_ = CreateWindowExW(exStyle, kWindowClass, WideFromUtf8(caption).c_str(), style, x, y, w, h, owner,
                                nullptr, inst, &form);
   if (!form.hwnd_) return std::nullopt;
 
-  HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
-  auto control = [&](const wchar_t* cls, const std::wstring& text, DWORD st, int cx, int cy,
-                     int cw, int ch, int id, DWORD ex = 0) {
-    HWND c = CreateWindowExW(ex, cls, text.c_str(), WS_CHILD | WS_VISIBLE | st, cx, cy, cw, ch,
-                             form.hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), inst,
-                             nullptr);
-    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return c;
-  };
+  HFONT font = CreateTahomaFont(kFormFontHeight);
   // Label1 sizes itself to the question.
-  const std::wstring question = WideFromUtf8(label);
-  HDC dc = GetDC(form.hwnd_);
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, question.c_str(), static_cast<int>(question.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(form.hwnd_, dc);
-  control(L"STATIC", question, SS_LEFT | SS_NOPREFIX, 14, 11, size.cx, size.cy, -1);
-  form.edit_ = control(L"EDIT", WideFromUtf8(preset), WS_TABSTOP | ES_AUTOHSCROLL, 48, 32, 137, 21, 100,
-                       WS_EX_CLIENTEDGE);
-  control(L"BUTTON", L"OK", WS_TABSTOP | BS_PUSHBUTTON, 40, 71, 75, 25, kOk);
-  control(L"BUTTON", L"キャンセル", WS_TABSTOP | BS_PUSHBUTTON, 128, 71, 75, 25, kCancel);
+  CreateLabel(form.hwnd_, font, WideFromUtf8(label), 14, 11);
+  form.edit_ = CreateChild(form.hwnd_, L"EDIT", WideFromUtf8(preset).c_str(),
+                           WS_TABSTOP | ES_AUTOHSCROLL, 48, 32, 137, 21, 100, font, WS_EX_CLIENTEDGE);
+  CreateChild(form.hwnd_, L"BUTTON", L"OK", WS_TABSTOP | BS_PUSHBUTTON, 40, 71, 75, 25, kOk, font);
+  CreateChild(form.hwnd_, L"BUTTON", L"キャンセル", WS_TABSTOP | BS_PUSHBUTTON, 128, 71, 75, 25,
+              kCancel, font);
 
   // Modal: the owner takes no input until the form is closed.
   if (owner) EnableWindow(owner, FALSE);

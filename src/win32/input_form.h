@@ -14,6 +14,8 @@ class TForm4 {
  public:
   static constexpr int kClientWidth = 245;
   static constexpr int kClientHeight = 106;
+  // The form's window class, by which tests find it.
+  static constexpr const wchar_t* kWindowClass = L"KavexInputForm";
 
   // Shows the form modally, centred on `owner`, with `caption`, the question
   // in Label1 and `preset` in Edit1. The text of Edit1 after "OK"; nothing

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "win32/wide_text.h"
+#include "common/utf16.h"
+#include "win32/win_controls.h"
 
 namespace kavex {
 namespace {
@@ -34,24 +35,30 @@ enum ControlId : int {
 
 constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT kTimer1Interval = 500;
-constexpr const wchar_t* kWindowClass = L"KavexMainWindow";
-constexpr const wchar_t* kImageClass = L"KavexImage";
 
 // Group boxes place their controls relative to their own top-left corner.
 constexpr POINT kGroupBox1{3, 3};
 constexpr POINT kGroupBox2{3, 358};
 
-std::wstring WindowText(HWND hwnd) {
-  const int n = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-  const int got = GetWindowTextW(hwnd, text.data(), n + 1);
-  text.resize(static_cast<std::size_t>(got < 0 ? 0 : got));
-  return text;
-}
-
 struct ImageData {
   MainWindow* window;
   ImageId id;
+};
+
+// The window logic's mouse events of each image, by ImageId; Image1 has
+// none.
+struct ImageEvents {
+  void (TForm3::*down)(int, int) noexcept;
+  void (TForm3::*move)(int, int) noexcept;
+  void (TForm3::*up)(int, int) noexcept;
+  void (TForm3::*click)() noexcept;
+};
+constexpr ImageEvents kImageEvents[] = {
+    {nullptr, nullptr, nullptr, nullptr},
+    {&TForm3::Image2MouseDown, &TForm3::Image2MouseMove, &TForm3::Image2MouseUp,
+     &TForm3::Image2Click},
+    {&TForm3::Image3MouseDown, &TForm3::Image3MouseMove, &TForm3::Image3MouseUp,
+     &TForm3::Image3Click},
 };
 
 }  // namespace
@@ -69,23 +76,9 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Create(HINSTANCE instance, int show) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  wc.lpszClassName = kWindowClass;
-  RegisterClassExW(&wc);
-
-  WNDCLASSEXW ic{};
-  ic.cbSize = sizeof ic;
-  ic.lpfnWndProc = ImageProc;
-  ic.hInstance = instance;
-  ic.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  ic.lpszClassName = kImageClass;
-  RegisterClassExW(&ic);
+  RegisterWindowClass(instance, kWindowClass, WindowProc,
+                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  RegisterWindowClass(instance, kImageClass, ImageProc, nullptr);
 
   // Fixed single border with system menu and minimise box; the client
   // area has the designed size.
@@ -106,34 +99,13 @@ bool MainWindow::Create(HINSTANCE instance, int show) {
 
 HWND MainWindow::Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y,
                          int w, int h, int id, DWORD exStyle) {
-  HWND c = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, hwnd_,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)),
-                           nullptr);
-  SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  return c;
-}
-
-HWND MainWindow::Label(const wchar_t* text, int x, int y) {
-  // Labels size themselves to their text.
-  HDC dc = GetDC(hwnd_);
-  HGDIOBJ old = SelectObject(dc, font_);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd_, dc);
-  return Control(L"STATIC", text, SS_LEFT | SS_NOPREFIX, x, y, size.cx, size.cy, -1);
+  return CreateChild(hwnd_, cls, text, style, x, y, w, h, id, font_, exStyle);
 }
 
 void MainWindow::CreateControls() {
-  // Tahoma 8 points.
-  font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
-  const HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+  font_ = CreateTahomaFont(kFormFontHeight);
   auto image = [&](ImageId id, int ctrlId, int x, int y, int w, int h) {
-    HWND img = CreateWindowExW(0, kImageClass, L"", WS_CHILD | WS_VISIBLE, x, y, w, h, hwnd_,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(ctrlId)), inst, nullptr);
+    HWND img = CreateChild(hwnd_, kImageClass, L"", 0, x, y, w, h, ctrlId, nullptr);
     SetWindowLongPtrW(img, GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(new ImageData{this, id}));
     images_[static_cast<std::size_t>(id)] = img;
@@ -147,9 +119,9 @@ void MainWindow::CreateControls() {
   const int g1x = kGroupBox1.x, g1y = kGroupBox1.y;
   // Labels lie above the edits next to them: a caption a little longer than
   // its room stays readable over the edit's border.
-  Label(L"パン", g1x + 5, g1y + 10);
-  Label(L"スイング", g1x + 94, g1y + 10);
-  Label(L"尺度", g1x + 190, g1y + 10);
+  CreateLabel(hwnd_, font_, L"パン", g1x + 5, g1y + 10);
+  CreateLabel(hwnd_, font_, L"スイング", g1x + 94, g1y + 10);
+  CreateLabel(hwnd_, font_, L"尺度", g1x + 190, g1y + 10);
   const DWORD edit = WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL | WS_CLIPSIBLINGS;
   edits_[1] = Control(L"EDIT", L"45", edit, g1x + 27, g1y + 7, 25, 21, kEdit4, WS_EX_CLIENTEDGE);
   edits_[2] = Control(L"EDIT", L"0", edit, g1x + 134, g1y + 7, 25, 21, kEdit5, WS_EX_CLIENTEDGE);
@@ -189,21 +161,21 @@ void MainWindow::CreateControls() {
   Control(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g2x, g2y, 329, 55, -1);
 }
 
-// What the logic drew lands on the screen at the next paint.
+// What the logic drew lands on the screen at the next paint; an image
+// nothing was drawn on since is left alone.
 void MainWindow::Redraw() {
-  for (HWND img : images_) {
-    if (img) InvalidateRect(img, nullptr, FALSE);
+  for (std::size_t i = 0; i < images_.size(); ++i) {
+    const unsigned long long draws = canvases_[i]->DrawCount();
+    if (!images_[i] || draws == shownDraws_[i]) continue;
+    shownDraws_[i] = draws;
+    InvalidateRect(images_[i], nullptr, FALSE);
   }
 }
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-    static_cast<MainWindow*>(cs->lpCreateParams)->hwnd_ = hwnd;
-  }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = Attached<MainWindow>(hwnd, msg, lp);
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
   return self->Handle(msg, wp, lp);
 }
 
@@ -280,6 +252,8 @@ LRESULT MainWindow::HandleImage(ImageId id, HWND hwnd, UINT msg, WPARAM wp, LPAR
   const int x = GET_X_LPARAM(lp);
   const int y = GET_Y_LPARAM(lp);
   const int index = static_cast<int>(id);
+  const ImageEvents& on = kImageEvents[index];
+  TForm3& form = *form_;
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -297,13 +271,13 @@ LRESULT MainWindow::HandleImage(ImageId id, HWND hwnd, UINT msg, WPARAM wp, LPAR
       // its border is still seen (and ends there).
       SetCapture(hwnd);
       if (msg == WM_LBUTTONDOWN) pressedImage_ = index;
-      if (id == ImageId::Image2) form_->Image2MouseDown(x, y);
-      if (id == ImageId::Image3) form_->Image3MouseDown(x, y);
+      if (on.down) (form.*on.down)(x, y);
       Redraw();
       return 0;
     case WM_MOUSEMOVE:
-      if (id == ImageId::Image2) form_->Image2MouseMove(x, y);
-      if (id == ImageId::Image3) form_->Image3MouseMove(x, y);
+      // Without a drag the logic draws nothing, and Redraw invalidates
+      // nothing either.
+      if (on.move) (form.*on.move)(x, y);
       Redraw();
       return 0;
     case WM_LBUTTONUP:
@@ -315,10 +289,8 @@ LRESULT MainWindow::HandleImage(ImageId id, HWND hwnd, UINT msg, WPARAM wp, LPAR
       const bool click = msg == WM_LBUTTONUP && pressedImage_ == index &&
                          PtInRect(&client, POINT{x, y});
       if (msg == WM_LBUTTONUP) pressedImage_ = -1;
-      if (click && id == ImageId::Image2) form_->Image2Click();
-      if (click && id == ImageId::Image3) form_->Image3Click();
-      if (id == ImageId::Image2) form_->Image2MouseUp(x, y);
-      if (id == ImageId::Image3) form_->Image3MouseUp(x, y);
+      if (click && on.click) (form.*on.click)();
+      if (on.up) (form.*on.up)(x, y);
       Redraw();
       return 0;
     }

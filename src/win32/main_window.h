@@ -23,7 +23,6 @@ class MainWindow : public MainControls {
   // Creates the window and its controls, runs FormCreate and shows it.
   bool Create(HINSTANCE instance, int show);
   HWND Handle() const { return hwnd_; }
-  TForm3& Form() { return *form_; }
 
   // MainControls
   std::string EditText(EditId edit) const override;
@@ -44,10 +43,14 @@ class MainWindow : public MainControls {
   void SetWindowPosition(PixelPoint position) override;
   char DecimalSeparator() const override;
 
-  // The design of the window, also for tests of the layout.
+  // The design of the window, also for tests of the layout; the window
+  // classes of the main window and of its images, by which tests and tools
+  // find them.
   static constexpr int kClientWidth = 540;
   static constexpr int kClientHeight = 417;
   static constexpr const wchar_t* kCaption = L"KAVEX for Acad2014-2017 Ver. 2016. 10.8";
+  static constexpr const wchar_t* kWindowClass = L"KavexMainWindow";
+  static constexpr const wchar_t* kImageClass = L"KavexImage";
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -58,7 +61,6 @@ class MainWindow : public MainControls {
   void CreateControls();
   HWND Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
                int id, DWORD exStyle = 0);
-  HWND Label(const wchar_t* text, int x, int y);
   void OnCommand(int id, int code);
   void OnScroll(HWND from);
   void Redraw();
@@ -72,6 +74,8 @@ class MainWindow : public MainControls {
   std::array<HWND, 2> updowns_{};  // UpDown1, UpDown2
   std::array<HWND, 3> images_{};   // Image1, Image2, Image3
   std::array<std::unique_ptr<GdiCanvas>, 3> canvases_;
+  // Each canvas's DrawCount() when its image was last invalidated.
+  std::array<unsigned long long, 3> shownDraws_{};
   bool timerEnabled_ = false;
   bool created_ = false;
   // The image where a mouse button went down, for the click.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "win32/wide_text.h"
+#include "common/utf16.h"
 #include "win32/input_form.h"
 
 namespace kavex {

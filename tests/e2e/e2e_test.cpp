@@ -15,104 +15,33 @@
 #include <string>
 #include <vector>
 
+#include "common/utf16.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_to_lines.h"
 #include "engine/projection.h"
+#include "tests/support/win_process.h"
+#include "tools/cadstub/cad_session.h"
 #include "ui/insert_picture.h"
 #include "ui/view_placement.h"
-#include "win32/wide_text.h"
+#include "win32/input_form.h"
+#include "win32/main_window.h"
 
 namespace kavex {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ChildProcess;
+using test::FindChild;
+using test::FindEdit;
+using test::WaitFor;
 
-constexpr const wchar_t* kKavexClass = L"KavexMainWindow";
 constexpr const wchar_t* kStubClass = L"Afx:00400000:8:00010003:00000000:00000000";
 constexpr ULONG_PTR kUserAction = 2;
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
-  for (int waited = 0; waited < ms; waited += 25) {
-    if (done()) return true;
-    Sleep(25);
-  }
-  return done();
-}
-
-class Process {
- public:
-  Process(const fs::path& exe, const std::wstring& args, const fs::path& dir) {
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    std::wstring cmd = L"\"" + exe.wstring() + L"\" " + args;
-    started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              dir.c_str(), &si, &pi_) != 0;
-  }
-  ~Process() {
-    if (!started_) return;
-    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 1);
-    WaitForSingleObject(pi_.hProcess, 5000);
-    CloseHandle(pi_.hThread);
-    CloseHandle(pi_.hProcess);
-  }
-  bool Started() const { return started_; }
-  bool WaitForExit(DWORD ms) { return WaitForSingleObject(pi_.hProcess, ms) == WAIT_OBJECT_0; }
-
- private:
-  PROCESS_INFORMATION pi_{};
-  bool started_ = false;
-};
-
-HWND FindChild(HWND parent, const std::wstring& text, int x = -1, int y = -1) {
-  struct Ctx {
-    HWND parent;
-    const std::wstring* text;
-    int x, y;
-    HWND found;
-  } ctx{parent, &text, x, y, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND h, LPARAM lp) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(lp);
-        wchar_t buf[256] = {};
-        GetWindowTextW(h, buf, 256);
-        if (*c->text != buf) return TRUE;
-        if (c->x >= 0) {
-          RECT r;
-          GetWindowRect(h, &r);
-          MapWindowPoints(nullptr, c->parent, reinterpret_cast<POINT*>(&r), 2);
-          if (r.left != c->x || r.top != c->y) return TRUE;
-        }
-        c->found = h;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&ctx));
-  return ctx.found;
-}
-
-// The edit control of a window (its class may carry a version prefix).
-HWND FindEdit(HWND parent) {
-  HWND found = nullptr;
-  EnumChildWindows(
-      parent,
-      [](HWND h, LPARAM lp) -> BOOL {
-        wchar_t cls[256] = {};
-        GetClassNameW(h, cls, 256);
-        const std::wstring c = cls;
-        if (c.size() >= 4 && _wcsicmp(c.c_str() + c.size() - 4, L"edit") == 0) {
-          *reinterpret_cast<HWND*>(lp) = h;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 // One sample view and where it is placed.
@@ -147,17 +76,17 @@ class EndToEnd : public ::testing::Test {
   }
 
   void StartStub(const std::wstring& mainClass = kStubClass, const std::wstring& args = L"") {
-    stub = std::make_unique<Process>(fs::path(CADSTUB_EXE),
+    stub = std::make_unique<ChildProcess>(fs::path(CADSTUB_EXE),
                                      L"--log \"" + logPath.wstring() + L"\" " + args, dir);
     ASSERT_TRUE(stub->Started());
     ASSERT_TRUE(WaitFor([&] { return (stubMain = FindWindowW(mainClass.c_str(), nullptr)) != nullptr; }));
     ASSERT_TRUE(WaitFor([&] { return Log().find("ready") != std::string::npos; }));
   }
   void StartKavex() {
-    kavex = std::make_unique<Process>(kavexExe, L"", dir);
+    kavex = std::make_unique<ChildProcess>(kavexExe, L"", dir);
     ASSERT_TRUE(kavex->Started());
     ASSERT_TRUE(WaitFor([&] {
-      main = FindWindowW(kKavexClass, nullptr);
+      main = FindWindowW(MainWindow::kWindowClass, nullptr);
       return main && IsWindowVisible(main);
     }));
   }
@@ -171,21 +100,6 @@ class EndToEnd : public ::testing::Test {
   }
   // What the stand-in received, in order, as sent (the log escapes control
   // characters and backslashes).
-  static std::string Unescape(const std::string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      if (s[i] != '\\' || i + 1 >= s.size()) {
-        out += s[i];
-      } else if (s[i + 1] == 'r') {
-        out += '\r', ++i;
-      } else if (s[i + 1] == 'x' && i + 3 < s.size()) {
-        out += static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16)), i += 3;
-      } else {
-        out += s[i + 1], ++i;
-      }
-    }
-    return out;
-  }
   std::vector<std::string> Received() const {
     std::vector<std::string> out;
     const std::string log = Log();
@@ -193,7 +107,7 @@ class EndToEnd : public ::testing::Test {
     while (at < log.size()) {
       const std::size_t end = log.find('\n', at);
       const std::string line = log.substr(at, end - at);
-      if (line.rfind("recv ", 0) == 0) out.push_back(Unescape(line.substr(5)));
+      if (line.rfind("recv ", 0) == 0) out.push_back(UnescapeReceived(line.substr(5)));
       if (end == std::string::npos) break;
       at = end + 1;
     }
@@ -230,7 +144,7 @@ class EndToEnd : public ::testing::Test {
   // Fills the distance question and presses OK, or "キャンセル".
   void AnswerDistance(const wchar_t* caption, std::optional<std::string> answer) {
     HWND form = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (form = FindWindowW(L"KavexInputForm", caption)) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return (form = FindWindowW(TForm4::kWindowClass, caption)) != nullptr; }));
     // The form shows once its controls are made; wait for them too.
     HWND edit = nullptr;
     HWND button = nullptr;
@@ -305,12 +219,10 @@ class EndToEnd : public ::testing::Test {
   }
 
   fs::path dir, kavexExe, samples, logPath;
-  std::unique_ptr<Process> stub, kavex;
+  std::unique_ptr<ChildProcess> stub, kavex;
   HWND stubMain = nullptr;
   HWND main = nullptr;
 };
-
-std::string EscapedPath(const fs::path& p) { return PathToUtf8(p); }
 
 TEST_F(EndToEnd, ThreeCapturesAndThePerspectiveInserted) {
   StartStub();
@@ -319,7 +231,7 @@ TEST_F(EndToEnd, ThreeCapturesAndThePerspectiveInserted) {
   Capture(kLeft, "250");
   Capture(kPlan, "0");
 
-  const std::string exportPath = EscapedPath(dir / "kavex.dxf");
+  const std::string exportPath = PathToUtf8(dir / "kavex.dxf");
   const std::vector<std::string> oneCapture = {
       "\x03\x03LASTPOINT 123,456,789 ", "SELECT ", "'SETVAR LastPoint\r", "\x03",
       "FILEDIA 0 ", "DXFOUT " + exportPath + "\rO P \rV 2000 16\r", "FILEDIA 1 ", "ID ",
@@ -358,7 +270,7 @@ TEST_F(EndToEnd, AppendReplaceAndAnEmptySelection) {
   AnswerAppend(false);
   CaptureAfterPress(kPlan, selects, "-", std::nullopt);
   Sleep(1500);
-  EXPECT_EQ(FindWindowW(L"KavexInputForm", nullptr), nullptr);
+  EXPECT_EQ(FindWindowW(TForm4::kWindowClass, nullptr), nullptr);
   EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}}, false).bytes);
 }
 
@@ -399,7 +311,7 @@ TEST_F(EndToEnd, WithoutCadTheInsertStillWritesItsFile) {
   Press(L"右立面");
   Sleep(1500);
   EXPECT_EQ(FindWindowW(L"#32770", nullptr), nullptr);
-  EXPECT_EQ(FindWindowW(L"KavexInputForm", nullptr), nullptr);
+  EXPECT_EQ(FindWindowW(TForm4::kWindowClass, nullptr), nullptr);
 
   // The insert writes its file all the same.
   Press(L"CAD へ挿入");
@@ -439,7 +351,7 @@ TEST_F(EndToEnd, AHungCadApplicationDoesNotFreezeKavex) {
               0)
         << "kavex.exe did not answer within a second";
     EXPECT_LT(GetTickCount() - t0, 1000u);
-    EXPECT_STREQ(buf, L"KAVEX for Acad2014-2017 Ver. 2016. 10.8");
+    EXPECT_STREQ(buf, MainWindow::kCaption);
     Sleep(500);
   }
 }

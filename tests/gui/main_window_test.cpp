@@ -12,50 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/win_process.h"
+#include "win32/main_window.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const wchar_t* kCaption = L"KAVEX for Acad2014-2017 Ver. 2016. 10.8";
+using kavex::MainWindow;
+using kavex::test::ChildProcess;
+using kavex::test::ChildWindow;
+using kavex::test::ChildWindows;
+using kavex::test::TextOf;
+using kavex::test::WaitFor;
 
-struct Child {
-  HWND hwnd;
-  std::wstring cls;
-  std::wstring text;
-  RECT rect;  // in the main window's client coordinates
-};
-
-std::wstring TextOf(HWND hwnd) {
-  wchar_t buf[512] = {};
-  SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
-                      2000, nullptr);
-  return buf;
-}
-
-std::vector<Child> Children(HWND main) {
-  std::vector<Child> out;
-  struct Ctx {
-    HWND main;
-    std::vector<Child>* out;
-  } ctx{main, &out};
-  EnumChildWindows(
-      main,
-      [](HWND h, LPARAM lp) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(lp);
-        wchar_t cls[256] = {};
-        GetClassNameW(h, cls, 256);
-        RECT r;
-        GetWindowRect(h, &r);
-        MapWindowPoints(nullptr, c->main, reinterpret_cast<POINT*>(&r), 2);
-        c->out->push_back(Child{h, cls, TextOf(h), r});
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&ctx));
-  return out;
-}
-
-const Child* Find(const std::vector<Child>& children, const std::wstring& text, int x, int y) {
-  for (const Child& c : children) {
+const ChildWindow* Find(const std::vector<ChildWindow>& children, const std::wstring& text, int x,
+                        int y) {
+  for (const ChildWindow& c : children) {
     if (c.text == text && c.rect.left == x && c.rect.top == y) return &c;
   }
   return nullptr;
@@ -66,36 +39,18 @@ std::string ReadFile(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class KavexProcess {
+// kavex.exe started from its own folder.
+class KavexProcess : public ChildProcess {
  public:
-  explicit KavexProcess(const fs::path& exe) {
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    std::wstring cmd = L"\"" + exe.wstring() + L"\"";
-    const std::wstring dir = exe.parent_path().wstring();
-    started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              dir.c_str(), &si, &pi_) != 0;
-  }
-  ~KavexProcess() {
-    if (!started_) return;
-    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 1);
-    CloseHandle(pi_.hThread);
-    CloseHandle(pi_.hProcess);
-  }
-  bool Started() const { return started_; }
+  explicit KavexProcess(const fs::path& exe) : ChildProcess(exe, L"", exe.parent_path()) {}
   HWND WaitForWindow() {
-    for (int i = 0; i < 300; ++i) {
-      HWND w = FindWindowW(L"KavexMainWindow", kCaption);
-      if (w && IsWindowVisible(w)) return w;
-      Sleep(50);
-    }
-    return nullptr;
+    HWND w = nullptr;
+    const bool shown = WaitFor([&] {
+      w = FindWindowW(MainWindow::kWindowClass, MainWindow::kCaption);
+      return w && IsWindowVisible(w);
+    });
+    return shown ? w : nullptr;
   }
-  bool WaitForExit(DWORD ms) { return WaitForSingleObject(pi_.hProcess, ms) == WAIT_OBJECT_0; }
-
- private:
-  PROCESS_INFORMATION pi_{};
-  bool started_ = false;
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -130,7 +85,7 @@ TEST_F(MainWindowTest, LayoutClicksAndSettings) {
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
   EXPECT_FALSE(style & WS_THICKFRAME);
 
-  const std::vector<Child> children = Children(main);
+  const std::vector<ChildWindow> children = ChildWindows(main);
   const struct {
     const wchar_t* text;
     int x, y, w, h;
@@ -146,7 +101,7 @@ TEST_F(MainWindowTest, LayoutClicksAndSettings) {
       {L"CAD へ挿入", 240, 361, 82, 49},
   };
   for (const auto& e : expected) {
-    const Child* c = Find(children, e.text, e.x, e.y);
+    const ChildWindow* c = Find(children, e.text, e.x, e.y);
     ASSERT_NE(c, nullptr) << "no control with this text at " << e.x << "," << e.y;
     if (e.w > 0) {
       EXPECT_EQ(c->rect.right - c->rect.left, e.w) << e.x << "," << e.y;
@@ -154,8 +109,8 @@ TEST_F(MainWindowTest, LayoutClicksAndSettings) {
     }
   }
   int images = 0;
-  for (const Child& c : children) {
-    if (c.cls != L"KavexImage") continue;
+  for (const ChildWindow& c : children) {
+    if (c.cls != MainWindow::kImageClass) continue;
     ++images;
     const int w = c.rect.right - c.rect.left;
     const int h = c.rect.bottom - c.rect.top;
@@ -164,7 +119,7 @@ TEST_F(MainWindowTest, LayoutClicksAndSettings) {
                 (c.rect.left == 338 && c.rect.top == 214 && w == 200 && h == 200));
   }
   EXPECT_EQ(images, 3);
-  const Child* edit5 = Find(children, L"0", 137, 10);
+  const ChildWindow* edit5 = Find(children, L"0", 137, 10);
   ASSERT_NE(edit5, nullptr);
   EXPECT_TRUE(GetWindowLongW(edit5->hwnd, GWL_STYLE) & ES_RIGHT);
 

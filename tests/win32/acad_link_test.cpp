@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cad_windows.h"
+#include "tests/support/win_process.h"
+#include "win32/platform.h"
 #include "win32/win32_clock.h"
 
 namespace kavex {
@@ -21,22 +25,6 @@ constexpr wchar_t kMainCaption[] = L"AutoCAD 2016 - [Drawing1.dwg]";
 constexpr wchar_t kTextCaption[] = L"AutoCAD テキスト ウィンドウ - Drawing1.dwg";
 constexpr wchar_t kPrompt[] = L"コマンド: ";
 constexpr wchar_t kHistory[] = L"コマンド: LINE\r\n最初の点を指定: *キャンセル*\r\nコマンド: ";
-
-// The top-level windows in the order EnumWindows visits them.
-std::vector<HWND> TopLevelWindows() {
-  std::vector<HWND> all;
-  EnumWindows(
-      [](HWND w, LPARAM p) noexcept -> BOOL {
-        try {
-          reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-        } catch (...) {
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&all));
-  return all;
-}
 
 // Whether the search meets `front` before `back`.
 bool InFront(HWND front, HWND back) {
@@ -214,21 +202,13 @@ class HelperCad {
     ready_ = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
     quit_ = CreateEventW(nullptr, TRUE, FALSE, quitName.c_str());
 
-    wchar_t self[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring exe(self, n);
-    exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"cad_windows_helper.exe";
-    std::wstring commandLine =
-        L"\"" + exe + L"\" " + mode + L" " + readyName + L" " + quitName;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &si, &process_)) {
-      return;
-    }
+    const std::filesystem::path exe = ExecutablePath().parent_path() / L"cad_windows_helper.exe";
+    process_ = std::make_unique<ChildProcess>(exe, std::wstring(mode) + L" " + readyName + L" " +
+                                                       quitName);
+    if (!process_->Started()) return;
     // Wait for its windows, handling what is sent to ours meanwhile.
     const ULONGLONG end = GetTickCount64() + 30000;
-    HANDLE wait[] = {ready_, process_.hProcess};
+    HANDLE wait[] = {ready_, process_->Handle()};
     while (GetTickCount64() < end) {
       const DWORD r = MsgWaitForMultipleObjects(2, wait, FALSE, 500, QS_ALLINPUT);
       if (r == WAIT_OBJECT_0) {
@@ -242,37 +222,25 @@ class HelperCad {
 
   ~HelperCad() {
     Quit();
-    if (process_.hProcess != nullptr) {
-      if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
-        TerminateProcess(process_.hProcess, 1);
-      }
-      CloseHandle(process_.hThread);
-      CloseHandle(process_.hProcess);
-    }
+    process_.reset();
     CloseHandle(ready_);
     CloseHandle(quit_);
   }
 
   bool Started() const { return started_; }
-  DWORD ProcessId() const { return process_.dwProcessId; }
+  DWORD ProcessId() const { return process_->Id(); }
 
   // Tells it to end; its exit code, the number of WM_NULL its main window
   // got, or -1 when it did not end.
   int Quit() {
     SetEvent(quit_);
-    if (process_.hProcess == nullptr ||
-        WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
-      return -1;
-    }
-    DWORD code = 0;
-    GetExitCodeProcess(process_.hProcess, &code);
-    return static_cast<int>(code);
+    return process_->ExitCode(10000);
   }
 
  private:
   HANDLE ready_ = nullptr;
   HANDLE quit_ = nullptr;
-  PROCESS_INFORMATION process_{};
+  std::unique_ptr<ChildProcess> process_;
   bool started_ = false;
 };
 

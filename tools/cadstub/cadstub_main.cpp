@@ -19,7 +19,7 @@
 #include <string>
 
 #include "tools/cadstub/cad_session.h"
-#include "win32/wide_text.h"
+#include "common/utf16.h"
 
 namespace {
 

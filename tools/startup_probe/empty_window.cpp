@@ -2,6 +2,8 @@
 // window of the main window's class and nothing else.
 #include <windows.h>
 
+#include "win32/main_window.h"
+
 static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_DESTROY) {
     PostQuitMessage(0);
@@ -15,10 +17,10 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
   wc.lpfnWndProc = Proc;
   wc.hInstance = inst;
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = L"KavexMainWindow";
+  wc.lpszClassName = kavex::MainWindow::kWindowClass;
   RegisterClassW(&wc);
-  HWND w = CreateWindowW(L"KavexMainWindow", L"empty", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                         CW_USEDEFAULT, 556, 456, nullptr, nullptr, inst, nullptr);
+  HWND w = CreateWindowW(kavex::MainWindow::kWindowClass, L"empty", WS_OVERLAPPEDWINDOW,
+                         CW_USEDEFAULT, CW_USEDEFAULT, 556, 456, nullptr, nullptr, inst, nullptr);
   ShowWindow(w, show);
   UpdateWindow(w);
   MSG msg;

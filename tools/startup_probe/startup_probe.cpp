@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "win32/main_window.h"
+
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) {
     std::fwprintf(stderr, L"usage: startup_probe KAVEX.EXE [RUNS]\n");
@@ -34,7 +36,7 @@ int wmain(int argc, wchar_t** argv) {
     WaitForInputIdle(pi.hProcess, 10000);
     HWND w = nullptr;
     for (int k = 0; k < 20000 && !(w && IsWindowVisible(w)); ++k) {
-      w = FindWindowW(L"KavexMainWindow", nullptr);
+      w = FindWindowW(kavex::MainWindow::kWindowClass, nullptr);
       if (!(w && IsWindowVisible(w))) Sleep(1);
     }
     // The window has painted once it answers: a round trip through its queue.
