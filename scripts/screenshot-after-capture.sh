@@ -6,24 +6,15 @@ set -e
 cd "$(dirname "$0")/.."
 build=${1:-build/windows}
 out=${2:-docs/after-capture.png}
-work=$(mktemp -d)
-display=:$(( 80 + $$ % 9 ))
-Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'WINEPREFIX=$work/prefix /usr/lib/wine/wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
-export DISPLAY="$display"
-sh scripts/wine-prefix.sh "$work/prefix" >/dev/null
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+. scripts/wine-desktop.sh
+start_wine_desktop 80 1024x768
 export KAVEX_SCREENSHOT_MARKER="$work/ready"
 # A Wine desktop window draws frames and captions without a window manager.
-/usr/lib/wine/wine64 explorer /desktop=kavex,1000x700 "$build/tests/e2e/e2e_tests.exe" \
+sh scripts/wine-run.sh explorer /desktop=kavex,1000x700 "$build/tests/e2e/e2e_tests.exe" \
   --gtest_also_run_disabled_tests --gtest_filter='*AfterCaptureScene' >/dev/null 2>&1 &
 for i in $(seq 1 120); do [ -s "$KAVEX_SCREENSHOT_MARKER" ] && break; sleep 1; done
 [ -s "$KAVEX_SCREENSHOT_MARKER" ] || { echo "the scene did not come up" >&2; exit 1; }
 sleep 1
 read -r x y w h < "$KAVEX_SCREENSHOT_MARKER"
-mkdir -p "$(dirname "$out")"
 # The desktop window sits at the top-left of the display.
-xwd -root -display "$display" -silent | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$out"
-echo "written: $out"
+grab_display "$x" "$y" "$w" "$h" "$out"

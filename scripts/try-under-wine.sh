@@ -19,8 +19,9 @@ cp build/windows/src/win32/kavex.exe "$work/"
 cp build/windows/tools/cadstub/cadstub.exe "$work/"
 export WINEPREFIX="$work/prefix"
 [ -d "$WINEPREFIX" ] || sh scripts/wine-prefix.sh "$WINEPREFIX"
-samples=$(/usr/lib/wine/wine64 winepath -w "$PWD/samples" 2>/dev/null | tr -d '\r')
-sh scripts/wine-run.sh "$work/cadstub.exe" --samples "$samples" --log "$(/usr/lib/wine/wine64 winepath -w "$work/cadstub.log" 2>/dev/null | tr -d '\r')" &
+winpath() { sh scripts/wine-run.sh winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+sh scripts/wine-run.sh "$work/cadstub.exe" --samples "$(winpath "$PWD/samples")" \
+  --log "$(winpath "$work/cadstub.log")" &
 sleep 2
 sh scripts/wine-run.sh "$work/kavex.exe"
 kill $! 2>/dev/null || true
