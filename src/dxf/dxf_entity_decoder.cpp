@@ -112,6 +112,11 @@ constexpr bool kLayerStartsEmpty = std::is_same_v<R, TTextBlk>;
 template <class R>
 constexpr bool kExtrusionUnread = std::is_same_v<R, TInsertBlk>;
 
+// A start value of a string field of a new (zeroed) record.
+inline void SetStart(std::string& field, std::string_view value) {
+  field.append(value.data(), value.size());
+}
+
 // Appends a new record to `list` with the start values all kinds share,
 // where the record has the field: the owning block's name `bname` (empty
 // for the ENTITIES section), layer "0", line type "BYLAYER", colour 256
@@ -119,10 +124,11 @@ constexpr bool kExtrusionUnread = std::is_same_v<R, TInsertBlk>;
 template <class R>
 R& Begin(std::vector<R>& list, const DxfListSizer& sizer, std::string_view bname) {
   R& r = AppendRecord(list, sizer);
-  // String start values go into the zeroed strings of the new record.
-  if constexpr (requires { r.bname; }) r.bname.append(bname.data(), bname.size());
-  if constexpr (!kLayerStartsEmpty<R>) r.layer.append("0");
-  if constexpr (requires { r.ltype; }) r.ltype.append("BYLAYER");
+  if constexpr (requires { r.bname; }) {
+    if (!bname.empty()) SetStart(r.bname, bname);
+  }
+  if constexpr (!kLayerStartsEmpty<R>) SetStart(r.layer, "0");
+  if constexpr (requires { r.ltype; }) SetStart(r.ltype, "BYLAYER");
   if constexpr (requires { r.color; }) r.color = 256;
   if constexpr (requires { r.code210; } && !kExtrusionUnread<R>) r.code210 = TAcadPoint{0, 0, 1};
   return r;
@@ -139,23 +145,27 @@ constexpr const auto& FieldsOf(const TFaceBlk&) { return kFaceFields; }
 constexpr const auto& FieldsOf(const TEllipseBlk&) { return kEllipseFields; }
 constexpr const auto& FieldsOf(const TPointEnt&) { return kPointFields; }
 
-// Calls f with the open record `record` as the type its `kind` names; with
-// no record open, returns a value-initialised result without calling f.
-// Inlined, so that Apply is one switch as if written out per kind.
+template <Kind K>
+using KindTag = std::integral_constant<Kind, K>;
+
+// Calls f(KindTag<kind>, record) with the open record `record` as the type
+// its `kind` names; with no record open, returns a value-initialised result
+// without calling f. Inlined, so that Apply is one switch as if written out
+// per kind.
 template <class F>
 [[gnu::always_inline]] inline auto VisitRecord(Kind kind, void* record, F&& f) {
-  using Result = decltype(f(std::declval<TAcadLineBlk&>()));
+  using Result = decltype(f(KindTag<Kind::Line>(), std::declval<TAcadLineBlk&>()));
   switch (kind) {
-    case Kind::Line: return f(*static_cast<TAcadLineBlk*>(record));
-    case Kind::Circle: return f(*static_cast<TCircleBlk*>(record));
-    case Kind::Arc: return f(*static_cast<TArcBlk*>(record));
-    case Kind::LwPolyline:
-    case Kind::Polyline: return f(*static_cast<TLwpBlk*>(record));
-    case Kind::Text: return f(*static_cast<TTextBlk*>(record));
-    case Kind::Insert: return f(*static_cast<TInsertBlk*>(record));
-    case Kind::Face: return f(*static_cast<TFaceBlk*>(record));
-    case Kind::Ellipse: return f(*static_cast<TEllipseBlk*>(record));
-    case Kind::Point: return f(*static_cast<TPointEnt*>(record));
+    case Kind::Line: return f(KindTag<Kind::Line>(), *static_cast<TAcadLineBlk*>(record));
+    case Kind::Circle: return f(KindTag<Kind::Circle>(), *static_cast<TCircleBlk*>(record));
+    case Kind::Arc: return f(KindTag<Kind::Arc>(), *static_cast<TArcBlk*>(record));
+    case Kind::LwPolyline: return f(KindTag<Kind::LwPolyline>(), *static_cast<TLwpBlk*>(record));
+    case Kind::Polyline: return f(KindTag<Kind::Polyline>(), *static_cast<TLwpBlk*>(record));
+    case Kind::Text: return f(KindTag<Kind::Text>(), *static_cast<TTextBlk*>(record));
+    case Kind::Insert: return f(KindTag<Kind::Insert>(), *static_cast<TInsertBlk*>(record));
+    case Kind::Face: return f(KindTag<Kind::Face>(), *static_cast<TFaceBlk*>(record));
+    case Kind::Ellipse: return f(KindTag<Kind::Ellipse>(), *static_cast<TEllipseBlk*>(record));
+    case Kind::Point: return f(KindTag<Kind::Point>(), *static_cast<TPointEnt*>(record));
     case Kind::None: break;
   }
   return Result();
@@ -271,22 +281,19 @@ bool DxfEntityDecoder::ApplyVertex(std::int32_t code, std::string_view value) {
 }
 
 bool DxfEntityDecoder::Apply(std::int32_t code, std::string_view value) {
-  return VisitRecord(open_, record_, [&](auto& r) {
-    using R = std::remove_reference_t<decltype(r)>;
-    if constexpr (std::is_same_v<R, TLwpBlk>) {
-      // LWPOLYLINE vertices come inline; the first one resolves the
-      // polyline's BYLAYER colour.
-      if (open_ == Kind::LwPolyline) {
-        if (code == 10) {
-          long double x;
-          if (!ParseDxfReal(value, x)) return false;
-          ResolveByLayer(r.color, r.layer);
-          AppendVertex(x);
-          return true;
-        }
-        if (code == 20 || code == 30 || code == 42) return ApplyVertex(code, value);
+  return VisitRecord(open_, record_, [&](auto kind, auto& r) {
+    if constexpr (kind == Kind::LwPolyline) {
+      // The vertices come inline; the first one resolves the polyline's
+      // BYLAYER colour.
+      if (code == 10) {
+        long double x;
+        if (!ParseDxfReal(value, x)) return false;
+        ResolveByLayer(r.color, r.layer);
+        AppendVertex(x);
+        return true;
       }
-    } else if constexpr (std::is_same_v<R, TFaceBlk>) {
+      if (code == 20 || code == 30 || code == 42) return ApplyVertex(code, value);
+    } else if constexpr (kind == Kind::Face) {
       if (code >= 10 && code <= 33 && code % 10 <= 3) {
         long double v;
         if (!ParseDxfReal(value, v)) return false;
@@ -302,15 +309,13 @@ bool DxfEntityDecoder::Apply(std::int32_t code, std::string_view value) {
 }
 
 void DxfEntityDecoder::Complete(std::string_view value) {
-  VisitRecord(open_, record_, [&](auto& r) {
-    using R = std::remove_reference_t<decltype(r)>;
-    if constexpr (std::is_same_v<R, TPointEnt>) {
-      return;  // no colour
-    } else if constexpr (std::is_same_v<R, TLwpBlk>) {
-      if (open_ == Kind::LwPolyline) return;  // resolved at its first vertex, if any
+  VisitRecord(open_, record_, [&](auto kind, auto& r) {
+    if constexpr (kind == Kind::LwPolyline || kind == Kind::Point) {
+      // LWPOLYLINE: resolved at its first vertex, if any; POINT: no colour.
+    } else if constexpr (kind == Kind::Polyline) {
       ResolveByLayer(r.color, r.layer);
       if (value == "VERTEX") vertexMode_ = true;
-    } else if constexpr (std::is_same_v<R, TTextBlk>) {
+    } else if constexpr (kind == Kind::Text) {
       if (r.str.empty()) texts_->pop_back();
       else ResolveByLayer(r.color, r.layer);
     } else {
