@@ -1,7 +1,7 @@
 #include "ui/ini_file.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
 #include "common/ascii_text.h"
 #include "common/file_bytes.h"
@@ -49,11 +49,8 @@ std::string Joined(std::string_view a, std::string_view b, std::string_view c) {
 }  // namespace
 
 IniFile IniFile::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return IniFile();
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return IniFile();
-  return Parse(text);
+  const std::optional<std::string> text = ReadFileBytes(path);
+  return text ? Parse(*text) : IniFile();
 }
 
 IniFile IniFile::Parse(std::string_view text) {

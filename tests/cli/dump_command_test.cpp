@@ -4,12 +4,12 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <span>
 
 #include "cli/json_writer.h"
 #include "common/utf8_path.h"
+#include "tests/support/temp_dir.h"
 
 namespace kavex {
 namespace {
@@ -29,25 +29,14 @@ constexpr const char* kDrawing =
 class DumpTest : public ::testing::Test {
  protected:
   std::filesystem::path Write(const std::string& name, const std::string& bytes) {
-    const auto path = dir_ / PathFromUtf8(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    return dir_.Write(name, bytes);
   }
   int Run(std::vector<std::string> args) {
     out.clear();
     err.clear();
     return RunDump(args, out, err);
   }
-  void SetUp() override {
-    // A folder of its own per test: tests may run in parallel processes.
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           PathFromUtf8(std::string("kavex dump テスト ") + info->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::filesystem::path dir_;
+  const test::TempDir dir_{"kavex dump テスト "};
   std::string out, err;
 };
 
@@ -108,7 +97,7 @@ TEST_F(DumpTest, UsageErrorsAndMissingFiles) {
       {file, "--ansi-codepage"},
       {file, "--ansi-codepage", "sjis"},
       {file, file},
-      {PathToUtf8(dir_ / "missing.dxf")},
+      {PathToUtf8(dir_.path() / "missing.dxf")},
   };
   for (const auto& args : bad) {
     EXPECT_EQ(Run(args), 2) << (args.empty() ? "" : args[0]);

@@ -7,16 +7,14 @@
 #include <iterator>
 
 #include "common/utf8_path.h"
+#include "tests/support/temp_dir.h"
 
 namespace kavex {
 namespace {
 
 const std::string kSamples = std::string(KAVEX_SOURCE_DIR) + "/samples/";
 
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::ReadFile;
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -26,16 +24,6 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 class RenderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // A folder of its own per test: tests may run in parallel processes.
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() /
-          PathFromUtf8(std::string("kavex render テスト ") + info->name());
-    std::filesystem::create_directories(dir);
-    out = PathToUtf8(dir / "out.dxf");
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   int Run(std::vector<std::string> args) {
     stdoutText.clear();
     stderrText.clear();
@@ -49,8 +37,9 @@ class RenderTest : public ::testing::Test {
             "--plan-base", "10000,0,0", "--plan-height", "0", "--out", out};
   }
 
-  std::filesystem::path dir;
-  std::string out;
+  const test::TempDir tempDir{"kavex render テスト "};
+  const std::filesystem::path& dir = tempDir.path();
+  const std::string out = PathToUtf8(dir / "out.dxf");
   std::string stdoutText, stderrText;
 };
 

@@ -10,6 +10,7 @@
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
 #include "dxf_fixture.h"
+#include "tests/support/temp_dir.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -31,31 +32,6 @@ using test::Pairs;
 using test::RecordingMessageBox;
 using test::RecordingProgress;
 
-// A folder of its own for the files a test writes, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    path_ = std::filesystem::temp_directory_path() /
-            PathFromUtf8("kavex_dxf_reader_" + std::to_string(++counter_) + "_" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::filesystem::path Write(std::string_view utf8Name, const std::string& bytes) const {
-    const std::filesystem::path p = path_ / PathFromUtf8(utf8Name);
-    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return p;
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path path_;
-};
 
 TEST(DxfReader, VersionDecidesHowStringsDecode) {
   // 壁 in Shift-JIS (code page 932) and in UTF-8.
@@ -388,7 +364,7 @@ TEST(DxfReader, BinaryDxfFailsAtItsFirstLine) {
 }
 
 TEST(DxfReader, MissingFile) {
-  TempDir dir;
+  const test::TempDir dir("kavex_dxf_reader_");
   RecordingMessageBox box;
   RecordingProgress progress;
   DxfReadOptions options;
@@ -410,7 +386,7 @@ TEST(DxfReader, MissingFile) {
 }
 
 TEST(DxfReader, FileWithJapaneseNameAndCrLf) {
-  TempDir dir;
+  const test::TempDir dir("kavex_dxf_reader_");
   const auto path = dir.Write("右立面.dxf", Header("AC1015") +
                                                Pairs("0/SECTION|2/ENTITIES|0/LINE|10/1|0/ENDSEC", "\r\n"));
   RecordingProgress progress;
@@ -431,7 +407,7 @@ TEST(DxfReader, FileReadInBlocksMatchesTheBufferRead) {
   for (int i = 0; i < 60000; ++i) body += "0/LINE|8/L" + std::to_string(i % 7) + "|10/" + std::to_string(i) + "|";
   body += "0/TEXT|1/" + std::string(3u << 20, 'x');
   const std::string text = Entities(body);
-  TempDir dir;
+  const test::TempDir dir("kavex_dxf_reader_");
   const auto path = dir.Write("big.dxf", text);
   DxfModel fromFile, fromBuffer;
   EXPECT_EQ(ReadDxfFile(fromFile, path).status, DxfReadStatus::Complete);
@@ -475,7 +451,7 @@ class BusyFile {
 };
 
 TEST(DxfReader, BusyFile) {
-  TempDir dir;
+  const test::TempDir dir("kavex_dxf_reader_");
   const auto path = dir.Write("busy.dxf", Entities("0/LINE"));
   BusyFile busy(path);
   ASSERT_TRUE(busy.ok());

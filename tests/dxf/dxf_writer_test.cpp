@@ -1,13 +1,12 @@
 #include "dxf/dxf_writer.h"
 
 #include "common/utf8_path.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace kavex {
@@ -114,10 +113,7 @@ TEST(DxfWriter, SavesTheListAsItsBytes) {
   const auto path = std::filesystem::temp_directory_path() / PathFromUtf8("kavex writer テスト.dxf");
   const DxfLineList list = Build({{TAcadPoint{1, 2, 3}, TAcadPoint{4, 5, 6}}});
   ASSERT_TRUE(SaveLineList(list, path));
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  EXPECT_EQ(bytes, JoinLineList(list));
+  EXPECT_EQ(test::ReadFile(path), JoinLineList(list));
   std::filesystem::remove(path);
 
   EXPECT_FALSE(SaveLineList(list, std::filesystem::temp_directory_path() / "no such folder" / "x.dxf"));

@@ -20,6 +20,7 @@
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_to_lines.h"
 #include "engine/projection.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/win_process.h"
 #include "tools/cadstub/cad_session.h"
 #include "ui/insert_picture.h"
@@ -39,10 +40,7 @@ using test::WaitFor;
 constexpr const wchar_t* kStubClass = L"Afx:00400000:8:00010003:00000000:00000000";
 constexpr ULONG_PTR kUserAction = 2;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::ReadFile;
 
 // One sample view and where it is placed.
 struct View {
@@ -59,10 +57,6 @@ const View kPlan{MenPlan, "house-plan.dxf", {10000, 0, 0}, 0};
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / PathFromUtf8(std::string("カベックス e2e ") + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     kavexExe = dir / "kavex.exe";
     fs::copy_file(fs::path(KAVEX_EXE), kavexExe);
     samples = fs::absolute(fs::path(KAVEX_SOURCE_DIR) / "samples");
@@ -71,8 +65,6 @@ class EndToEnd : public ::testing::Test {
   void TearDown() override {
     kavex.reset();
     stub.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   void StartStub(const std::wstring& mainClass = kStubClass, const std::wstring& args = L"") {
@@ -218,7 +210,9 @@ class EndToEnd : public ::testing::Test {
     return {JoinLineList(pic->text), FormatScale(pic->scale, '.')};
   }
 
-  fs::path dir, kavexExe, samples, logPath;
+  const test::TempDir tempDir{"カベックス e2e "};
+  const fs::path& dir = tempDir.path();
+  fs::path kavexExe, samples, logPath;
   std::unique_ptr<ChildProcess> stub, kavex;
   HWND stubMain = nullptr;
   HWND main = nullptr;

@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "tests/support/win_process.h"
 #include "win32/main_window.h"
 
@@ -34,10 +33,7 @@ const ChildWindow* Find(const std::vector<ChildWindow>& children, const std::wst
   return nullptr;
 }
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using kavex::test::ReadFile;
 
 // kavex.exe started from its own folder.
 class KavexProcess : public ChildProcess {
@@ -56,17 +52,12 @@ class KavexProcess : public ChildProcess {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / fs::path(u8"カベックス テスト");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     exe = dir / "kavex.exe";
     fs::copy_file(fs::path(KAVEX_EXE), exe);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  fs::path dir;
+  // A folder with Japanese letters and a blank in its name.
+  const kavex::test::TempDir tempDir{"カベックス テスト "};
+  const fs::path& dir = tempDir.path();
   fs::path exe;
 };
 

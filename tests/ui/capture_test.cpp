@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <deque>
-#include <fstream>
-#include <iterator>
 
 #include "form_fixture.h"
 #include "tests/support/fake_cad.h"
@@ -285,11 +283,6 @@ TEST_F(CaptureTest, ClearedWhileCapturingKeepsNoBlankLines) {
 }
 
 // --- Insert ---
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST_F(CaptureTest, InsertsTheProjectionFlatWithScaleOne) {
   capture.Model.RightLines = {Seg(0, 0, 0, 1000, 0, 3000, MenRight)};

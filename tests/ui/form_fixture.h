@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/utf8_path.h"
+#include "tests/support/temp_dir.h"
 #include "ui/main_form.h"
 #include "ui/memory_controls.h"
 #include "ui/recording_canvas.h"

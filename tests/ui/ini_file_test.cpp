@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "form_fixture.h"
@@ -96,9 +94,7 @@ TEST(IniFile, SavesAndLoadsThroughANonAsciiPath) {
   IniFile ini;
   ini.Write("Form", "Left", "値");
   ASSERT_TRUE(ini.Save(path));
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-            "[Form]\r\nLeft=値\r\n");
+  EXPECT_EQ(ReadFile(path), "[Form]\r\nLeft=値\r\n");
   EXPECT_EQ(IniFile::Load(path).Read("form", "left"), "値");
   EXPECT_FALSE(ini.Save(path / "x.ini"));
 }

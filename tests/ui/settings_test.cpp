@@ -19,8 +19,7 @@ class Settings : public FormTest {
     std::ofstream(settings, std::ios::binary) << text;
   }
   std::string ReadSettings() const {
-    std::ifstream in(settings, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadFile(settings);
   }
   void ExpectSwing(int min, int max, int position, const char* text) {
     const auto& updown = controls.UpDownState(UpDownId::UpDown2);

@@ -3,9 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "common/file_bytes.h"
 #include "common/utf8_path.h"
 
 namespace kavex {
@@ -135,13 +134,10 @@ UserAction ParseUserAction(std::string_view text) {
 CadSession::CadSession() {
   prompt_ = kIdlePrompt;
   WriteFile = [](const std::string& path, const std::string& bytes) {
-    std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return WriteFileBytes(PathFromUtf8(path), bytes);
   };
   ReadFile = [](const std::string& path) {
-    std::ifstream in(PathFromUtf8(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadFileBytes(PathFromUtf8(path)).value_or(std::string());
   };
 }
 
