@@ -49,14 +49,7 @@ class DxfPairReader {
       if (mask != 0) {
         const char* const lf = code + std::countr_zero(mask);
         mask &= mask - 1;
-        if (mask != 0) {
-          const char* const lf2 = code + std::countr_zero(mask);
-          code_ = Line(code, lf);
-          value_ = Line(lf + 1, lf2);
-          pos_ = lf2 + 1;
-          return true;
-        }
-        return TakePair(code, lf, Find(code + 32));
+        return TakePair(code, lf, mask != 0 ? code + std::countr_zero(mask) : Find(code + 32));
       }
       const char* const lf = Find(code + 32);
       return lf != nullptr ? TakePair(code, lf, Find(lf + 1)) : NextSlow();
