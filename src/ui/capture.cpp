@@ -3,6 +3,11 @@
 // view's base point; the lines are read back, placed in the world and
 // shown. A small state machine on Timer1, polling the CAD command line for
 // the idle prompt between the steps; nothing here waits for the user.
+//
+// A capture talks only to the CAD application it started with (CadWork).
+// Any command that does not arrive, a CAD application that stops answering,
+// is closed or is replaced by another, ends the capture at once with a
+// message; nothing more is sent and the line sets stay as they were.
 #include <array>
 #include <cstdio>
 
@@ -10,6 +15,7 @@
 #include "common/utf8_path.h"
 #include "dxf/dxf_to_lines.h"
 #include "engine/number_text.h"
+#include "ui/cad_messages.h"
 #include "ui/main_form.h"
 #include "ui/view_placement.h"
 
@@ -18,20 +24,58 @@ namespace {
 
 constexpr const char* kIdlePrompt = "コマンド: ";
 constexpr cadpt kLastPointSentinel{123, 456, 789};
+constexpr const char* kCancelTwice = "\x03\x03";
+
+// Exports above this size show their progress over the preview; smaller
+// ones are read before a repaint would show anything.
+constexpr std::uintmax_t kProgressFileSize = 1u << 20;
 
 // What differs between the three views.
 struct ViewCapture {
   int firstStep;
+  const char* name;
+  const char* button;  // the caption of its capture button
   const char* appendQuestion;
   const char* distanceCaption;
   const char* distanceLabel;
 };
 
 constexpr std::array<ViewCapture, 3> kViews{{
-    {101, "右立面を追加しますか？", "原点からの距離", "Y 軸方向の距離(カメラ方向はマイナス)を入力:"},
-    {201, "左立面を追加しますか？", "原点からの距離", "X 軸方向の距離(カメラ方向はマイナス)を入力:"},
-    {301, "平面を追加しますか？", "平面の高さ", "平面の高さを入力:"},
+    {101, "右立面", "右立面", "右立面を追加しますか？", "原点からの距離",
+     "Y 軸方向の距離(カメラ方向はマイナス)を入力:"},
+    {201, "左立面", "左立面", "左立面を追加しますか？", "原点からの距離",
+     "X 軸方向の距離(カメラ方向はマイナス)を入力:"},
+    {301, "平面", "平面／３Ｄ", "平面を追加しますか？", "平面の高さ", "平面の高さを入力:"},
 }};
+
+const ViewCapture& View(std::int32_t men) { return kViews[static_cast<std::size_t>(men)]; }
+
+// The note over the preview while the CAD application waits for the user.
+std::string WaitingNote(std::int32_t men, const char* what) {
+  const ViewCapture& v = View(men);
+  return std::string(v.name) + ": " + what + "\n中止: Esc キー または [" + v.button + "] ボタン";
+}
+
+// The read's progress as a percentage in the preview's note, shown in
+// steps of 10 %.
+class NoteProgress : public DxfProgress {
+ public:
+  NoteProgress(TForm3& form, std::string prefix) : form_(form), prefix_(std::move(prefix)) {}
+  void SetMax(int max) override { max_ = max; }
+  void SetPosition(int position) override {
+    if (max_ <= 0 || position <= 0) return;
+    const int percent = position * 10 / max_ * 10;
+    if (percent <= shown_) return;
+    shown_ = percent;
+    form_.ShowNote(prefix_ + std::to_string(percent) + "%");
+  }
+
+ private:
+  TForm3& form_;
+  std::string prefix_;
+  int max_ = 0;
+  int shown_ = 0;
+};
 
 }  // namespace
 
@@ -45,26 +89,57 @@ void TForm3::Button5Click() noexcept {
   Guarded([&] { StartCapture(MenPlan); });
 }
 
+void TForm3::CancelCapture() noexcept {
+  Guarded([&] {
+    if (!CaptureRunning()) return;
+    // Ends the selection or the point pick in the CAD application; whether
+    // it arrives changes nothing here.
+    CaptureCad->SendAcadCommand(kCancelTwice);
+    EndCapture();
+  });
+}
+
 void TForm3::StartCapture(std::int32_t men) {
-  const ViewCapture& view = kViews[static_cast<std::size_t>(men)];
+  const ViewCapture& view = View(men);
+  // The button of the running capture, pressed again, abandons it.
+  if (CaptureRunning() && CaptureStep / 100 - 1 == men) {
+    CaptureCad->SendAcadCommand(kCancelTwice);
+    EndCapture();
+    return;
+  }
+  // Any other running capture is dropped; the new one's first command
+  // cancels what the CAD application was doing for it.
+  EndCapture();
+
   int& keep = Keep(men);
   keep = static_cast<int>(Model.InputSet(men).size());
   if (keep > 0 && !(Env.Ask && Env.Ask->AskYesNo(view.appendQuestion, "追加処理"))) keep = 0;
 
-  if (Env.Cad == nullptr || !Env.Cad->ActivateAcad()) return;
-  Env.Cad->SendAcadCommand("\x03\x03LASTPOINT 123,456,789 ");
-  Env.Cad->SendAcadCommand("SELECT ");
+  if (Env.Cad == nullptr) return;
+  CaptureCad.emplace(*Env.Cad);
+  if (!CaptureCad->Begin()) {
+    const CadStatus failure = CaptureCad->Failure();
+    CaptureCad.reset();
+    Tell(CadFailureReason(failure, false) + "\n" + view.name + "の取り込みを開始できません。");
+    return;
+  }
+  CaptureCad->SendAcadCommand(std::string(kCancelTwice) + "LASTPOINT 123,456,789 ");
+  CaptureCad->SendAcadCommand("SELECT ");
+  if (CaptureCad->Failed()) return FailCapture(men);
   CaptureStep = view.firstStep;
   Controls().SetTimerEnabled(true);
+  ShowNote(WaitingNote(men, "CAD で図形を選択してください"));
 }
 
 void TForm3::Timer1Timer() noexcept {
   Guarded([&] {
-    if (Env.Cad == nullptr || Env.Time == nullptr) return;
+    if (!CaptureRunning() || Env.Time == nullptr) return;
     const int step = CaptureStep;
     const std::int32_t men = step / 100 - 1;
     if (men < MenRight || men > MenPlan || (step % 100 != 1 && step % 100 != 2)) return;
-    if (ReadAcadCommandLine(*Env.Cad, *Env.Time) != kIdlePrompt) return;
+    const std::string prompt = ReadAcadCommandLine(*CaptureCad, *Env.Time);
+    if (CaptureCad->Failed()) return FailCapture(men);
+    if (prompt != kIdlePrompt) return;
     if (step % 100 == 1) {
       CaptureSelectionDone(men);
     } else {
@@ -81,19 +156,49 @@ cadpt& TForm3::Origin(std::int32_t men) {
   return men == MenRight ? RightOrigin : men == MenLeft ? LeftOrigin : PlanOrigin;
 }
 
-cadpt TForm3::ReadLastPoint() {
+cadpt TForm3::ReadLastPoint(CadLink& cad) {
   TAcadPoint p;
-  ParseAcadPoint(GetAcadVar(*Env.Cad, *Env.Time, "LastPoint"), p, Controls().DecimalSeparator());
+  ParseAcadPoint(GetAcadVar(cad, *Env.Time, "LastPoint"), p, Controls().DecimalSeparator());
   return ToCadpt(p);
+}
+
+void TForm3::EndCapture() {
+  Controls().SetTimerEnabled(false);
+  const bool noted = !PreviewNote.empty();
+  if (CaptureRunning()) CaptureStep = 0;
+  CaptureCad.reset();
+  if (noted) ShowNote({});
+}
+
+void TForm3::FailCapture(std::int32_t men) {
+  const CadStatus failure = CaptureCad ? CaptureCad->Failure() : CadStatus::NoCad;
+  EndCapture();
+  Tell(CadFailureReason(failure, true) + "\n" + View(men).name + "の取り込みを中止しました。");
+}
+
+void TForm3::ShowNote(std::string note) {
+  PreviewNote = std::move(note);
+  DrawPreview();
+  Controls().ShowDrawnImages();
+}
+
+void TForm3::Tell(const std::string& text) {
+  if (Env.Ask) Env.Ask->ShowError(text);
 }
 
 // The selection has ended: export it and ask for the base point, unless
 // the user picked nothing.
 void TForm3::CaptureSelectionDone(std::int32_t men) {
   Controls().SetTimerEnabled(false);
-  const cadpt last = ReadLastPoint();
+  const cadpt last = ReadLastPoint(*CaptureCad);
+  if (CaptureCad->Failed()) return FailCapture(men);
   if (last.x == kLastPointSentinel.x && last.y == kLastPointSentinel.y &&
       last.z == kLastPointSentinel.z) {
+    // Nothing picked (the selection was cancelled): the capture is over,
+    // its step kept.
+    const int step = CaptureStep;
+    EndCapture();
+    CaptureStep = step;
     return;
   }
   ExportPath = Env.ExePath;
@@ -101,31 +206,50 @@ void TForm3::CaptureSelectionDone(std::int32_t men) {
   std::error_code ignored;
   std::filesystem::remove(ExportPath, ignored);
 
-  Env.Cad->SendAcadCommand("FILEDIA 0 ");
-  Env.Cad->SendAcadCommand("DXFOUT " + PathToUtf8(ExportPath) + "\rO P \rV 2000 16\r");
-  Env.Cad->SendAcadCommand("FILEDIA 1 ");
-  Env.Cad->SendAcadCommand("ID ");
-  CaptureStep = kViews[static_cast<std::size_t>(men)].firstStep + 1;
+  CaptureCad->SendAcadCommand("FILEDIA 0 ");
+  CaptureCad->SendAcadCommand("DXFOUT " + PathToUtf8(ExportPath) + "\rO P \rV 2000 16\r");
+  CaptureCad->SendAcadCommand("FILEDIA 1 ");
+  CaptureCad->SendAcadCommand("ID ");
+  if (CaptureCad->Failed()) return FailCapture(men);
+  CaptureStep = View(men).firstStep + 1;
   Controls().SetTimerEnabled(true);
+  ShowNote(WaitingNote(men, "CAD で基点を指示してください"));
 }
 
 // The base point is picked: read the export, ask for the distance, place
 // the lines and show them.
 void TForm3::CaptureBasePointDone(std::int32_t men) {
   Controls().SetTimerEnabled(false);
-  CaptureStep = 0;
-  cadpt& origin = Origin(men);
-  origin = ReadLastPoint();
+  const cadpt origin = ReadLastPoint(*CaptureCad);
+  if (CaptureCad->Failed()) return FailCapture(men);
+  // The CAD application's part is done.
+  EndCapture();
+  Origin(men) = origin;
 
-  DxfReadOptions options;
-  options.messageBox = Env.ReaderMessages;
-  const DxfReadResult read = ReadDxfFile(Dxf, ExportPath, options);
-  if (read.status == DxfReadStatus::Aborted) return;
-  ConvertCaptureToLines(Dxf);
+  const ViewCapture& view = View(men);
+  {
+    ScopedWaitCursor wait(Controls());
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(ExportPath, sizeError);
+    NoteProgress progress(*this, std::string(view.name) + ": 読み込み中 ");
+    DxfReadOptions options;
+    options.messageBox = Env.ReaderMessages;
+    if (!sizeError && size >= kProgressFileSize) {
+      options.progress = &progress;
+      ShowNote(std::string(view.name) + ": 読み込み中 0%");
+    }
+    const DxfReadResult read = ReadDxfFile(Dxf, ExportPath, options);
+    if (read.status == DxfReadStatus::Aborted) {
+      ShowNote({});
+      return;
+    }
+    if (!PreviewNote.empty()) ShowNote(std::string(view.name) + ": 線分に変換中…");
+    ConvertCaptureToLines(Dxf);
+    if (!PreviewNote.empty()) ShowNote({});
+  }
   if (Dxf.EntLines.empty()) return;
 
   Controls().BringToFront();
-  const ViewCapture& view = kViews[static_cast<std::size_t>(men)];
   double d = 0;
   if (Env.Ask) {
     if (const auto answer = Env.Ask->AskInput(view.distanceCaption, view.distanceLabel, "0")) {

@@ -1,6 +1,7 @@
 // "CAD へ挿入": the picture the preview shows goes into the CAD drawing as
 // a block, through a time-stamped DXF file beside the executable.
 #include "common/utf8_path.h"
+#include "ui/cad_messages.h"
 #include "ui/insert_picture.h"
 #include "ui/main_form.h"
 
@@ -11,18 +12,38 @@ void TForm3::Button2Click() noexcept {
     MainControls& c = Controls();
     const std::array<bool, 3> shown{c.Checked(CheckId::CheckBox1), c.Checked(CheckId::CheckBox2),
                                     c.Checked(CheckId::CheckBox3)};
-    const auto picture = MakeInsertPicture(Model, c.Checked(CheckId::CheckBox4), shown);
-    if (!picture) return;
-
-    const LocalTime now = Env.Time ? Env.Time->Now() : LocalTime{};
-    const std::filesystem::path file = InsertFilePath(Env.ExePath, now);
-    if (!SaveLineList(picture->text, file)) {
-      if (Env.Ask) Env.Ask->ShowError("ファイル \"" + PathToUtf8(file) + "\" を作成できません。");
-      return;
+    std::filesystem::path file;
+    std::optional<InsertPicture> picture;
+    {
+      ScopedWaitCursor wait(c);
+      picture = MakeInsertPicture(Model, c.Checked(CheckId::CheckBox4), shown);
+      if (!picture) {
+        Tell("挿入する図がありません。\n先に右立面・左立面・平面を取り込んでください。");
+        return;
+      }
+      const LocalTime now = Env.Time ? Env.Time->Now() : LocalTime{};
+      file = InsertFilePath(Env.ExePath, now);
+      // A large picture (some 10,000 lines and more) takes a moment.
+      const bool large = picture->text.size() > (1u << 16);
+      const std::string note = PreviewNote;
+      if (large) ShowNote("挿入する図をファイルに書き込み中…");
+      const bool saved = SaveLineList(picture->text, file);
+      if (large) ShowNote(note);
+      if (!saved) {
+        Tell("ファイル \"" + PathToUtf8(file) + "\" を作成できません。");
+        return;
+      }
     }
     if (Env.Cad == nullptr) return;
-    Env.Cad->ActivateAcad();
-    Env.Cad->SendAcadCommand(InsertCommand(file, picture->scale, c.DecimalSeparator()));
+    // The insert's first command cancels whatever the CAD application was
+    // doing, a capture's selection or point pick too: that capture is over.
+    EndCapture();
+    CadWork cad(*Env.Cad);
+    if (cad.Begin()) cad.SendAcadCommand(InsertCommand(file, picture->scale, c.DecimalSeparator()));
+    if (cad.Failed()) {
+      Tell(CadFailureReason(cad.Failure(), false) + "\n図は CAD に挿入されていません。次のファイルに保存しました:\n" +
+           PathToUtf8(file));
+    }
   });
 }
 

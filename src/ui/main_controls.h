@@ -62,6 +62,12 @@ class MainControls {
   // Puts the main window in front of the CAD application.
   virtual void BringToFront() = 0;
 
+  // Long work in a handler: the wait cursor over the window while `on`,
+  // and what was drawn on the images shown on the screen right away,
+  // before the handler returns.
+  virtual void SetWaitCursor(bool on) = 0;
+  virtual void ShowDrawnImages() = 0;
+
   // The primary screen, the outer size of the main window and its top-left
   // corner in screen pixels.
   virtual PixelSize ScreenSize() const = 0;
@@ -71,6 +77,20 @@ class MainControls {
 
   // The user's decimal separator for real numbers in edits and settings.
   virtual char DecimalSeparator() const = 0;
+};
+
+// The wait cursor for the lifetime of a piece of long work.
+class ScopedWaitCursor {
+ public:
+  explicit ScopedWaitCursor(MainControls& controls) : controls_(controls) {
+    controls_.SetWaitCursor(true);
+  }
+  ~ScopedWaitCursor() { controls_.SetWaitCursor(false); }
+  ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+  ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+
+ private:
+  MainControls& controls_;
 };
 
 }  // namespace kavex

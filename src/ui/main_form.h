@@ -5,6 +5,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "cadlink/cad_link.h"
@@ -70,6 +72,12 @@ class TForm3 {
   std::filesystem::path ExportPath;
   // The entities of the last export read.
   DxfModel Dxf;
+  // The CAD application the running capture talks to, from its start to
+  // the base point; empty when no capture waits for the CAD application.
+  std::optional<CadWork> CaptureCad;
+  // What the user is to do or wait for, shown over the preview while a
+  // capture or a long piece of work runs; empty otherwise.
+  std::string PreviewNote;
 
   // --- Events of the window. None of them lets an exception out. ---
   void FormCreate() noexcept;   // reads the settings, starts the diagrams
@@ -106,6 +114,11 @@ class TForm3 {
   void Button3Click() noexcept;
   void Button5Click() noexcept;
   void Timer1Timer() noexcept;
+  // Esc in the main window, or the button of the running capture pressed
+  // again: the capture is abandoned and the CAD application's command
+  // cancelled.
+  void CancelCapture() noexcept;
+  bool CaptureRunning() const { return CaptureCad.has_value(); }
   // "CAD へ挿入": the shown picture into the CAD drawing as a block.
   void Button2Click() noexcept;
 
@@ -115,6 +128,12 @@ class TForm3 {
   void Toushi() noexcept;
   // Redraws both camera placement diagrams.
   void ImageBase23Disp() noexcept;
+  // Redraws the preview from the output sets as they are, with the note
+  // over it when there is one.
+  void DrawPreview();
+  // Shows `note` over the preview on the screen at once (empty: the
+  // preview alone).
+  void ShowNote(std::string note);
 
   // --- Drawing routines ---
   // Fits `lines` into Image1 and draws the segments of the shown views.
@@ -163,7 +182,14 @@ class TForm3 {
   void CaptureSelectionDone(std::int32_t men);
   void CaptureBasePointDone(std::int32_t men);
   // LASTPOINT of the CAD application; (0, 0, 0) when it cannot be read.
-  cadpt ReadLastPoint();
+  cadpt ReadLastPoint(CadLink& cad);
+  // The capture is over: no timer, no CAD application held, no note.
+  void EndCapture();
+  // A call to the CAD application failed: the capture ends and the user
+  // is told why. The line sets stay as they were.
+  void FailCapture(std::int32_t men);
+  // A message box for the user, when the program has dialogs.
+  void Tell(const std::string& text);
 
   // Runs an event's body: an exception ends the event quietly.
   template <class Body>

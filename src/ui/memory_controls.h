@@ -38,6 +38,8 @@ class MemoryControls : public MainControls {
   void SetTimerEnabled(bool enabled) override { timerEnabled = enabled; }
   Canvas& ImageCanvas(ImageId image) override { return *images_[Index(image)]; }
   void BringToFront() override { ++bringToFrontCount; }
+  void SetWaitCursor(bool on) override { waitCursor = on; }
+  void ShowDrawnImages() override { ++shownDuringWork; }
   PixelSize ScreenSize() const override { return screenSize; }
   PixelSize WindowSize() const override { return windowSize; }
   PixelPoint WindowPosition() const override { return windowPosition; }
@@ -52,6 +54,8 @@ class MemoryControls : public MainControls {
   bool timerEnabled = false;
   std::optional<EditId> focused;
   int bringToFrontCount = 0;
+  bool waitCursor = false;
+  int shownDuringWork = 0;  // ShowDrawnImages calls
   PixelSize screenSize{1920, 1080};
   PixelSize windowSize{556, 456};
   PixelPoint windowPosition{0, 0};

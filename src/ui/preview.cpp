@@ -11,6 +11,10 @@
 namespace kavex {
 namespace {
 
+// The band of the preview's note: a dark blue that white text and the
+// preview's own colours stand out from.
+constexpr Rgb kNoteBackground{0, 0, 128};
+
 // A pixel sum computed in 64 bits, kept inside the pixel range.
 int Px(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, -kPixelLimit, kPixelLimit));
@@ -20,16 +24,37 @@ int Px(std::int64_t v) {
 
 void TForm3::Toushi() noexcept {
   Guarded([&] {
-    MainControls& c = Controls();
     const double pan = PanDegrees();
     RebuildOutputs(Model, pan, SwingDegrees());
-    ImageClear(ImageId::Image1);
-    if (Model.InputCount() == 0) return;
-    if (c.Checked(CheckId::CheckBox4))
+    DrawPreview();
+  });
+}
+
+void TForm3::DrawPreview() {
+  ImageClear(ImageId::Image1);
+  if (Model.InputCount() > 0) {
+    if (Controls().Checked(CheckId::CheckBox4))
       ImageDisp(Model.ProjectionLines, colors::Gray);
     else
       ImageDisp(Model.PerspectiveLines, colors::Aqua);
-  });
+  }
+  if (PreviewNote.empty()) return;
+  // The note on a band across the top of the preview, a line of text per
+  // line of the note.
+  Canvas& canvas = ImageCanvas(ImageId::Image1);
+  constexpr int kLineHeight = 16;
+  constexpr int kMargin = 4;
+  int lines = 1;
+  for (const char ch : PreviewNote) lines += ch == '\n' ? 1 : 0;
+  canvas.SetBrushColor(kNoteBackground);
+  canvas.FillRect(0, 0, canvas.Width(), lines * kLineHeight + 2 * kMargin);
+  canvas.SetFont(colors::White, 9);
+  std::string_view rest = PreviewNote;
+  for (int y = kMargin; !rest.empty(); y += kLineHeight) {
+    const std::size_t end = rest.find('\n');
+    canvas.TextOut(kMargin, y, rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  }
 }
 
 // The fit: the bounding box of every drawable endpoint, hidden views

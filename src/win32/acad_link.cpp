@@ -11,10 +11,19 @@
 namespace kavex {
 namespace {
 
-// Sends that must not hang on a CAD application that has stopped answering.
-// While this thread waits, messages sent to it are still handled, as with a
-// plain SendMessageW.
-constexpr UINT kSendFlags = SMTO_NORMAL | SMTO_ABORTIFHUNG;
+// No SMTO_ABORTIFHUNG: the system calls a thread hung when it has not
+// asked for a message for some seconds, and under Wine that includes a CAD
+// application that has merely sat idle in its message loop while the user
+// paused; the send would then be dropped at once. The time limit alone
+// bounds the wait. While this thread waits, messages sent to it are still
+// handled, as with a plain SendMessageW.
+constexpr UINT kSendFlags = SMTO_NORMAL;
+
+DWORD ProcessOf(HWND window) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  return processId;
+}
 
 struct WindowSearch {
   bool textWindow = false;  // false: the main window
@@ -40,9 +49,7 @@ BOOL CALLBACK VisitTopLevelWindow(HWND window, LPARAM param) noexcept {
     if (!IsAcadMainWindow(captionText, classText)) return TRUE;
   } else {
     if (!IsAcadTextWindow(captionText, classText)) return TRUE;
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    if (processId != search.processId) return TRUE;
+    if (ProcessOf(window) != search.processId) return TRUE;
   }
   search.found = window;
   return FALSE;
@@ -57,9 +64,7 @@ HWND Win32CadLink::FindAcadWindow() noexcept {
   EnumWindows(VisitTopLevelWindow, reinterpret_cast<LPARAM>(&search));
   if (search.found != nullptr) {
     AcadWindow = search.found;
-    DWORD processId = 0;
-    GetWindowThreadProcessId(search.found, &processId);
-    AcadProcessId = processId;
+    AcadProcessId = ProcessOf(search.found);
   }
   return AcadWindow;
 }
@@ -82,20 +87,79 @@ HWND Win32CadLink::FindAcadTextWindow() noexcept {
   return AcadTextWindow;
 }
 
+AcadInstance Win32CadLink::FoundAcad() const noexcept {
+  return AcadInstance{reinterpret_cast<std::uintptr_t>(AcadWindow), AcadProcessId};
+}
+
+bool Win32CadLink::ReachAcad() noexcept {
+  if (!IsLiveWindow(AcadWindow)) {
+    status_ = CadStatus::NoCad;
+    return false;
+  }
+  if (bound_ && FoundAcad() != bound_) {
+    // The bound window is gone (the CAD application was closed, perhaps
+    // started again), or another CAD application now stands in front of it.
+    const HWND bound = reinterpret_cast<HWND>(bound_.window);
+    const bool boundAlive = IsLiveWindow(bound) && ProcessOf(bound) == bound_.processId;
+    status_ = boundAlive ? CadStatus::OtherCad : CadStatus::NoCad;
+    return false;
+  }
+  status_ = CadStatus::Ok;
+  return true;
+}
+
+bool Win32CadLink::WaitForAnswer(HWND window) noexcept {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    const DWORD tryStart = GetTickCount();
+    DWORD_PTR ignored = 0;
+    if (SendMessageTimeoutW(window, WM_NULL, 0, 0, kSendFlags, kTryMs, &ignored) != 0) return true;
+    if (!IsWindow(window)) {
+      status_ = CadStatus::NoCad;
+      return false;
+    }
+    if (GetTickCount() - start >= kAnswerLimitMs) {
+      status_ = CadStatus::NotAnswering;
+      return false;
+    }
+    // A refusal that came at once is not waited out in a busy loop.
+    const DWORD spent = GetTickCount() - tryStart;
+    if (spent < kTryMs) Sleep(kTryMs - spent);
+    if (WhileWaiting) {
+      try {
+        WhileWaiting();
+      } catch (...) {
+      }
+    }
+  }
+}
+
+bool Win32CadLink::SendToCad(HWND window, UINT msg, WPARAM wp, LPARAM lp,
+                             DWORD_PTR* result) noexcept {
+  // The cheap WM_NULL first: it may be given up on without harm, and the
+  // window is repainted meanwhile. Once it is taken the CAD application is
+  // reading its messages, and the real one follows at once.
+  if (!WaitForAnswer(window)) return false;
+  if (SendMessageTimeoutW(window, msg, wp, lp, kSendFlags, kAnswerLimitMs, result) != 0) {
+    status_ = CadStatus::Ok;
+    return true;
+  }
+  status_ = IsWindow(window) ? CadStatus::NotAnswering : CadStatus::NoCad;
+  return false;
+}
+
 std::string Win32CadLink::ReadWindowText(HWND window) noexcept {
+  status_ = CadStatus::Ok;
   if (window == nullptr) return {};
   DWORD_PTR length = 0;
-  if (SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, kSendFlags, kAnswerTimeoutMs, &length) == 0) {
-    return {};
-  }
+  if (!SendToCad(window, WM_GETTEXTLENGTH, 0, 0, &length)) return {};
   // The result is an LRESULT: a negative one comes back as a huge number.
   if (static_cast<LRESULT>(length) <= 0 || length >= static_cast<DWORD_PTR>(INT_MAX)) return {};
   try {
     std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
     DWORD_PTR copied = 0;
-    if (SendMessageTimeoutW(window, WM_GETTEXT, static_cast<WPARAM>(text.size()),
-                            reinterpret_cast<LPARAM>(text.data()), kSendFlags, kAnswerTimeoutMs,
-                            &copied) == 0) {
+    if (!SendToCad(window, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                   reinterpret_cast<LPARAM>(text.data()), &copied)) {
       return {};
     }
     // Text that grew in between was cut to the buffer; stop at the NUL
@@ -111,11 +175,13 @@ std::string Win32CadLink::ReadWindowText(HWND window) noexcept {
 
 std::string Win32CadLink::CommandLineText() noexcept {
   FindAcadTextWindow();
+  if (!ReachAcad()) return {};
   return ReadWindowText(AcadCommandLineEdit);
 }
 
 std::string Win32CadLink::HistoryText() noexcept {
   FindAcadTextWindow();
+  if (!ReachAcad()) return {};
   return ReadWindowText(AcadHistoryEdit);
 }
 
@@ -123,12 +189,16 @@ bool Win32CadLink::AcadWindowAlive() noexcept { return IsLiveWindow(AcadWindow);
 
 bool Win32CadLink::SendAcadCommand(std::string_view text) noexcept {
   FindAcadWindow();
-  if (!IsLiveWindow(AcadWindow)) return false;
+  if (!ReachAcad()) return false;
 
   AcadCommandRecord record;
   try {
-    if (!MakeAcadCommandRecord(Utf8ToUtf16(text), record)) return false;
+    if (!MakeAcadCommandRecord(Utf8ToUtf16(text), record)) {
+      status_ = CadStatus::TooLong;
+      return false;
+    }
   } catch (const std::bad_alloc&) {
+    status_ = CadStatus::TooLong;
     return false;
   }
   COPYDATASTRUCT data{};
@@ -137,8 +207,7 @@ bool Win32CadLink::SendAcadCommand(std::string_view text) noexcept {
   data.lpData = record.buffer.data();
   // The receiver's result means nothing; only whether it took the message.
   DWORD_PTR result = 0;
-  if (SendMessageTimeoutW(AcadWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), kSendFlags,
-                          kAnswerTimeoutMs, &result) == 0) {
+  if (!SendToCad(AcadWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), &result)) {
     return false;
   }
   // Wakes the CAD application's message loop so that it takes up the input.
@@ -148,7 +217,7 @@ bool Win32CadLink::SendAcadCommand(std::string_view text) noexcept {
 
 bool Win32CadLink::ActivateAcad() noexcept {
   FindAcadWindow();
-  if (!IsLiveWindow(AcadWindow)) return false;
+  if (!ReachAcad()) return false;
   // Whether the system lets the window come to the front is its own
   // business: the request is all there is to do.
   SetForegroundWindow(AcadWindow);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,20 @@ namespace kavex {
 
 class Win32CadLink : public CadLink {
  public:
-  // How long a send to the CAD application (a command, or a read of one of
-  // its edits) may wait for it. A CAD application that does not answer in
-  // this time is treated as absent for that call, so that a hung one cannot
-  // freeze this program.
-  static constexpr UINT kAnswerTimeoutMs = 3000;
+  // How long one call may wait for the CAD application to take a message
+  // (a command, or a read of one of its edits). A CAD application that is
+  // merely idle takes it at once, however long it has waited for input; one
+  // that is busy takes it when it is done. One that has not taken a message
+  // in this time is reported as not answering (CadStatus::NotAnswering), so
+  // that a hung one cannot freeze this program.
+  static constexpr DWORD kAnswerLimitMs = 10000;
+  // The wait is made of tries this long; between them WhileWaiting runs.
+  static constexpr UINT kTryMs = 100;
+
+  // Run between the tries of a wait for the CAD application, from the
+  // second on: the program repaints its windows (and shows the wait
+  // cursor) there. Nothing when empty.
+  std::function<void()> WhileWaiting;
 
   // --- CadLink ---
   bool ActivateAcad() noexcept override;
@@ -33,6 +43,9 @@ class Win32CadLink : public CadLink {
   std::string CommandLineText() noexcept override;
   std::string HistoryText() noexcept override;
   bool AcadWindowAlive() noexcept override;
+  CadStatus LastStatus() const noexcept override { return status_; }
+  AcadInstance FoundAcad() const noexcept override;
+  void BindAcad(AcadInstance cad) noexcept override { bound_ = cad; }
 
   // Searches the top-level windows front to back for the CAD main window;
   // the first match goes to AcadWindow and its process to AcadProcessId.
@@ -45,7 +58,8 @@ class Win32CadLink : public CadLink {
   // Returns AcadTextWindow.
   HWND FindAcadTextWindow() noexcept;
   // The window's text, UTF-8; empty for a null or dead handle, a window
-  // without text, or one that does not answer in time.
+  // without text, or one that does not answer in time (LastStatus tells
+  // these apart).
   std::string ReadWindowText(HWND window) noexcept;
 
   // What the searches found. Only the searches write these, and a search
@@ -56,6 +70,21 @@ class Win32CadLink : public CadLink {
   HWND AcadTextWindow = nullptr;
   HWND AcadCommandLineEdit = nullptr;
   HWND AcadHistoryEdit = nullptr;
+
+ private:
+  // A fresh search for the main window; true when it exists and is the
+  // bound CAD application (if one is bound). Sets LastStatus.
+  bool ReachAcad() noexcept;
+  // Waits until `window`'s thread takes a message, at most kAnswerLimitMs.
+  // True when it did; else LastStatus says why not.
+  bool WaitForAnswer(HWND window) noexcept;
+  // SendMessageTimeoutW that waits for a CAD application that is alive,
+  // however long it has been idle, and gives up only on one that has not
+  // taken a message within kAnswerLimitMs. Sets LastStatus.
+  bool SendToCad(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* result) noexcept;
+
+  CadStatus status_ = CadStatus::Ok;
+  AcadInstance bound_;
 };
 
 }  // namespace kavex

@@ -27,6 +27,9 @@ class ScriptedCad : public CadLink {
   std::string CommandLineText() override { return commandLine; }
   std::string HistoryText() override { return history; }
   bool AcadWindowAlive() override { return alive; }
+  CadStatus LastStatus() const override { return alive ? CadStatus::Ok : CadStatus::NoCad; }
+  AcadInstance FoundAcad() const override { return {1, 1}; }
+  void BindAcad(AcadInstance) override {}
 };
 
 TEST(GetAcadVar, ReadsTheValueBetweenTheLastAngleBrackets) {

@@ -14,22 +14,69 @@ namespace kavex {
 class FakeCad : public CadLink {
  public:
   CadSession Session;
-  bool Running = true;  // false: no CAD main window to be found
+  bool Running = true;   // false: no CAD main window to be found
+  bool Hung = false;     // its window is there but takes nothing
+  // Another CAD application has come in front of this one: a search finds
+  // that one first (whose session this fake does not keep).
+  bool OtherInFront = false;
   int Activations = 0;
+  // When not negative: how many more texts it takes before it hangs.
+  int SendsBeforeHang = -1;
+  // Which run of the CAD application this is: each Restart starts a new
+  // one, with a new window and process and an empty session.
+  std::uint32_t Run = 1;
+
+  void Restart() {
+    ++Run;
+    Session = CadSession();
+    Running = true;
+    Hung = false;
+  }
 
   bool ActivateAcad() override {
-    if (!Running) return false;
+    if (!Reach()) return false;
     ++Activations;
     return true;
   }
   bool SendAcadCommand(std::string_view text) override {
-    if (!Running) return false;
+    if (SendsBeforeHang == 0) Hung = true;
+    if (SendsBeforeHang > 0) --SendsBeforeHang;
+    if (!Reach() || !Answers()) return false;
     Session.Type(text);
     return true;
   }
-  std::string CommandLineText() override { return Running ? Session.CommandLine() : ""; }
-  std::string HistoryText() override { return Running ? Session.History() : ""; }
-  bool AcadWindowAlive() override { return Running; }
+  std::string CommandLineText() override {
+    return Reach() && Answers() ? Session.CommandLine() : "";
+  }
+  std::string HistoryText() override { return Reach() && Answers() ? Session.History() : ""; }
+  bool AcadWindowAlive() override { return Running && (!found_ || found_ == Instance()); }
+  CadStatus LastStatus() const override { return status_; }
+  AcadInstance FoundAcad() const override { return found_; }
+  void BindAcad(AcadInstance cad) override { bound_ = cad; }
+
+ private:
+  AcadInstance Instance() const { return AcadInstance{0x1000u + Run, 4000u + Run}; }
+  // The search: the running instance, if any, as the real link finds it.
+  bool Reach() {
+    if (!Running) {
+      status_ = CadStatus::NoCad;
+      return false;
+    }
+    found_ = OtherInFront ? AcadInstance{0x9000, 9000} : Instance();
+    status_ = CadStatus::Ok;
+    if (bound_ && bound_ != found_) {
+      status_ = bound_ == Instance() ? CadStatus::OtherCad : CadStatus::NoCad;
+    }
+    return status_ == CadStatus::Ok;
+  }
+  bool Answers() {
+    if (Hung) status_ = CadStatus::NotAnswering;
+    return !Hung;
+  }
+
+  AcadInstance found_;
+  AcadInstance bound_;
+  CadStatus status_ = CadStatus::Ok;
 };
 
 }  // namespace kavex

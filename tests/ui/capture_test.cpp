@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 
 #include "form_fixture.h"
 #include "tests/support/fake_cad.h"
@@ -256,7 +257,7 @@ TEST_F(CaptureTest, AnotherButtonDropsTheRunningCapture) {
   EXPECT_EQ(Set(MenPlan).size(), 4u);
 }
 
-TEST_F(CaptureTest, WithoutCadNothingStarts) {
+TEST_F(CaptureTest, WithoutCadNothingStartsAndTheUserIsTold) {
   cad.Running = false;
   capture.Model.RightLines = {Seg(0, 0, 0, 1, 1, 1, MenRight)};
   dialogs.yesNo = {false};
@@ -264,8 +265,193 @@ TEST_F(CaptureTest, WithoutCadNothingStarts) {
   EXPECT_EQ(capture.RightKeep, 0);
   EXPECT_EQ(capture.CaptureStep, 0);
   EXPECT_FALSE(controls.timerEnabled);
+  EXPECT_FALSE(capture.CaptureRunning());
   EXPECT_EQ(Set(MenRight).size(), 1u);
   EXPECT_TRUE(cad.Session.Received().empty());
+  EXPECT_EQ(dialogs.errors,
+            (std::vector<std::string>{"CAD が見つかりません。\n右立面の取り込みを開始できません。"}));
+}
+
+// The CAD application fails the capture at one of its steps. Whatever the
+// step, the capture ends there: the user is told why, nothing more reaches
+// any CAD application, and the view keeps the lines it had.
+struct CadFailureCase {
+  const char* name;
+  std::function<void(FakeCad&)> fail;  // what happens to the CAD application
+  int step;                            // while the capture is at this step
+  const char* message;
+};
+
+void PrintTo(const CadFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class CaptureFailure : public CaptureTest,
+                       public ::testing::WithParamInterface<CadFailureCase> {};
+
+TEST_P(CaptureFailure, EndsTheCaptureAndKeepsTheLines) {
+  const CadFailureCase& c = GetParam();
+  dialogs.inputs = {"0"};
+  Capture(MenRight, Lines(3), {0, 0, 0});
+  const LineSet before = Set(MenRight);
+  const std::size_t received = cad.Session.Received().size();
+
+  dialogs.yesNo = {false};  // replace: the lines must stay all the same
+  capture.Button1Click();
+  const StubPoint at{1, 1, 0};
+  if (c.step == 102) {
+    cad.Session.UserSelects(CadScenario{Drawing(Lines(5)), false}, &at);
+    capture.Timer1Timer();
+    ASSERT_EQ(capture.CaptureStep, 102);
+  }
+  const std::size_t sent = cad.Session.Received().size();
+  c.fail(cad);
+  // The user goes on in the CAD application (the new one, if started).
+  if (c.step == 101) cad.Session.UserSelects(CadScenario{Drawing(Lines(5)), false}, &at);
+  if (c.step == 102) cad.Session.UserPicksPoint({0, 0, 0});
+  for (int tick = 0; tick < 3; ++tick) capture.Timer1Timer();
+
+  EXPECT_FALSE(capture.CaptureRunning());
+  EXPECT_EQ(capture.CaptureStep, 0);
+  EXPECT_FALSE(controls.timerEnabled);
+  EXPECT_TRUE(capture.PreviewNote.empty());
+  EXPECT_EQ(dialogs.errors, (std::vector<std::string>{c.message}));
+  EXPECT_EQ(Set(MenRight).size(), before.size());
+  EXPECT_EQ(Set(MenRight)[2].stpt.x, before[2].stpt.x);
+  EXPECT_EQ(dialogs.asked.size(), 2u);  // the first distance and "追加処理"
+  // A restarted CAD application received nothing; the same one nothing
+  // after the failure.
+  if (cad.Run > 1) {
+    EXPECT_TRUE(cad.Session.Received().empty());
+  } else if (!cad.Hung) {
+    EXPECT_EQ(cad.Session.Received().size(), sent);
+  }
+  EXPECT_GE(sent, received + 2);
+}
+
+const CadFailureCase kCadFailures[] = {
+    {"HungWhileSelecting", [](FakeCad& c) { c.Hung = true; }, 101,
+     "CAD が応答しません。\n右立面の取り込みを中止しました。"},
+    {"ClosedWhileSelecting", [](FakeCad& c) { c.Running = false; }, 101,
+     "CAD が終了しました。\n右立面の取り込みを中止しました。"},
+    {"RestartedWhileSelecting", [](FakeCad& c) { c.Restart(); }, 101,
+     "CAD が終了しました。\n右立面の取り込みを中止しました。"},
+    {"AnotherInFrontWhileSelecting", [](FakeCad& c) { c.OtherInFront = true; }, 101,
+     "別の CAD に切り替わりました。\n右立面の取り込みを中止しました。"},
+    // Idle again, LASTPOINT asked for: its query does not arrive.
+    {"HungAtTheLastPointQuery", [](FakeCad& c) { c.SendsBeforeHang = 0; }, 101,
+     "CAD が応答しません。\n右立面の取り込みを中止しました。"},
+    // The export's commands: FILEDIA 0 arrives, the DXFOUT does not.
+    {"HungAtTheExport", [](FakeCad& c) { c.SendsBeforeHang = 3; }, 101,
+     "CAD が応答しません。\n右立面の取り込みを中止しました。"},
+    {"RestartedWhilePickingTheBasePoint", [](FakeCad& c) { c.Restart(); }, 102,
+     "CAD が終了しました。\n右立面の取り込みを中止しました。"},
+    {"HungAtTheBasePointQuery", [](FakeCad& c) { c.SendsBeforeHang = 0; }, 102,
+     "CAD が応答しません。\n右立面の取り込みを中止しました。"},
+};
+INSTANTIATE_TEST_SUITE_P(AtEachStep, CaptureFailure, ::testing::ValuesIn(kCadFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CaptureTest, AFailedStartSendIsToldAndNothingFollows) {
+  cad.SendsBeforeHang = 1;  // the cancel and LASTPOINT arrive, SELECT does not
+  capture.Button5Click();
+  EXPECT_EQ(cad.Session.Received(), (std::vector<std::string>{"\x03\x03LASTPOINT 123,456,789 "}));
+  EXPECT_FALSE(capture.CaptureRunning());
+  EXPECT_FALSE(controls.timerEnabled);
+  EXPECT_EQ(dialogs.errors, (std::vector<std::string>{"CAD が応答しません。\n平面の取り込みを中止しました。"}));
+}
+
+TEST_F(CaptureTest, EscOrTheSameButtonAbandonsTheCapture) {
+  // While the CAD application waits for the user, the preview says what to
+  // do there.
+  capture.Button3Click();
+  EXPECT_EQ(capture.PreviewNote,
+            "左立面: CAD で図形を選択してください\n中止: Esc キー または [左立面] ボタン");
+  const StubPoint at{1, 1, 0};
+  cad.Session.UserSelects(CadScenario{Drawing(Lines(2)), false}, &at);
+  capture.Timer1Timer();
+  EXPECT_EQ(capture.PreviewNote,
+            "左立面: CAD で基点を指示してください\n中止: Esc キー または [左立面] ボタン");
+
+  // Esc: the point pick is cancelled in the CAD application.
+  capture.CancelCapture();
+  EXPECT_EQ(cad.Session.Received().back(), "\x03\x03");
+  EXPECT_TRUE(cad.Session.Idle());
+  EXPECT_FALSE(capture.CaptureRunning());
+  EXPECT_EQ(capture.CaptureStep, 0);
+  EXPECT_FALSE(controls.timerEnabled);
+  EXPECT_TRUE(capture.PreviewNote.empty());
+  // Esc again, with nothing running: nothing is sent.
+  const std::size_t received = cad.Session.Received().size();
+  capture.CancelCapture();
+  EXPECT_EQ(cad.Session.Received().size(), received);
+
+  // The same button again.
+  capture.Button5Click();
+  EXPECT_EQ(capture.PreviewNote,
+            "平面: CAD で図形を選択してください\n中止: Esc キー または [平面／３Ｄ] ボタン");
+  capture.Button5Click();
+  EXPECT_EQ(cad.Session.Received().back(), "\x03\x03");
+  EXPECT_FALSE(capture.CaptureRunning());
+  EXPECT_TRUE(capture.PreviewNote.empty());
+  EXPECT_TRUE(Set(MenLeft).empty());
+  EXPECT_TRUE(Set(MenPlan).empty());
+  EXPECT_TRUE(dialogs.errors.empty());
+  // A capture after it works as ever.
+  dialogs.inputs = {"0"};
+  Capture(MenPlan, Lines(4), {0, 0, 0});
+  EXPECT_EQ(Set(MenPlan).size(), 4u);
+}
+
+TEST_F(CaptureTest, ALargeExportShowsItsProgress) {
+  // Some 2 MB of lines: the read reports its progress over the preview,
+  // under the wait cursor.
+  dialogs.inputs = {"0"};
+  std::string entities;
+  for (int i = 0; i < 25000; ++i) entities += Line(i + 0.5, 0, i, 1000);
+  ASSERT_GT(entities.size(), 2'000'000u);
+  Capture(MenRight, entities, {0, 0, 0});
+  EXPECT_EQ(Set(MenRight).size(), 25000u);
+  EXPECT_GE(controls.shownDuringWork, 8);  // the notes in steps of 10 %
+  EXPECT_FALSE(controls.waitCursor);
+  EXPECT_TRUE(capture.PreviewNote.empty());
+}
+
+TEST_F(CaptureTest, AnInsertThatDoesNotReachTheCadIsToldWithItsFile) {
+  capture.Model.PlanLines = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
+  capture.Toushi();
+  const auto file = dir / PathFromUtf8("kavex_161008_142530.dxf");
+  const struct {
+    std::function<void(FakeCad&)> fail;
+    const char* reason;
+  } cases[] = {
+      {[](FakeCad& c) { c.Running = false; }, "CAD が見つかりません。"},
+      {[](FakeCad& c) { c.Hung = true; }, "CAD が応答しません。"},
+      {[](FakeCad& c) { c.SendsBeforeHang = 0; }, "CAD が応答しません。"},
+  };
+  for (const auto& c : cases) {
+    cad.Restart();
+    c.fail(cad);
+    dialogs.errors.clear();
+    std::filesystem::remove(file);
+    capture.Button2Click();
+    EXPECT_TRUE(std::filesystem::exists(file)) << c.reason;
+    EXPECT_EQ(dialogs.errors,
+              (std::vector<std::string>{std::string(c.reason) +
+                                        "\n図は CAD に挿入されていません。次のファイルに保存しました:\n" +
+                                        PathToUtf8(file)}));
+    EXPECT_TRUE(cad.Session.Received().empty());
+  }
+}
+
+TEST_F(CaptureTest, AnInsertEndsARunningCapture) {
+  capture.Model.PlanLines = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
+  capture.Toushi();
+  capture.Button1Click();
+  ASSERT_TRUE(capture.CaptureRunning());
+  capture.Button2Click();
+  EXPECT_FALSE(capture.CaptureRunning());
+  EXPECT_FALSE(controls.timerEnabled);
+  EXPECT_EQ(cad.Session.Received().back().rfind("\x03\x03-INSERT ", 0), 0u);
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(CaptureTest, ClearedWhileCapturingKeepsNoBlankLines) {
@@ -359,6 +545,9 @@ TEST_F(CaptureTest, InsertOfNothingAndAFailedSave) {
   capture.Button2Click();
   EXPECT_TRUE(cad.Session.Received().empty());
   EXPECT_TRUE(std::filesystem::is_empty(dir));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].rfind("挿入する図がありません。", 0), 0u) << dialogs.errors[0];
+  dialogs.errors.clear();
 
   capture.Model.PlanLines = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
   capture.Toushi();
