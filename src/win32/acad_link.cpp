@@ -112,8 +112,13 @@ bool Win32CadLink::WaitForAnswer(HWND window) noexcept {
   const DWORD start = GetTickCount();
   for (;;) {
     const DWORD tryStart = GetTickCount();
+    // The probe is a question any window answers and that changes
+    // nothing, so that it may be given up on without harm: not WM_NULL,
+    // which stands for the wake-up after a command.
     DWORD_PTR ignored = 0;
-    if (SendMessageTimeoutW(window, WM_NULL, 0, 0, kSendFlags, kTryMs, &ignored) != 0) return true;
+    if (SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, kSendFlags, kTryMs, &ignored) != 0) {
+      return true;
+    }
     if (!IsWindow(window)) {
       status_ = CadStatus::NoCad;
       return false;
@@ -136,9 +141,9 @@ bool Win32CadLink::WaitForAnswer(HWND window) noexcept {
 
 bool Win32CadLink::SendToCad(HWND window, UINT msg, WPARAM wp, LPARAM lp,
                              DWORD_PTR* result) noexcept {
-  // The cheap WM_NULL first: it may be given up on without harm, and the
-  // window is repainted meanwhile. Once it is taken the CAD application is
-  // reading its messages, and the real one follows at once.
+  // The cheap probe first: it may be given up on without harm, and this
+  // program's windows are repainted meanwhile. Once it is taken the CAD
+  // application is reading its messages, and the real one follows at once.
   if (!WaitForAnswer(window)) return false;
   if (SendMessageTimeoutW(window, msg, wp, lp, kSendFlags, kAnswerLimitMs, result) != 0) {
     status_ = CadStatus::Ok;

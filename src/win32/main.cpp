@@ -7,6 +7,7 @@
 #include "win32/main_window.h"
 #include "win32/platform.h"
 #include "win32/win32_clock.h"
+#include "win32/win_controls.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
@@ -14,6 +15,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
 
   using namespace kavex;
   Win32CadLink cad;
+  // While the CAD application keeps the program waiting, the program's
+  // windows are still painted, under the wait cursor.
+  cad.WhileWaiting = [] {
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    DispatchPendingPaints();
+  };
   Win32Clock clock;
   HWND mainWindow = nullptr;
   Win32Dialogs dialogs(&mainWindow);

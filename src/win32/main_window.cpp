@@ -194,6 +194,20 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         Redraw();
       }
       return 0;
+    case WM_SETCURSOR:
+      if (!waitCursor_) return DefWindowProcW(hwnd_, msg, wp, lp);
+      SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+      return TRUE;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      // Windows ends the session with the program open: no WM_DESTROY may
+      // follow, so the settings are written now.
+      if (wp) {
+        KillTimer(hwnd_, kTimer1);
+        form_->FormDestroy();
+      }
+      return 0;
     case WM_DESTROY:
       KillTimer(hwnd_, kTimer1);
       form_->FormDestroy();
@@ -206,6 +220,12 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
 
 void MainWindow::OnCommand(int id, int code) {
   if (!created_) return;
+  // Esc, as the message loop's dialog keys hand it on.
+  if (id == IDCANCEL) {
+    form_->CancelCapture();
+    Redraw();
+    return;
+  }
   if (id == kEdit1) {
     if (code == EN_CHANGE) form_->Edit1Change();
     return;
@@ -367,6 +387,16 @@ void MainWindow::BringToFront() {
   SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0,
                         reinterpret_cast<PVOID>(static_cast<ULONG_PTR>(lockTimeout)), 0);
   if (attached) AttachThreadInput(foregroundThread, ownThread, FALSE);
+}
+
+void MainWindow::SetWaitCursor(bool on) {
+  waitCursor_ = on;
+  SetCursor(LoadCursorW(nullptr, on ? IDC_WAIT : IDC_ARROW));
+}
+
+void MainWindow::ShowDrawnImages() {
+  Redraw();
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 PixelSize MainWindow::ScreenSize() const {

@@ -37,6 +37,8 @@ class MainWindow : public MainControls {
   void SetTimerEnabled(bool enabled) override;
   Canvas& ImageCanvas(ImageId image) override;
   void BringToFront() override;
+  void SetWaitCursor(bool on) override;
+  void ShowDrawnImages() override;
   PixelSize ScreenSize() const override;
   PixelSize WindowSize() const override;
   PixelPoint WindowPosition() const override;
@@ -77,6 +79,7 @@ class MainWindow : public MainControls {
   // Each canvas's DrawCount() when its image was last invalidated.
   std::array<unsigned long long, 3> shownDraws_{};
   bool timerEnabled_ = false;
+  bool waitCursor_ = false;
   bool created_ = false;
   // The image where a mouse button went down, for the click.
   int pressedImage_ = -1;

@@ -57,4 +57,16 @@ void* AttachedObject(HWND hwnd, UINT msg, LPARAM lp) {
   return reinterpret_cast<void*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
+void DispatchPendingPaints() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) {
+    if (msg.message == WM_QUIT) {
+      // Not ours to take: back for the message loop.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    DispatchMessageW(&msg);
+  }
+}
+
 }  // namespace kavex

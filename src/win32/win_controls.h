@@ -27,6 +27,11 @@ HWND CreateChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD sty
 // A static label at (x, y) sized to its text in `font`.
 HWND CreateLabel(HWND parent, HFONT font, std::wstring_view text, int x, int y);
 
+// Paints every window of this thread that waits for it, and nothing else:
+// no input and no timer is handled, so no handler runs in between. For
+// long work on the user-interface thread.
+void DispatchPendingPaints();
+
 // The whole text of a window.
 std::wstring WindowText(HWND hwnd);
 

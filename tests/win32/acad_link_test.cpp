@@ -234,6 +234,10 @@ class HelperCad {
   // got, or -1 when it did not end.
   int Quit() {
     SetEvent(quit_);
+    // The idle one only hears a WM_QUIT.
+    if (HWND main = FindWindowW(kMainClass, L"AutoCAD 2016 - [Other.dwg]")) {
+      PostThreadMessageW(GetWindowThreadProcessId(main, nullptr), WM_QUIT, 0, 0);
+    }
     return process_->ExitCode(10000);
   }
 
@@ -276,22 +280,79 @@ TEST(Win32CadLinkTwoInstances, TakesTheFrontInstanceAndOnlyItsOwnTextWindow) {
   EXPECT_EQ(other.Quit(), 1);  // one WM_NULL
 }
 
+// A CAD application that has sat idle in its message loop while the user
+// paused is not a hung one: the command after the pause arrives.
+TEST(Win32CadLinkIdle, ACommandAfterALongPauseArrives) {
+  HelperCad idle(L"idle");
+  ASSERT_TRUE(idle.Started());
+  Win32CadLink link;
+  ASSERT_EQ(link.FindAcadWindow(), FindWindowW(kMainClass, kOtherMainCaption));
+  EXPECT_EQ(link.CommandLineText(), "別のプロセス: ");
+  Sleep(8000);  // the user looks at the drawing; nothing is sent
+  EXPECT_TRUE(link.SendAcadCommand("SELECT "));
+  EXPECT_EQ(link.LastStatus(), CadStatus::Ok);
+  EXPECT_EQ(link.HistoryText(), "コマンド: SELECT ");
+  EXPECT_EQ(idle.Quit(), 1);  // its wake-up
+}
+
 TEST(Win32CadLinkHung, ACadApplicationThatStoppedAnsweringDoesNotFreezeTheCaller) {
   HelperCad hung(L"hung");
   ASSERT_TRUE(hung.Started());
   Win32CadLink link;
+  int waits = 0;
+  link.WhileWaiting = [&] { ++waits; };
   ASSERT_EQ(link.FindAcadWindow(), FindWindowW(kMainClass, kOtherMainCaption));
 
+  // Each call gives up after the time limit (with room for a slow
+  // machine), and the caller's windows were painted all along.
+  const ULONGLONG limit = 2 * Win32CadLink::kAnswerLimitMs;
   ULONGLONG start = GetTickCount64();
   EXPECT_FALSE(link.SendAcadCommand("LINE "));
-  EXPECT_LT(GetTickCount64() - start, 10000u);
+  EXPECT_LT(GetTickCount64() - start, limit);
+  EXPECT_EQ(link.LastStatus(), CadStatus::NotAnswering);
+  EXPECT_GT(waits, 10);
 
   start = GetTickCount64();
   EXPECT_EQ(link.CommandLineText(), "");
-  EXPECT_LT(GetTickCount64() - start, 10000u);
+  EXPECT_LT(GetTickCount64() - start, limit);
+  EXPECT_EQ(link.LastStatus(), CadStatus::NotAnswering);
 
-  // A command that was not taken in time gets no wake-up after it.
+  // A command that was not taken in time gets no wake-up after it, and is
+  // not taken late either.
   EXPECT_EQ(hung.Quit(), 0);
+}
+
+// A link bound to one CAD application reaches no other: not one started
+// after it was closed, not one that came in front of it.
+TEST(Win32CadLinkBound, ReachesOnlyTheBoundCadApplication) {
+  RegisterCadWindowClasses();
+  CadMessageLog log;
+  CadWindows cad = CreateCadWindows(kMainCaption, kTextCaption, kPrompt, kHistory, &log);
+  Win32CadLink link;
+  ASSERT_TRUE(link.ActivateAcad());
+  const AcadInstance first = link.FoundAcad();
+  EXPECT_EQ(first.window, reinterpret_cast<std::uintptr_t>(cad.main));
+  EXPECT_EQ(first.processId, GetCurrentProcessId());
+  link.BindAcad(first);
+  EXPECT_TRUE(link.SendAcadCommand("SELECT "));
+
+  // Another CAD application in front of the bound one.
+  HelperCad other(L"instance");
+  ASSERT_TRUE(other.Started());
+  SetWindowPos(FindWindowW(kMainClass, kOtherMainCaption), HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_FALSE(link.SendAcadCommand("ID "));
+  EXPECT_EQ(link.LastStatus(), CadStatus::OtherCad);
+  EXPECT_EQ(link.CommandLineText(), "");
+  EXPECT_EQ(link.LastStatus(), CadStatus::OtherCad);
+
+  // The bound one closed: the other is the only one left.
+  DestroyCadWindows(cad);
+  EXPECT_FALSE(link.SendAcadCommand("ID "));
+  EXPECT_EQ(link.LastStatus(), CadStatus::NoCad);
+  EXPECT_FALSE(link.ActivateAcad());
+  EXPECT_EQ(other.Quit(), 0);  // nothing reached it
+  EXPECT_EQ(log.Count(WM_COPYDATA), 1);  // the bound one had the SELECT only
 }
 
 TEST(Win32Clock, GivesTheLocalDateAndTime) {
