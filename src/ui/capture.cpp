@@ -173,6 +173,9 @@ void TForm3::EndCapture() {
 void TForm3::FailCapture(std::int32_t men) {
   const CadStatus failure = CaptureCad ? CaptureCad->Failure() : CadStatus::NoCad;
   EndCapture();
+  // The user is at the CAD application: the message comes up in front of
+  // it.
+  Controls().BringToFront();
   Tell(CadFailureReason(failure, true) + "\n" + View(men).name + "の取り込みを中止しました。");
 }
 

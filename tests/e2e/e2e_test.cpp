@@ -70,6 +70,7 @@ class EndToEnd : public ::testing::Test {
   void StartStub(const std::wstring& mainClass = kStubClass, const std::wstring& args = L"") {
     stub = std::make_unique<ChildProcess>(fs::path(CADSTUB_EXE),
                                      L"--log \"" + logPath.wstring() + L"\" " + args, dir);
+    stubMain = nullptr;
     ASSERT_TRUE(stub->Started());
     ASSERT_TRUE(WaitFor([&] { return (stubMain = FindWindowW(mainClass.c_str(), nullptr)) != nullptr; }));
     ASSERT_TRUE(WaitFor([&] { return Log().find("ready") != std::string::npos; }));
@@ -133,6 +134,38 @@ class EndToEnd : public ::testing::Test {
     PostMessageW(button, BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
   }
+  // Waits for kavex.exe's message box, presses its OK button and returns
+  // its text; empty (and a failure) when none came within `ms`.
+  std::string AnswerMessage(int ms = 15000) {
+    HWND box = nullptr;
+    if (!WaitFor([&] { return (box = FindWindowW(L"#32770", L"KAVEX")) && IsWindowVisible(box); },
+                 ms)) {
+      ADD_FAILURE() << "no message box";
+      return {};
+    }
+    std::wstring text;
+    for (const test::ChildWindow& c : test::ChildWindows(box)) {
+      if (_wcsicmp(c.cls.c_str(), L"static") == 0) text += c.text;
+    }
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+    return Utf8FromWide(text);
+  }
+  // The "表示" boxes: checks only the views of `shown` (by men).
+  void ShowViews(const std::array<bool, 3>& shown) {
+    // The boxes of the right elevation, the left elevation and the plan.
+    const POINT at[3] = {{156, 392}, {6, 393}, {82, 392}};
+    for (std::size_t men = 0; men < 3; ++men) {
+      HWND box = FindChild(main, L"表示", at[men].x, at[men].y);
+      ASSERT_NE(box, nullptr);
+      const bool checked = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+      if (checked != shown[men]) PostMessageW(box, BM_CLICK, 0, 0);
+    }
+  }
+  // A person's pause: looking at the drawing, thinking, answering the
+  // phone. Long enough for the system to call an idle program hung.
+  static void Pause() { Sleep(8000); }
+
   // Fills the distance question and presses OK, or "キャンセル".
   void AnswerDistance(const wchar_t* caption, std::optional<std::string> answer) {
     HWND form = nullptr;
@@ -154,22 +187,28 @@ class EndToEnd : public ::testing::Test {
   // (and "追加処理" answered): select the view (clicking in the drawing),
   // pick its base point, answer the distance.
   void CaptureAfterPress(const View& v, std::size_t selectsBefore, const std::string& selection,
-                         std::optional<std::string> distance, bool click = true) {
+                         std::optional<std::string> distance, bool click = true,
+                         bool pause = false) {
     const std::size_t ids = Count("recv ID ");
     ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") > selectsBefore; }));
+    if (pause) Pause();
     UserDoes("select " + selection + (click ? " 1,1,0" : ""));
     if (!click) return;
     ASSERT_TRUE(WaitFor([&] { return Count("recv ID ") > ids; }));
+    if (pause) Pause();
     char pick[128];
     std::snprintf(pick, sizeof pick, "pick %.4f,%.4f,%.4f", v.base.x, v.base.y, v.base.z);
     UserDoes(pick);
     if (selection == "-") return;
     AnswerDistance(v.men == MenPlan ? L"平面の高さ" : L"原点からの距離", distance);
   }
-  void Capture(const View& v, std::optional<std::string> distance) {
+  // One capture; with `pause`, at a person's pace: a pause before the
+  // button, before the selection and before the base point.
+  void Capture(const View& v, std::optional<std::string> distance, bool pause = false) {
     const std::size_t selects = Count("recv SELECT ");
+    if (pause) Pause();
     PressCapture(v.men);
-    CaptureAfterPress(v, selects, Sample(v), distance);
+    CaptureAfterPress(v, selects, Sample(v), distance, true, pause);
   }
   std::string Sample(const View& v) const { return PathToUtf8(samples / v.file); }
 
@@ -195,7 +234,8 @@ class EndToEnd : public ::testing::Test {
     std::string bytes;
     std::string scale;
   };
-  Expected Compute(const std::vector<std::pair<View, double>>& views, bool projection) const {
+  Expected Compute(const std::vector<std::pair<View, double>>& views, bool projection,
+                   const std::array<bool, 3>& shown = {true, true, true}) const {
     LineModel m;
     for (const auto& [v, d] : views) {
       DxfModel dxf;
@@ -205,7 +245,7 @@ class EndToEnd : public ::testing::Test {
       PlaceView(set, set.size(), dxf.EntLines, v.men, v.base, d);
     }
     RebuildOutputs(m, "45", projection ? "-15" : "0", '.');
-    const auto pic = MakeInsertPicture(m, projection, {true, true, true});
+    const auto pic = MakeInsertPicture(m, projection, shown);
     if (!pic) return {};
     return {JoinLineList(pic->text), FormatScale(pic->scale, '.')};
   }
@@ -294,21 +334,26 @@ TEST_F(EndToEnd, CancelledDistanceAndTheProjection) {
   }
 }
 
-TEST_F(EndToEnd, WithoutCadTheInsertStillWritesItsFile) {
+TEST_F(EndToEnd, WithoutCadTheUserIsToldAndTheInsertStillWritesItsFile) {
   StartStub();
   StartKavex();
   Capture(kPlan, "0");
   PostMessageW(stubMain, WM_CLOSE, 0, 0);  // the CAD application is closed
   ASSERT_TRUE(stub->WaitForExit(10000));
 
-  // A capture button does nothing now: no question, no timer at work.
+  // A capture button says so, and starts nothing: no question, no timer
+  // at work.
   Press(L"右立面");
+  EXPECT_EQ(AnswerMessage(), "CAD が見つかりません。\n右立面の取り込みを開始できません。");
   Sleep(1500);
   EXPECT_EQ(FindWindowW(L"#32770", nullptr), nullptr);
   EXPECT_EQ(FindWindowW(TForm4::kWindowClass, nullptr), nullptr);
 
-  // The insert writes its file all the same.
+  // The insert writes its file all the same, and names it.
   Press(L"CAD へ挿入");
+  const std::string message = AnswerMessage();
+  EXPECT_EQ(message.rfind("CAD が見つかりません。\n図は CAD に挿入されていません。", 0), 0u)
+      << message;
   const std::string want = Compute({{kPlan, 0}}, false).bytes;
   fs::path written;
   ASSERT_TRUE(WaitFor([&] {
@@ -319,6 +364,15 @@ TEST_F(EndToEnd, WithoutCadTheInsertStillWritesItsFile) {
     return !written.empty() && ReadFile(written).size() == want.size();
   }));
   EXPECT_EQ(ReadFile(written), want);
+  EXPECT_NE(message.find(PathToUtf8(written.filename())), std::string::npos) << message;
+}
+
+TEST_F(EndToEnd, NothingToInsertIsSaid) {
+  StartStub();
+  StartKavex();
+  Press(L"CAD へ挿入");
+  EXPECT_EQ(AnswerMessage().rfind("挿入する図がありません。", 0), 0u);
+  EXPECT_EQ(Count("recv "), 0u);
 }
 
 // Other products of the family: another caption and an MDI frame class.
@@ -335,6 +389,7 @@ TEST_F(EndToEnd, AHungCadApplicationDoesNotFreezeKavex) {
   StartKavex();
   PressCapture(MenRight);
   ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") > 0; }));
+  const DWORD hungAt = GetTickCount();
   UserDoes("hang 9000");  // the stand-in stops answering while kavex polls it
   for (int i = 0; i < 8; ++i) {
     wchar_t buf[128] = {};
@@ -348,6 +403,109 @@ TEST_F(EndToEnd, AHungCadApplicationDoesNotFreezeKavex) {
     EXPECT_STREQ(buf, MainWindow::kCaption);
     Sleep(500);
   }
+  // Busy for less than the time limit: once it is back, the capture goes
+  // on where it was.
+  ASSERT_TRUE(WaitFor([&] { return GetTickCount() - hungAt > 9500; }, 12000));
+  CaptureAfterPress(kRight, 0, Sample(kRight), "0");
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kRight, 0}}, false).bytes);
+  EXPECT_EQ(FindWindowW(L"#32770", L"KAVEX"), nullptr);
+}
+
+// A person's pace: pauses of seconds before each capture, between the
+// selection and the base point, and before the insert. Every command
+// arrives once and in order, and each view holds its own drawing.
+TEST_F(EndToEnd, ThreeCapturesAtAPersonsPace) {
+  StartStub();
+  StartKavex();
+  Capture(kRight, "-500", /*pause=*/true);
+  Capture(kLeft, "250", true);
+  Capture(kPlan, "0", true);
+
+  const std::string exportPath = PathToUtf8(dir / "kavex.dxf");
+  const std::vector<std::string> oneCapture = {
+      "\x03\x03LASTPOINT 123,456,789 ", "SELECT ", "'SETVAR LastPoint\r", "\x03",
+      "FILEDIA 0 ", "DXFOUT " + exportPath + "\rO P \rV 2000 16\r", "FILEDIA 1 ", "ID ",
+      "'SETVAR LastPoint\r", "\x03"};
+  std::vector<std::string> expected;
+  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), oneCapture.begin(), oneCapture.end());
+  EXPECT_EQ(Received(), expected);
+
+  const std::vector<std::pair<View, double>> all = {{kRight, -500}, {kLeft, 250}, {kPlan, 0}};
+  Pause();
+  const auto [file, scale] = Insert();
+  EXPECT_EQ(ReadFile(file), Compute(all, false).bytes);
+  EXPECT_EQ(scale, Compute(all, false).scale);
+
+  // Each view alone, in the projection: its own lines, no other view's.
+  Press(L"投影図");
+  for (std::size_t men = 0; men < 3; ++men) {
+    std::array<bool, 3> shown{};
+    shown[men] = true;
+    ShowViews(shown);
+    const fs::path one = Insert().first;
+    EXPECT_EQ(ReadFile(one), Compute(all, true, shown).bytes) << "view " << men;
+    // The next insert gets a name of its own.
+    Sleep(1100);
+  }
+  EXPECT_EQ(FindWindowW(L"#32770", L"KAVEX"), nullptr);
+}
+
+// The CAD application is closed while it waits for the user's selection
+// and started again: the capture ends with a message, nothing is typed
+// into the new one, the views stay as they were; a new capture then works.
+TEST_F(EndToEnd, ACadApplicationClosedDuringACaptureAndStartedAgain) {
+  StartStub();
+  StartKavex();
+  Capture(kRight, "-500");
+  const std::size_t selects = Count("recv SELECT ");
+  PressCapture(MenPlan);
+  ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") > selects; }));
+  PostMessageW(stubMain, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(stub->WaitForExit(10000));
+  logPath = dir / "cadstub-2.log";
+  StartStub();
+
+  EXPECT_EQ(AnswerMessage(), "CAD が終了しました。\n平面の取り込みを中止しました。");
+  Sleep(3000);  // ticks of a capture timer, were one still at work
+  EXPECT_EQ(Count("recv "), 0u) << Log();
+
+  // The views are as before: the right elevation alone.
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kRight, -500}}, false).bytes);
+  Capture(kPlan, "0");
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kRight, -500}, {kPlan, 0}}, false).bytes);
+}
+
+// A CAD application that stops answering for 20 s while the capture polls
+// it: kavex.exe keeps answering its own messages, the capture ends with a
+// message and nothing half-done; once the CAD application is back, a new
+// capture works.
+TEST_F(EndToEnd, ACadApplicationHungFor20SecondsEndsTheCapture) {
+  StartStub();
+  StartKavex();
+  Capture(kPlan, "0");
+  PressCapture(MenRight);
+  ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") > 1; }));
+  const DWORD hungAt = GetTickCount();
+  UserDoes("hang 20000");
+  HWND box = nullptr;
+  while (GetTickCount() - hungAt < 19000 && !(box = FindWindowW(L"#32770", L"KAVEX"))) {
+    wchar_t buf[128] = {};
+    DWORD_PTR got = 0;
+    ASSERT_NE(SendMessageTimeoutW(main, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(buf),
+                                  SMTO_NORMAL, 1000, &got),
+              0)
+        << "kavex.exe did not answer within a second";
+    Sleep(250);
+  }
+  ASSERT_NE(box, nullptr) << "no message while the CAD application was hung";
+  EXPECT_EQ(AnswerMessage(), "CAD が応答しません。\n右立面の取り込みを中止しました。");
+  // Back after its hang: it got nothing more than the capture's first two
+  // commands, and a new capture goes through.
+  ASSERT_TRUE(WaitFor([&] { return GetTickCount() - hungAt > 21000; }, 25000));
+  Sleep(1000);
+  EXPECT_EQ(Count("recv "), 12u) << Log();
+  Capture(kRight, "-500");
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}, {kRight, -500}}, false).bytes);
 }
 
 }  // namespace
@@ -356,16 +514,11 @@ TEST_F(EndToEnd, AHungCadApplicationDoesNotFreezeKavex) {
 namespace kavex {
 namespace {
 
-// Not a check: the scene for docs/after-capture.png, run by
-// scripts/screenshot-after-capture.sh. Captures the three views of the
-// sample house, puts kavex.exe in front and writes its window rectangle to
-// the file named by KAVEX_SCREENSHOT_MARKER, then waits for the picture.
-TEST_F(EndToEnd, DISABLED_AfterCaptureScene) {
-  StartStub();
-  StartKavex();
-  Capture(kRight, "0");
-  Capture(kLeft, "0");
-  Capture(kPlan, "0");
+// Not checks: scenes for the screenshots of docs/, run by
+// scripts/screenshot-e2e-scene.sh. Each puts kavex.exe in front and writes
+// its window rectangle to the file named by KAVEX_SCREENSHOT_MARKER, then
+// waits for the picture.
+void MarkScreenshotScene(HWND main) {
   Sleep(1000);
   SetForegroundWindow(main);
   SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
@@ -377,6 +530,28 @@ TEST_F(EndToEnd, DISABLED_AfterCaptureScene) {
                           << (r.bottom - r.top) << "\n";
   }
   Sleep(15000);
+}
+
+// docs/after-capture.png: the three views of the sample house captured.
+TEST_F(EndToEnd, DISABLED_AfterCaptureScene) {
+  StartStub();
+  StartKavex();
+  Capture(kRight, "0");
+  Capture(kLeft, "0");
+  Capture(kPlan, "0");
+  MarkScreenshotScene(main);
+}
+
+// docs/during-capture.png: two views captured, the plan's capture waiting
+// for the user's selection in the CAD application.
+TEST_F(EndToEnd, DISABLED_DuringCaptureScene) {
+  StartStub();
+  StartKavex();
+  Capture(kRight, "0");
+  Capture(kLeft, "0");
+  PressCapture(MenPlan);
+  ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") > 2; }));
+  MarkScreenshotScene(main);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#!/bin/sh
+# A screenshot of kavex.exe in a scene that the end-to-end test program
+# sets up against cadstub.exe (one of its DISABLED_...Scene cases, which
+# write the window's rectangle to $KAVEX_SCREENSHOT_MARKER once the scene
+# stands). Needs the windows build.
+#   sh scripts/screenshot-e2e-scene.sh SCENE OUT.png [BUILD]
+set -e
+cd "$(dirname "$0")/.."
+scene=$1
+out=$2
+build=${3:-build/windows}
+. scripts/wine-desktop.sh
+start_wine_desktop 80 1024x768
+export KAVEX_SCREENSHOT_MARKER="$work/ready"
+# A Wine desktop window draws frames and captions without a window manager.
+sh scripts/wine-run.sh explorer /desktop=kavex,1000x700 "$build/tests/e2e/e2e_tests.exe" \
+  --gtest_also_run_disabled_tests --gtest_filter="*$scene" >/dev/null 2>&1 &
+for i in $(seq 1 120); do [ -s "$KAVEX_SCREENSHOT_MARKER" ] && break; sleep 1; done
+[ -s "$KAVEX_SCREENSHOT_MARKER" ] || { echo "the scene did not come up" >&2; exit 1; }
+sleep 1
+read -r x y w h < "$KAVEX_SCREENSHOT_MARKER"
+# The desktop window sits at the top-left of the display.
+grab_display "$x" "$y" "$w" "$h" "$out"
