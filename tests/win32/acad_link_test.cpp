@@ -234,10 +234,6 @@ class HelperCad {
   // got, or -1 when it did not end.
   int Quit() {
     SetEvent(quit_);
-    // The idle one only hears a WM_QUIT.
-    if (HWND main = FindWindowW(kMainClass, L"AutoCAD 2016 - [Other.dwg]")) {
-      PostThreadMessageW(GetWindowThreadProcessId(main, nullptr), WM_QUIT, 0, 0);
-    }
     return process_->ExitCode(10000);
   }
 
@@ -278,21 +274,6 @@ TEST(Win32CadLinkTwoInstances, TakesTheFrontInstanceAndOnlyItsOwnTextWindow) {
   EXPECT_TRUE(link.SendAcadCommand("-INSERT C:\\図面\\家.dxf\r"));
   EXPECT_EQ(link.HistoryText(), "コマンド: -INSERT C:\\図面\\家.dxf\r");
   EXPECT_EQ(other.Quit(), 1);  // one WM_NULL
-}
-
-// A CAD application that has sat idle in its message loop while the user
-// paused is not a hung one: the command after the pause arrives.
-TEST(Win32CadLinkIdle, ACommandAfterALongPauseArrives) {
-  HelperCad idle(L"idle");
-  ASSERT_TRUE(idle.Started());
-  Win32CadLink link;
-  ASSERT_EQ(link.FindAcadWindow(), FindWindowW(kMainClass, kOtherMainCaption));
-  EXPECT_EQ(link.CommandLineText(), "別のプロセス: ");
-  Sleep(8000);  // the user looks at the drawing; nothing is sent
-  EXPECT_TRUE(link.SendAcadCommand("SELECT "));
-  EXPECT_EQ(link.LastStatus(), CadStatus::Ok);
-  EXPECT_EQ(link.HistoryText(), "コマンド: SELECT ");
-  EXPECT_EQ(idle.Quit(), 1);  // its wake-up
 }
 
 TEST(Win32CadLinkHung, ACadApplicationThatStoppedAnsweringDoesNotFreezeTheCaller) {

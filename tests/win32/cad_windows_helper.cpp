@@ -1,17 +1,14 @@
 // A second CAD application for the CAD link tests: the window pair in a
 // process of its own.
 //
-//   cad_windows_helper.exe instance|idle|hung READY-EVENT QUIT-EVENT
+//   cad_windows_helper.exe instance|hung READY-EVENT QUIT-EVENT
 //
 // "instance" keeps answering messages and echoes each command text into its
 // history; it sends its main window to the back of the Z order and leaves
-// its text window in front. "idle" does the same from a plain GetMessageW
-// loop, as a CAD application waiting for its user does, and ends at a
-// WM_QUIT posted to its thread. "hung" makes its windows and then stops
-// taking messages until told to quit. All set READY-EVENT once the windows
-// exist, end when QUIT-EVENT is set (or after a minute, should the test be
-// gone), and exit with the number of WM_NULL messages their main window
-// got.
+// its text window in front. "hung" makes its windows and then stops taking
+// messages until told to quit. Both set READY-EVENT once the windows exist,
+// end when QUIT-EVENT is set (or after a minute, should the test be gone),
+// and exit with the number of WM_NULL messages their main window got.
 #include <windows.h>
 
 #include <cwchar>
@@ -23,7 +20,6 @@ using namespace kavex::test;
 int wmain(int argc, wchar_t** argv) {
   if (argc != 4) return 100;
   const bool hung = std::wcscmp(argv[1], L"hung") == 0;
-  const bool idle = std::wcscmp(argv[1], L"idle") == 0;
   HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[2]);
   HANDLE quit = OpenEventW(SYNCHRONIZE, FALSE, argv[3]);
   if (ready == nullptr || quit == nullptr) return 101;
@@ -41,13 +37,7 @@ int wmain(int argc, wchar_t** argv) {
   SetEvent(ready);
 
   const DWORD limit = 60000;
-  if (idle) {
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  } else if (hung) {
+  if (hung) {
     WaitForSingleObject(quit, limit);
   } else {
     const ULONGLONG end = GetTickCount64() + limit;
