@@ -411,6 +411,30 @@ TEST_F(EndToEnd, AHungCadApplicationDoesNotFreezeKavex) {
   EXPECT_EQ(FindWindowW(L"#32770", L"KAVEX"), nullptr);
 }
 
+// A capture abandoned from kavex.exe: Esc, or its button pressed again.
+// Each cancels the CAD application's selection; a capture after them works.
+TEST_F(EndToEnd, EscOrTheSameButtonAbandonsACapture) {
+  StartStub();
+  StartKavex();
+  PressCapture(MenRight);
+  ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") == 1; }));
+  HWND button = FindChild(main, L"右立面");
+  ASSERT_NE(button, nullptr);
+  PostMessageW(button, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(WaitFor([&] { return Received().back() == "\x03\x03"; })) << Log();
+
+  PressCapture(MenLeft);
+  ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") == 2; }));
+  PressCapture(MenLeft);
+  ASSERT_TRUE(WaitFor([&] { return Received().back() == "\x03\x03"; })) << Log();
+  Sleep(1500);  // no timer at work: nothing more is sent
+  EXPECT_EQ(Received().back(), "\x03\x03");
+  EXPECT_EQ(FindWindowW(L"#32770", nullptr), nullptr);
+
+  Capture(kPlan, "0");
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}}, false).bytes);
+}
+
 // A person's pace: pauses of seconds before each capture, between the
 // selection and the base point, and before the insert. Every command
 // arrives once and in order, and each view holds its own drawing.

@@ -148,4 +148,25 @@ TEST_F(MainWindowTest, LayoutClicksAndSettings) {
   EXPECT_TRUE(again.WaitForExit(10000));
 }
 
+// Windows ends the session with the program open: the settings are
+// written then, though no WM_DESTROY follows.
+TEST_F(MainWindowTest, TheSettingsAreWrittenWhenTheSessionEnds) {
+  KavexProcess kavex(exe);
+  ASSERT_TRUE(kavex.Started());
+  HWND main = kavex.WaitForWindow();
+  ASSERT_NE(main, nullptr);
+  const ChildWindow* projection = Find(ChildWindows(main), L"投影図", 272, 12);
+  ASSERT_NE(projection, nullptr);
+  SendMessageW(projection->hwnd, BM_CLICK, 0, 0);
+  ASSERT_FALSE(fs::exists(dir / "kavex.ini"));
+
+  EXPECT_NE(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+  SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  const std::string ini = ReadFile(dir / "kavex.ini");
+  EXPECT_NE(ini.find("Toei=1"), std::string::npos) << ini;
+  EXPECT_TRUE(IsWindow(main));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(kavex.WaitForExit(10000));
+}
+
 }  // namespace
