@@ -174,8 +174,8 @@ void TForm3::FailCapture(std::int32_t men) {
   const CadStatus failure = CaptureCad ? CaptureCad->Failure() : CadStatus::NoCad;
   EndCapture();
   // The user is at the CAD application: the message comes up in front of
-  // it.
-  Controls().BringToFront();
+  // it. Not in front of a hung one, whose input the move would wait for.
+  if (failure != CadStatus::NotAnswering) Controls().BringToFront();
   Tell(CadFailureReason(failure, true) + "\n" + View(men).name + "の取り込みを中止しました。");
 }
 

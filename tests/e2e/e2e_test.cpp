@@ -212,6 +212,18 @@ class EndToEnd : public ::testing::Test {
   }
   std::string Sample(const View& v) const { return PathToUtf8(samples / v.file); }
 
+  // What the stand-in receives for `captures` whole captures, in order.
+  std::vector<std::string> CaptureCommands(int captures) const {
+    const std::string exportPath = PathToUtf8(dir / "kavex.dxf");
+    const std::vector<std::string> one = {
+        "\x03\x03LASTPOINT 123,456,789 ", "SELECT ", "'SETVAR LastPoint\r", "\x03",
+        "FILEDIA 0 ", "DXFOUT " + exportPath + "\rO P \rV 2000 16\r", "FILEDIA 1 ", "ID ",
+        "'SETVAR LastPoint\r", "\x03"};
+    std::vector<std::string> all;
+    for (int i = 0; i < captures; ++i) all.insert(all.end(), one.begin(), one.end());
+    return all;
+  }
+
   // Presses "CAD へ挿入" and returns the inserted file and the scale text.
   std::pair<fs::path, std::string> Insert() {
     const std::size_t inserts = Count("-INSERT ");
@@ -265,14 +277,7 @@ TEST_F(EndToEnd, ThreeCapturesAndThePerspectiveInserted) {
   Capture(kLeft, "250");
   Capture(kPlan, "0");
 
-  const std::string exportPath = PathToUtf8(dir / "kavex.dxf");
-  const std::vector<std::string> oneCapture = {
-      "\x03\x03LASTPOINT 123,456,789 ", "SELECT ", "'SETVAR LastPoint\r", "\x03",
-      "FILEDIA 0 ", "DXFOUT " + exportPath + "\rO P \rV 2000 16\r", "FILEDIA 1 ", "ID ",
-      "'SETVAR LastPoint\r", "\x03"};
-  std::vector<std::string> expected;
-  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), oneCapture.begin(), oneCapture.end());
-  EXPECT_EQ(Received(), expected);
+  EXPECT_EQ(Received(), CaptureCommands(3));
 
   const auto [file, scale] = Insert();
   const Expected want = Compute({{kRight, -500}, {kLeft, 250}, {kPlan, 0}}, false);
@@ -445,14 +450,7 @@ TEST_F(EndToEnd, ThreeCapturesAtAPersonsPace) {
   Capture(kLeft, "250", true);
   Capture(kPlan, "0", true);
 
-  const std::string exportPath = PathToUtf8(dir / "kavex.dxf");
-  const std::vector<std::string> oneCapture = {
-      "\x03\x03LASTPOINT 123,456,789 ", "SELECT ", "'SETVAR LastPoint\r", "\x03",
-      "FILEDIA 0 ", "DXFOUT " + exportPath + "\rO P \rV 2000 16\r", "FILEDIA 1 ", "ID ",
-      "'SETVAR LastPoint\r", "\x03"};
-  std::vector<std::string> expected;
-  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), oneCapture.begin(), oneCapture.end());
-  EXPECT_EQ(Received(), expected);
+  EXPECT_EQ(Received(), CaptureCommands(3));
 
   const std::vector<std::pair<View, double>> all = {{kRight, -500}, {kLeft, 250}, {kPlan, 0}};
   Pause();
