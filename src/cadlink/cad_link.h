@@ -32,6 +32,13 @@ enum class CadStatus : std::uint8_t {
   TooLong,       // the text is longer than the channel takes: nothing sent
 };
 
+// Whether a call may go to the CAD application that a search found
+// (`found`, {} for none), when the link is bound to `bound` ({} for none):
+// Ok; NoCad when none was found alive or the bound one is gone (closed,
+// perhaps started again as another); OtherCad when another one stands in
+// front of the bound one, which is still there.
+CadStatus ReachStatus(AcadInstance found, bool foundAlive, AcadInstance bound, bool boundAlive);
+
 class CadLink {
  public:
   virtual ~CadLink() = default;
@@ -99,6 +106,7 @@ class CadWork : public CadLink {
   bool AcadWindowAlive() override { return !Failed() && link_.AcadWindowAlive(); }
   CadStatus LastStatus() const override { return failure_; }
   AcadInstance FoundAcad() const override { return cad_; }
+  // Bound already, from Begin on: nothing to change.
   void BindAcad(AcadInstance) override {}
 
  private:

@@ -2,6 +2,12 @@
 
 namespace kavex {
 
+CadStatus ReachStatus(AcadInstance found, bool foundAlive, AcadInstance bound, bool boundAlive) {
+  if (!found || !foundAlive) return CadStatus::NoCad;
+  if (!bound || found == bound) return CadStatus::Ok;
+  return boundAlive ? CadStatus::OtherCad : CadStatus::NoCad;
+}
+
 bool CadWork::Begin() {
   link_.BindAcad({});
   if (!link_.ActivateAcad()) {

@@ -50,6 +50,10 @@ constexpr std::array<ViewCapture, 3> kViews{{
 
 const ViewCapture& View(std::int32_t men) { return kViews[static_cast<std::size_t>(men)]; }
 
+// The view a capture step belongs to: 101 and 102 the right elevation,
+// 201 and 202 the left, 301 and 302 the plan.
+std::int32_t StepView(int step) { return step / 100 - 1; }
+
 // The note over the preview while the CAD application waits for the user.
 std::string WaitingNote(std::int32_t men, const char* what) {
   const ViewCapture& v = View(men);
@@ -102,11 +106,7 @@ void TForm3::CancelCapture() noexcept {
 void TForm3::StartCapture(std::int32_t men) {
   const ViewCapture& view = View(men);
   // The button of the running capture, pressed again, abandons it.
-  if (CaptureRunning() && CaptureStep / 100 - 1 == men) {
-    CaptureCad->SendAcadCommand(kCancelTwice);
-    EndCapture();
-    return;
-  }
+  if (CaptureRunning() && StepView(CaptureStep) == men) return CancelCapture();
   // Any other running capture is dropped; the new one's first command
   // cancels what the CAD application was doing for it.
   EndCapture();
@@ -135,7 +135,7 @@ void TForm3::Timer1Timer() noexcept {
   Guarded([&] {
     if (!CaptureRunning() || Env.Time == nullptr) return;
     const int step = CaptureStep;
-    const std::int32_t men = step / 100 - 1;
+    const std::int32_t men = StepView(step);
     if (men < MenRight || men > MenPlan || (step % 100 != 1 && step % 100 != 2)) return;
     const std::string prompt = ReadAcadCommandLine(*CaptureCad, *Env.Time);
     if (CaptureCad->Failed()) return FailCapture(men);
@@ -242,15 +242,28 @@ void TForm3::CaptureBasePointDone(std::int32_t men) {
       ShowNote(std::string(view.name) + ": 読み込み中 0%");
     }
     const DxfReadResult read = ReadDxfFile(Dxf, ExportPath, options);
-    if (read.status == DxfReadStatus::Aborted) {
+    const char* unread = read.status == DxfReadStatus::NoFile
+                             ? "CAD が図形をファイルに書き出しませんでした。"
+                         : read.status == DxfReadStatus::Busy || read.status == DxfReadStatus::Aborted
+                             ? "CAD が書き出したファイルを読み込めません。"
+                             : nullptr;
+    if (unread != nullptr) {
+      Dxf.Clear();
       ShowNote({});
+      Tell(std::string(unread) + "\n" + PathToUtf8(ExportPath) + "\n" + view.name +
+           "の取り込みを中止しました。");
       return;
     }
     if (!PreviewNote.empty()) ShowNote(std::string(view.name) + ": 線分に変換中…");
     ConvertCaptureToLines(Dxf);
     if (!PreviewNote.empty()) ShowNote({});
   }
-  if (Dxf.EntLines.empty()) return;
+  if (Dxf.EntLines.empty()) {
+    Dxf.Clear();
+    Tell(std::string("選択した図形に、取り込める線 (線分・ポリライン・円・円弧) がありません。\n") +
+         view.name + "の取り込みを中止しました。");
+    return;
+  }
 
   Controls().BringToFront();
   double d = 0;

@@ -92,31 +92,18 @@ AcadInstance Win32CadLink::FoundAcad() const noexcept {
 }
 
 bool Win32CadLink::ReachAcad() noexcept {
-  if (!IsLiveWindow(AcadWindow)) {
-    status_ = CadStatus::NoCad;
-    return false;
-  }
-  if (bound_ && FoundAcad() != bound_) {
-    // The bound window is gone (the CAD application was closed, perhaps
-    // started again), or another CAD application now stands in front of it.
-    const HWND bound = reinterpret_cast<HWND>(bound_.window);
-    const bool boundAlive = IsLiveWindow(bound) && ProcessOf(bound) == bound_.processId;
-    status_ = boundAlive ? CadStatus::OtherCad : CadStatus::NoCad;
-    return false;
-  }
-  status_ = CadStatus::Ok;
-  return true;
+  const HWND bound = reinterpret_cast<HWND>(bound_.window);
+  const bool boundAlive = IsLiveWindow(bound) && ProcessOf(bound) == bound_.processId;
+  status_ = ReachStatus(FoundAcad(), IsLiveWindow(AcadWindow), bound_, boundAlive);
+  return status_ == CadStatus::Ok;
 }
 
-bool Win32CadLink::WaitForAnswer(HWND window) noexcept {
+bool Win32CadLink::Ask(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* result) noexcept {
   const DWORD start = GetTickCount();
   for (;;) {
     const DWORD tryStart = GetTickCount();
-    // The probe is a question any window answers and that changes
-    // nothing, so that it may be given up on without harm: not WM_NULL,
-    // which stands for the wake-up after a command.
-    DWORD_PTR ignored = 0;
-    if (SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, kSendFlags, kTryMs, &ignored) != 0) {
+    if (SendMessageTimeoutW(window, msg, wp, lp, kSendFlags, kTryMs, result) != 0) {
+      status_ = CadStatus::Ok;
       return true;
     }
     if (!IsWindow(window)) {
@@ -139,12 +126,13 @@ bool Win32CadLink::WaitForAnswer(HWND window) noexcept {
   }
 }
 
-bool Win32CadLink::SendToCad(HWND window, UINT msg, WPARAM wp, LPARAM lp,
-                             DWORD_PTR* result) noexcept {
-  // The cheap probe first: it may be given up on without harm, and this
-  // program's windows are repainted meanwhile. Once it is taken the CAD
-  // application is reading its messages, and the real one follows at once.
-  if (!WaitForAnswer(window)) return false;
+bool Win32CadLink::Hand(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* result) noexcept {
+  // A question first that may be given up on without harm (not WM_NULL,
+  // which stands for the wake-up after a command), with this program's
+  // windows repainted meanwhile. Once it is answered the CAD application
+  // is reading its messages, and the real one follows at once.
+  DWORD_PTR ignored = 0;
+  if (!Ask(window, WM_GETTEXTLENGTH, 0, 0, &ignored)) return false;
   if (SendMessageTimeoutW(window, msg, wp, lp, kSendFlags, kAnswerLimitMs, result) != 0) {
     status_ = CadStatus::Ok;
     return true;
@@ -157,14 +145,14 @@ std::string Win32CadLink::ReadWindowText(HWND window) noexcept {
   status_ = CadStatus::Ok;
   if (window == nullptr) return {};
   DWORD_PTR length = 0;
-  if (!SendToCad(window, WM_GETTEXTLENGTH, 0, 0, &length)) return {};
+  if (!Ask(window, WM_GETTEXTLENGTH, 0, 0, &length)) return {};
   // The result is an LRESULT: a negative one comes back as a huge number.
   if (static_cast<LRESULT>(length) <= 0 || length >= static_cast<DWORD_PTR>(INT_MAX)) return {};
   try {
     std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
     DWORD_PTR copied = 0;
-    if (!SendToCad(window, WM_GETTEXT, static_cast<WPARAM>(text.size()),
-                   reinterpret_cast<LPARAM>(text.data()), &copied)) {
+    if (!Ask(window, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+             reinterpret_cast<LPARAM>(text.data()), &copied)) {
       return {};
     }
     // Text that grew in between was cut to the buffer; stop at the NUL
@@ -212,7 +200,7 @@ bool Win32CadLink::SendAcadCommand(std::string_view text) noexcept {
   data.lpData = record.buffer.data();
   // The receiver's result means nothing; only whether it took the message.
   DWORD_PTR result = 0;
-  if (!SendToCad(AcadWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), &result)) {
+  if (!Hand(AcadWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), &result)) {
     return false;
   }
   // Wakes the CAD application's message loop so that it takes up the input.

@@ -75,13 +75,16 @@ class Win32CadLink : public CadLink {
   // A fresh search for the main window; true when it exists and is the
   // bound CAD application (if one is bound). Sets LastStatus.
   bool ReachAcad() noexcept;
-  // Waits until `window`'s thread takes a message, at most kAnswerLimitMs.
-  // True when it did; else LastStatus says why not.
-  bool WaitForAnswer(HWND window) noexcept;
-  // SendMessageTimeoutW that waits for a CAD application that is alive,
-  // however long it has been idle, and gives up only on one that has not
-  // taken a message within kAnswerLimitMs. Sets LastStatus.
-  bool SendToCad(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* result) noexcept;
+  // Sends a message that changes nothing in the CAD application (a
+  // question: WM_GETTEXTLENGTH, WM_GETTEXT) in tries of kTryMs until it is
+  // answered, for at most kAnswerLimitMs, running WhileWaiting between the
+  // tries. A try given up on is taken back, unanswered, so trying again is
+  // harmless. Sets LastStatus.
+  bool Ask(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* result) noexcept;
+  // Hands the CAD application a message that must arrive once (a command):
+  // a question first, as Ask, then the message itself, bounded by
+  // kAnswerLimitMs. Sets LastStatus.
+  bool Hand(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* result) noexcept;
 
   CadStatus status_ = CadStatus::Ok;
   AcadInstance bound_;

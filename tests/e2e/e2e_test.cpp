@@ -308,6 +308,9 @@ TEST_F(EndToEnd, AppendReplaceAndAnEmptySelection) {
   PressCapture(MenPlan);
   AnswerAppend(false);
   CaptureAfterPress(kPlan, selects, "-", std::nullopt);
+  EXPECT_EQ(AnswerMessage(),
+            "選択した図形に、取り込める線 (線分・ポリライン・円・円弧) がありません。\n"
+            "平面の取り込みを中止しました。");
   Sleep(1500);
   EXPECT_EQ(FindWindowW(TForm4::kWindowClass, nullptr), nullptr);
   EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}}, false).bytes);

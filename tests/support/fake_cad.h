@@ -58,15 +58,9 @@ class FakeCad : public CadLink {
   AcadInstance Instance() const { return AcadInstance{0x1000u + Run, 4000u + Run}; }
   // The search: the running instance, if any, as the real link finds it.
   bool Reach() {
-    if (!Running) {
-      status_ = CadStatus::NoCad;
-      return false;
-    }
-    found_ = OtherInFront ? AcadInstance{0x9000, 9000} : Instance();
-    status_ = CadStatus::Ok;
-    if (bound_ && bound_ != found_) {
-      status_ = bound_ == Instance() ? CadStatus::OtherCad : CadStatus::NoCad;
-    }
+    if (Running) found_ = OtherInFront ? AcadInstance{0x9000, 9000} : Instance();
+    const bool foundAlive = Running;
+    status_ = ReachStatus(found_, foundAlive, bound_, Running && bound_ == Instance());
     return status_ == CadStatus::Ok;
   }
   bool Answers() {

@@ -182,6 +182,10 @@ TEST_F(CaptureTest, AppendReplaceAndEmptyExport) {
   EXPECT_EQ(Set(MenRight).size(), 5u);
   EXPECT_EQ(dialogs.asked.size(), questions + 1);  // only "追加処理"
   EXPECT_EQ(capture.CaptureStep, 0);
+  // ... but the user learns why nothing came.
+  EXPECT_EQ(dialogs.errors,
+            (std::vector<std::string>{"選択した図形に、取り込める線 (線分・ポリライン・円・円弧) がありません。\n"
+                                      "右立面の取り込みを中止しました。"}));
 }
 
 TEST_F(CaptureTest, FailedExportAndCancelledBasePoint) {
@@ -198,6 +202,11 @@ TEST_F(CaptureTest, FailedExportAndCancelledBasePoint) {
   EXPECT_EQ(Set(MenRight).size(), 3u);
   EXPECT_EQ(dialogs.asked.size(), 2u);  // the first distance and "追加処理"
   EXPECT_EQ(capture.CaptureStep, 0);
+  EXPECT_EQ(dialogs.errors,
+            (std::vector<std::string>{"CAD が図形をファイルに書き出しませんでした。\n" +
+                                      PathToUtf8(dir / PathFromUtf8("kavex.dxf")) +
+                                      "\n右立面の取り込みを中止しました。"}));
+  dialogs.errors.clear();
 
   // The base point pick is cancelled: LASTPOINT still holds the click of
   // the selection, and that is the base point.
