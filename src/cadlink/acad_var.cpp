@@ -2,7 +2,7 @@
 
 #include "cadlink/cad_link.h"
 #include "common/ascii_text.h"
-#include "engine/number_text.h"
+#include "common/number_text.h"
 
 namespace kavex {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "cadlink/clock.h"
-#include "cadlink/plane_geometry.h"
+#include "geometry/plane_geometry.h"
 
 namespace kavex {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cadlink/plane_geometry.h"
+#include "geometry/plane_geometry.h"
 
 namespace kavex {
 

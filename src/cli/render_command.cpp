@@ -10,7 +10,7 @@
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_to_lines.h"
-#include "engine/number_text.h"
+#include "common/number_text.h"
 #include "ui/insert_picture.h"
 #include "ui/main_form.h"
 #include "ui/memory_controls.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "dxf/ansi_text.h"
+#include "common/ansi_text.h"
 #include "dxf/dxf_entity_decoder.h"
 #include "dxf/dxf_fields.h"
 #include "dxf/dxf_lists.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "cadlink/plane_geometry.h"
+#include "geometry/plane_geometry.h"
 #include "dxf/dxf_lists.h"
 
 namespace kavex {
@@ -13,8 +13,6 @@ namespace {
 // A double, and a tolerance of its own: not the direction snap of
 // plane_geometry.h, though the number is the same.
 constexpr double kExtrusionTol = 0.00001;
-constexpr long double kDegToRadL = kPiL / 180;
-constexpr long double kRadToDegL = 180 / kPiL;
 constexpr double kFullTurn = static_cast<double>(kTwoPiL);
 // No chain is ever longer than this, whatever angles or step a file brings.
 constexpr long double kMaxChords = 1'000'000;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "dxf/ansi_text.h"
+#include "common/ansi_text.h"
 
 namespace kavex {
 

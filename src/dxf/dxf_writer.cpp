@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/file_bytes.h"
 
 namespace kavex {
 namespace {
@@ -131,22 +130,6 @@ void WriteDxfLine(DxfLineList& list, const TAcadPoint& p, const TAcadPoint& q,
 void WriteDxfEnd(DxfLineList& list) {
   Pair(list, 0, "ENDSEC");
   Pair(list, 0, "EOF");
-}
-
-std::string JoinLineList(const DxfLineList& list) {
-  std::size_t size = 0;
-  for (const auto& item : list) size += item.size() + 2;
-  std::string bytes;
-  bytes.reserve(size);
-  for (const auto& item : list) {
-    bytes += item;
-    bytes += "\r\n";
-  }
-  return bytes;
-}
-
-bool SaveLineList(const DxfLineList& list, const std::filesystem::path& path) {
-  return WriteFileBytes(path, JoinLineList(list));
 }
 
 }  // namespace kavex

@@ -1,18 +1,18 @@
 // Writes the picture as a minimal R12 DXF file of LINE entities.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cadlink/plane_geometry.h"
+#include "common/line_list.h"
+#include "geometry/plane_geometry.h"
 
 namespace kavex {
 
-// The text of a DXF file being built. Each item is one or more lines joined
-// by CR LF; saving writes every item followed by CR LF.
-using DxfLineList = std::vector<std::string>;
+// The text of a DXF file being built (JoinLineList and SaveLineList of
+// common/line_list.h turn it into bytes and a file).
+using DxfLineList = LineList;
 
 // Clears the list, then appends the HEADER section and opens TABLES.
 void WriteDxfHeader(DxfLineList& list);
@@ -30,12 +30,5 @@ void WriteDxfEnd(DxfLineList& list);
 // zeros, plain for exponents -3..15 of the 0.d1d2... form, else d.dddE±x.
 // Negative zero is written as 0.
 std::string FormatDxfReal(long double value);
-
-// The list as file bytes: every item followed by CR LF.
-std::string JoinLineList(const DxfLineList& list);
-
-// Saves the list to `path`, replacing the file. False when the file could
-// not be written completely.
-bool SaveLineList(const DxfLineList& list, const std::filesystem::path& path);
 
 }  // namespace kavex

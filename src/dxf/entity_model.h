@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "cadlink/plane_geometry.h"
+#include "geometry/plane_geometry.h"
 
 namespace kavex {
 

@@ -6,13 +6,9 @@
 #include <string_view>
 
 #include "engine/line_model.h"
+#include "geometry/angles.h"
 
 namespace kavex {
-
-// Degrees to radians, the factor the whole program uses.
-inline constexpr double kDegToRad = 0.017453292519943295;
-// Radians to degrees.
-inline constexpr double kRadToDeg = 57.29577951308232;
 
 // Rotation about the z axis, counter-clockwise seen from +z (radians).
 cadpt RotateXY(const cadpt& p, double a);

@@ -14,7 +14,7 @@
 #include "cadlink/acad_var.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_to_lines.h"
-#include "engine/number_text.h"
+#include "common/number_text.h"
 #include "ui/cad_messages.h"
 #include "ui/main_form.h"
 #include "ui/view_placement.h"

@@ -5,7 +5,7 @@
 
 #include "common/ascii_text.h"
 #include "common/file_bytes.h"
-#include "dxf/dxf_writer.h"
+#include "common/line_list.h"
 
 namespace kavex {
 namespace {

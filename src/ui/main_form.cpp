@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/number_text.h"
+#include "common/number_text.h"
 
 namespace kavex {
 

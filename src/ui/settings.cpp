@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/number_text.h"
+#include "common/number_text.h"
 #include "ui/form_numbers.h"
 #include "ui/ini_file.h"
 #include "ui/main_form.h"

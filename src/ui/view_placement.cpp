@@ -1,14 +1,12 @@
 #include "ui/view_placement.h"
 
-#include <numbers>
-
 #include "engine/projection.h"
+#include "geometry/angles.h"
 
 namespace kavex {
 namespace {
 
 cadpt Place(cadpt p, std::int32_t men, const cadpt& origin, double d) {
-  constexpr double quarter = std::numbers::pi / 2;
   p.x -= origin.x;
   p.y -= origin.y;
   p.z -= origin.z;
@@ -17,8 +15,8 @@ cadpt Place(cadpt p, std::int32_t men, const cadpt& origin, double d) {
     return p;
   }
   p.z -= d;
-  p = RotateYZ(p, quarter);
-  if (men == MenLeft) p = RotateXY(p, -quarter);
+  p = RotateYZ(p, kHalfPi);
+  if (men == MenLeft) p = RotateXY(p, -kHalfPi);
   return p;
 }
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "dxf/ansi_text.h"
+#include "common/ansi_text.h"
 #include "dxf/dxf_values.h"
 
 namespace kavex {

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "form_fixture.h"
-#include "engine/number_text.h"
+#include "common/number_text.h"
 #include "ui/form_numbers.h"
 #include "ui/ini_file.h"
 

@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dxf/ansi_text.h"
+#include "common/ansi_text.h"
 
 namespace kavex {
 

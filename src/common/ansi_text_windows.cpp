@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/utf16.h"
-#include "dxf/ansi_text.h"
+#include "common/ansi_text.h"
 
 namespace kavex {
 

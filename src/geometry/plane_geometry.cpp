@@ -1,7 +1,6 @@
-#include "cadlink/plane_geometry.h"
+#include "geometry/plane_geometry.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace kavex {
 
@@ -12,18 +11,15 @@ void SetAcadPoint(TAcadPoint& p, long double x, long double y, long double z) {
 }
 
 TAcadPoint PolarPoint(const TAcadPoint& p, double angle, double dist) {
-  constexpr double halfPi = std::numbers::pi / 2;
-  constexpr double pi = std::numbers::pi;
-  constexpr double threeHalfPi = std::numbers::pi * 3 / 2;
   const long double d = dist;
   TAcadPoint r{p.x, p.y, p.z};
   if (angle == 0) {
     r.x = p.x + d;
-  } else if (angle == halfPi) {
+  } else if (angle == kHalfPi) {
     r.y = p.y + d;
-  } else if (angle == pi) {
+  } else if (angle == kPi) {
     r.x = p.x - d;
-  } else if (angle == threeHalfPi) {
+  } else if (angle == kThreeHalfPi) {
     r.y = p.y - d;
   } else {
     const long double a = angle;

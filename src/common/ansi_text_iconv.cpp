@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "dxf/ansi_text.h"
+#include "common/ansi_text.h"
 
 namespace kavex {
 

@@ -3,6 +3,8 @@
 // from +X.
 #pragma once
 
+#include "geometry/angles.h"
+
 namespace kavex {
 
 struct TAcadPoint {
@@ -10,12 +12,6 @@ struct TAcadPoint {
   long double y = 0;
   long double z = 0;
 };
-
-// Extended-precision constants AngleOf works with and returns.
-inline constexpr long double kPiL = 3.141592653589793238462643383279502884L;
-inline constexpr long double kHalfPiL = kPiL / 2;
-inline constexpr long double kThreeHalfPiL = kPiL * 3 / 2;
-inline constexpr long double kTwoPiL = kPiL * 2;
 
 // Two points closer than this along an axis count as aligned on it.
 inline constexpr long double kDirectionTolerance = 0.00001L;
