@@ -38,9 +38,9 @@ void Fill(kavex::LineModel& m, std::size_t segments, Scene scene) {
 }
 
 struct Window {
-  kavex::RasterCanvas image1{324, 305};
-  kavex::RasterCanvas image2{200, 200};
-  kavex::RasterCanvas image3{200, 200};
+  kavex::RasterCanvas image1{kavex::kPreviewSize.width, kavex::kPreviewSize.height};
+  kavex::RasterCanvas image2{kavex::kCameraViewSize.width, kavex::kCameraViewSize.height};
+  kavex::RasterCanvas image3{kavex::kCameraViewSize.width, kavex::kCameraViewSize.height};
   kavex::MemoryControls controls{image1, image2, image3};
   kavex::TForm3 form{Env()};
 

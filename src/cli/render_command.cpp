@@ -63,8 +63,8 @@ struct RenderArgs {
   std::array<bool, 3> shown{true, true, true};
   std::string out;
   std::string png;
-  int pngWidth = 324;
-  int pngHeight = 305;
+  int pngWidth = kPreviewSize.width;
+  int pngHeight = kPreviewSize.height;
 };
 
 std::optional<std::int32_t> ViewName(std::string_view s) {
@@ -197,8 +197,8 @@ int RunRender(const std::vector<std::string>& args, std::string& out, std::strin
 
   // The main window's logic on controls in memory.
   RasterCanvas image1(r.pngWidth, r.pngHeight);
-  RasterCanvas image2(200, 200);
-  RasterCanvas image3(200, 200);
+  RasterCanvas image2(kCameraViewSize.width, kCameraViewSize.height);
+  RasterCanvas image3(kCameraViewSize.width, kCameraViewSize.height);
   MemoryControls controls(image1, image2, image3);
   MainFormEnv env;
   env.Controls = &controls;

@@ -33,6 +33,15 @@ struct PixelSize {
   friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
+// The pictures of the main window: the preview (Image1) and the two camera
+// diagrams (Image2 seen from above, Image3 from the side). The window, the
+// command-line tool and the tests all draw them at these sizes.
+inline constexpr PixelSize kPreviewSize{324, 305};
+inline constexpr PixelSize kCameraViewSize{200, 200};
+constexpr PixelSize ImageSize(ImageId image) {
+  return image == ImageId::Image1 ? kPreviewSize : kCameraViewSize;
+}
+
 class MainControls {
  public:
   virtual ~MainControls() = default;

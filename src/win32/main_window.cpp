@@ -65,9 +65,10 @@ constexpr ImageEvents kImageEvents[] = {
 
 MainWindow::MainWindow(MainFormEnv env) : env_(std::move(env)) {
   env_.Controls = this;
-  canvases_[0] = std::make_unique<GdiCanvas>(324, 305);
-  canvases_[1] = std::make_unique<GdiCanvas>(200, 200);
-  canvases_[2] = std::make_unique<GdiCanvas>(200, 200);
+  for (ImageId id : {ImageId::Image1, ImageId::Image2, ImageId::Image3}) {
+    const PixelSize size = ImageSize(id);
+    canvases_[static_cast<std::size_t>(id)] = std::make_unique<GdiCanvas>(size.width, size.height);
+  }
   form_ = std::make_unique<TForm3>(env_);
 }
 
@@ -104,15 +105,17 @@ HWND MainWindow::Control(const wchar_t* cls, const wchar_t* text, DWORD style, i
 
 void MainWindow::CreateControls() {
   font_ = CreateTahomaFont(kFormFontHeight);
-  auto image = [&](ImageId id, int ctrlId, int x, int y, int w, int h) {
-    HWND img = CreateChild(hwnd_, kImageClass, L"", 0, x, y, w, h, ctrlId, nullptr);
+  auto image = [&](ImageId id, int ctrlId, int x, int y) {
+    const PixelSize size = ImageSize(id);
+    HWND img = CreateChild(hwnd_, kImageClass, L"", 0, x, y, size.width, size.height, ctrlId,
+                           nullptr);
     SetWindowLongPtrW(img, GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(new ImageData{this, id}));
     images_[static_cast<std::size_t>(id)] = img;
   };
-  image(ImageId::Image1, kImage1, 8, 47, 324, 305);
-  image(ImageId::Image2, kImage2, 338, 8, 200, 200);
-  image(ImageId::Image3, kImage3, 338, 214, 200, 200);
+  image(ImageId::Image1, kImage1, 8, 47);
+  image(ImageId::Image2, kImage2, 338, 8);
+  image(ImageId::Image3, kImage3, 338, 214);
 
   // View settings. Created in tab order: Edit4, Edit5, UpDown1, UpDown2,
   // Edit1, CheckBox4.

@@ -25,7 +25,9 @@ class CameraViews : public FormTest {
 };
 
 TEST(CameraViewsAtStart, TopAndSideViewsWithTheDefaultCamera) {
-  RecordingCanvas image1(324, 305), image2(200, 200), image3(200, 200);
+  RecordingCanvas image1(kPreviewSize.width, kPreviewSize.height);
+  RecordingCanvas image2(kCameraViewSize.width, kCameraViewSize.height);
+  RecordingCanvas image3(kCameraViewSize.width, kCameraViewSize.height);
   MemoryControls controls(image1, image2, image3);
   TForm3 form(Env(controls, TempFile(".ini")));
   form.FormCreate();
@@ -209,7 +211,9 @@ TEST_F(CameraViews, SwingStepRedrawsTheSideViewWithTheNewSwing) {
 }
 
 TEST(CameraViewsScale300, LabelsOfThePanStepShowTheMarkerNotTheCamera) {
-  RecordingCanvas image1(324, 305), image2(200, 200), image3(200, 200);
+  RecordingCanvas image1(kPreviewSize.width, kPreviewSize.height);
+  RecordingCanvas image2(kCameraViewSize.width, kCameraViewSize.height);
+  RecordingCanvas image3(kCameraViewSize.width, kCameraViewSize.height);
   MemoryControls controls(image1, image2, image3);
   const auto settings = TempFile(".ini");
   std::ofstream(settings, std::ios::binary) << "[Image23]\r\nScale=300\r\n";

@@ -39,9 +39,9 @@ inline MainFormEnv Env(MainControls& controls, std::filesystem::path settings = 
 
 class FormTest : public ::testing::Test {
  protected:
-  RecordingCanvas image1{324, 305};
-  RecordingCanvas image2{200, 200};
-  RecordingCanvas image3{200, 200};
+  RecordingCanvas image1{kPreviewSize.width, kPreviewSize.height};
+  RecordingCanvas image2{kCameraViewSize.width, kCameraViewSize.height};
+  RecordingCanvas image3{kCameraViewSize.width, kCameraViewSize.height};
   MemoryControls controls{image1, image2, image3};
   std::filesystem::path settings = TempFile(".ini");
   TForm3 form{Env(controls, settings)};

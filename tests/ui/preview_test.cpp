@@ -198,7 +198,9 @@ TEST_F(PreviewTest, CrossAndTextUseTheWholeImageAndA10PointFont) {
 // On a raster: the circle is filled with the brush (black after a clear),
 // so it hides what lies under it, and its strokes stop one pixel short.
 TEST(PreviewRaster, TheCameraSymbolCoversTheLinesUnderIt) {
-  RasterCanvas image1(324, 305), image2(200, 200), image3(200, 200);
+  RasterCanvas image1(kPreviewSize.width, kPreviewSize.height);
+  RasterCanvas image2(kCameraViewSize.width, kCameraViewSize.height);
+  RasterCanvas image3(kCameraViewSize.width, kCameraViewSize.height);
   MemoryControls controls(image1, image2, image3);
   TForm3 form(Env(controls));
   form.ImageClear(ImageId::Image2);
@@ -218,7 +220,9 @@ TEST(PreviewRaster, TheCameraSymbolCoversTheLinesUnderIt) {
 // A small house: the front (right elevation), the side (left elevation)
 // and the ground plan, in the default perspective.
 TEST(PreviewRaster, ASmallSceneInPerspective) {
-  RasterCanvas image1(324, 305), image2(200, 200), image3(200, 200);
+  RasterCanvas image1(kPreviewSize.width, kPreviewSize.height);
+  RasterCanvas image2(kCameraViewSize.width, kCameraViewSize.height);
+  RasterCanvas image3(kCameraViewSize.width, kCameraViewSize.height);
   MemoryControls controls(image1, image2, image3);
   TForm3 form(Env(controls));
   LineModel& m = form.Model;
@@ -234,13 +238,13 @@ TEST(PreviewRaster, ASmallSceneInPerspective) {
 
   EXPECT_EQ(image1.Pixel(0, 0), colors::Black);
   int aqua = 0;
-  for (int y = 0; y < 305; ++y)
-    for (int x = 0; x < 324; ++x) aqua += image1.Pixel(x, y) == colors::Aqua;
+  for (int y = 0; y < image1.Height(); ++y)
+    for (int x = 0; x < image1.Width(); ++x) aqua += image1.Pixel(x, y) == colors::Aqua;
   EXPECT_GT(aqua, 800);
   // The wider side of the drawing spans H / 1.2 = 254 pixels about column 162.
-  int left = 324, right = -1;
-  for (int y = 0; y < 305; ++y)
-    for (int x = 0; x < 324; ++x)
+  int left = image1.Width(), right = -1;
+  for (int y = 0; y < image1.Height(); ++y)
+    for (int x = 0; x < image1.Width(); ++x)
       if (image1.Pixel(x, y) == colors::Aqua) left = std::min(left, x), right = std::max(right, x);
   EXPECT_EQ(left, 162 - 127);
   EXPECT_EQ(right, 162 + 127);
@@ -257,8 +261,9 @@ class ThrowingCanvas : public RecordingCanvas {
 };
 
 TEST(PreviewFailure, AFailingCanvasEndsTheEventQuietly) {
-  ThrowingCanvas image1(324, 305);
-  RecordingCanvas image2(200, 200), image3(200, 200);
+  ThrowingCanvas image1(kPreviewSize.width, kPreviewSize.height);
+  RecordingCanvas image2(kCameraViewSize.width, kCameraViewSize.height);
+  RecordingCanvas image3(kCameraViewSize.width, kCameraViewSize.height);
   MemoryControls controls(image1, image2, image3);
   TForm3 form(Env(controls));
   form.Model.PlanLines = {Flat(0, 0, 1000, 0, MenPlan)};

@@ -154,7 +154,9 @@ TEST_F(Settings, AFileWrittenFromScratchHoldsTheKeysInOrder) {
             "[CheckBox]\r\nToei=1\r\n");
 
   // ... and the next start reads it back.
-  RecordingCanvas i1(324, 305), i2(200, 200), i3(200, 200);
+  RecordingCanvas i1(kPreviewSize.width, kPreviewSize.height);
+  RecordingCanvas i2(kCameraViewSize.width, kCameraViewSize.height);
+  RecordingCanvas i3(kCameraViewSize.width, kCameraViewSize.height);
   MemoryControls next(i1, i2, i3);
   TForm3 again(Env(next, settings));
   again.FormCreate();
