@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -18,18 +19,13 @@
 
 namespace {
 
-class CheckedProgress : public kavex::DxfProgress {
- public:
-  void SetMax(int max) override { max_ = max; }
-  void SetPosition(int position) override {
-    if (position < 0 || position > max_) std::abort();
-    position_ = position;
+// The reports of a read's progress rise and stay within 0..100.
+struct CheckedProgress {
+  int percent = 0;
+  void operator()(int p) {
+    if (p <= percent || p > 100) std::abort();
+    percent = p;
   }
-  int position() const { return position_; }
-
- private:
-  int max_ = 0;
-  int position_ = 0;
 };
 
 // The stream path of the pair reader, its refills and its growing buffer,
@@ -59,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kavex::DxfModel model;
   CheckedProgress progress;
   kavex::DxfReadOptions options;
-  options.progress = &progress;
+  options.progress = std::ref(progress);
   options.codePage = 932;
   const kavex::DxfReadResult result = kavex::ReadDxfBuffer(model, bytes, options);
   if (result.status != kavex::DxfReadStatus::Aborted &&
-      (model.LayerTable.empty() || progress.position() != 0)) {
+      model.LayerTable.empty()) {
     std::abort();
   }
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "cli/error_stream_box.h"
 #include "cli/json_writer.h"
+#include "cli/read_failure.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_to_lines.h"
@@ -291,22 +291,10 @@ int RunDump(const std::vector<std::string>& args, std::string& out, std::string&
     return 2;
   }
 
-  ErrorStreamBox box(err);
-  options.messageBox = &box;
   DxfModel model;
   const DxfReadResult r = ReadDxfFile(model, PathFromUtf8(file), options);
-  switch (r.status) {
-    case DxfReadStatus::NoFile:
-      err += "kavex-cli dump: no such file: " + file + "\n";
-      return 2;
-    case DxfReadStatus::Busy:
-    case DxfReadStatus::Aborted:
-      err += "kavex-cli dump: cannot read " + file + " (in use by another program, or not a file)\n";
-      return 2;
-    case DxfReadStatus::ReadError:
-    case DxfReadStatus::Complete:
-      break;
-  }
+  const int status = ReportRead("dump", file, r, err);
+  if (status == 2) return 2;
 
   if (lines) ConvertCaptureToLines(model);
   if (summary) {
@@ -316,7 +304,7 @@ int RunDump(const std::vector<std::string>& args, std::string& out, std::string&
   } else {
     out += DumpJson(model, r.version, r.errText);
   }
-  return r.status == DxfReadStatus::ReadError ? 1 : 0;
+  return status;
 }
 
 }  // namespace kavex

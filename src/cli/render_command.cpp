@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "cli/error_stream_box.h"
+#include "cli/read_failure.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_to_lines.h"
@@ -205,25 +205,12 @@ int RunRender(const std::vector<std::string>& args, std::string& out, std::strin
   TForm3 form(env);
   form.FormCreate();
 
-  ErrorStreamBox box(err);
-  DxfReadOptions options;
-  options.messageBox = &box;
   for (const ViewFile& v : r.views) {
     DxfModel dxf;
-    const DxfReadResult read = ReadDxfFile(dxf, PathFromUtf8(v.file), options);
-    switch (read.status) {
-      case DxfReadStatus::NoFile:
-        err += "kavex-cli render: no such file: " + v.file + "\n";
-        return 2;
-      case DxfReadStatus::Busy:
-      case DxfReadStatus::Aborted:
-        err += "kavex-cli render: cannot read " + v.file + "\n";
-        return 2;
-      case DxfReadStatus::ReadError:
-        err += "kavex-cli render: read error in " + v.file + "\n";
-        return 1;
-      case DxfReadStatus::Complete:
-        break;
+    const DxfReadResult read = ReadDxfFile(dxf, PathFromUtf8(v.file));
+    if (const int status = ReportRead("render", v.file, read, err); status != 0) {
+      if (status == 1) err += "kavex-cli render: read error in " + v.file + "\n";
+      return status;
     }
     ConvertCaptureToLines(dxf);
     LineSet& set = form.Model.InputSet(v.men);

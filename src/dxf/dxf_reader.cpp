@@ -19,13 +19,10 @@ namespace kavex {
 
 namespace {
 
-constexpr int kProgressMax = 50;
-// Lines quoted in a read-error message are cut to this many bytes.
+// The progress is reported in this many steps over a file.
+constexpr int kProgressSteps = 50;
+// Lines quoted in a read error are cut to this many bytes.
 constexpr std::size_t kQuotedLineLimit = 4096;
-
-const char kBusyText[] = "DXFファイルは使用中です．";
-const char kBusyCaption[] = "DxfRead";
-const char kReadErrorCaption[] = "DxfReport";
 
 using namespace dxf_fields;
 
@@ -44,7 +41,7 @@ using B = TBlockBlk;
 constexpr auto kBlockHeaderFields = Table<B>(Str(8, &B::layer), Str(2, &B::name),
                                              Upper(6, &B::ltype), Point(10, &B::base));
 
-// The line as the read-error message shows it: decoded in the ANSI code
+// The line as a read error quotes it: decoded in the ANSI code
 // page, whatever the file's version.
 std::string QuoteLine(std::string_view line, unsigned codePage) {
   if (line.size() <= kQuotedLineLimit) return AnsiToUtf8(line, codePage);
@@ -71,24 +68,20 @@ class DxfReader {
   // Reads every pair, or up to the first that does not read.
   void Run(DxfReadResult& result) {
     DxfPairReader& pairs = pairs_;
-    DxfProgress* const progress = options_.progress;
-    // About size * 65 / 1024 pairs; the bar advances every `step` of them.
+    const DxfReadProgress& progress = options_.progress;
+    // About size * 65 / 1024 pairs; the progress grows every `step` of them.
     const std::uint64_t estimate = size_ / 1024 * 65 + size_ % 1024 * 65 / 1024;
-    const std::uint64_t step = estimate / kProgressMax + 1;
+    const std::uint64_t step = estimate / kProgressSteps + 1;
     std::uint64_t countdown = step;
     int position = 0;
-    if (progress != nullptr) {
-      progress->SetPosition(0);
-      progress->SetMax(kProgressMax);
-    }
 
     std::uint64_t count = 0;
     try {
       while (pairs.Next()) {
         ++count;
-        if (progress != nullptr && --countdown == 0) {
+        if (progress && --countdown == 0) {
           countdown = step;
-          if (position < kProgressMax) progress->SetPosition(++position);
+          if (position < kProgressSteps) progress(++position * 100 / kProgressSteps);
         }
         std::int32_t code;
         if (!ParseDxfInteger(pairs.CodeLine(), code) || !Pair(code, pairs.ValueLine())) {
@@ -214,11 +207,7 @@ class DxfReader {
     const std::string code = QuoteLine(codeLine, text_.codePage);
     const std::string value = QuoteLine(valueLine, text_.codePage);
     result.errText = first + ":" + code + "/" + second + ":" + value;
-    if (options_.messageBox != nullptr) {
-      options_.messageBox->Show(options_.owner,
-                                first + " : " + code + " / " + second + " : " + value,
-                                kReadErrorCaption);
-    }
+    result.error = DxfReadError{2 * n - 1, code, value};
   }
 
   DxfModel& model_;
@@ -242,24 +231,20 @@ class DxfReader {
 };
 
 // The steps every read ends with but an aborted one: the default layer,
-// the lists cut to size, the progress display back to 0.
-void Finish(DxfModel& model, const DxfReadOptions& options) {
+// the lists cut to size.
+void Finish(DxfModel& model) {
   if (model.LayerTable.empty()) {
     TLayer layer = NewLayer("0");
     layer.visible = false;  // the default layer of an empty table
     model.LayerTable.push_back(std::move(layer));
   }
   ForEachList(model, [](const char*, auto& list) { TrimList(list); });
-  if (options.progress != nullptr) options.progress->SetPosition(0);
 }
 
-void Busy(DxfModel& model, const DxfReadOptions& options, DxfReadResult& result) {
+void Busy(DxfModel& model, DxfReadResult& result) {
   result.status = DxfReadStatus::Busy;
   result.errText = "busy";
-  if (options.owner != 0 && options.messageBox != nullptr) {
-    options.messageBox->Show(options.owner, kBusyText, kBusyCaption);
-  }
-  Finish(model, options);
+  Finish(model);
 }
 
 }  // namespace
@@ -272,9 +257,9 @@ DxfReadResult ReadDxfBuffer(DxfModel& model, std::string_view bytes,
     DxfPairReader pairs(bytes);
     DxfReader reader(model, options, pairs, bytes.size());
     reader.Run(result);
-    Finish(model, options);
+    Finish(model);
   } catch (...) {
-    result = DxfReadResult{DxfReadStatus::Aborted, {}, {}};
+    result = DxfReadResult{DxfReadStatus::Aborted, {}, {}, {}};
   }
   return result;
 }
@@ -289,13 +274,13 @@ DxfReadResult ReadDxfFile(DxfModel& model, const std::filesystem::path& fileName
     const fs::file_status status = fs::status(fileName, ec);
     if (ec || !fs::exists(status) || fs::is_directory(status)) {
       result.status = DxfReadStatus::NoFile;
-      Finish(model, options);
+      Finish(model);
       return result;
     }
     // Pipes and devices could block the read or never end: not readable
     // as a drawing, like a file held open by another program.
     if (!fs::is_regular_file(status)) {
-      Busy(model, options, result);
+      Busy(model, result);
       return result;
     }
     // Opened for reading only; other programs may keep the file open for
@@ -303,16 +288,16 @@ DxfReadResult ReadDxfFile(DxfModel& model, const std::filesystem::path& fileName
     std::ifstream in(fileName, std::ios::binary);
     const std::uintmax_t size = fs::file_size(fileName, ec);
     if (!in.is_open() || ec) {
-      Busy(model, options, result);
+      Busy(model, result);
       return result;
     }
     DxfPairReader pairs(in);
     DxfReader reader(model, options, pairs, size);
     reader.Run(result);
     in.close();
-    Finish(model, options);
+    Finish(model);
   } catch (...) {
-    result = DxfReadResult{DxfReadStatus::Aborted, {}, {}};
+    result = DxfReadResult{DxfReadStatus::Aborted, {}, {}, {}};
   }
   return result;
 }

@@ -26,12 +26,14 @@
 //   there is a read error;
 // - an input/output error while reading, or memory running out: a read
 //   error at the pair being read.
-// The lines quoted in a read-error message are cut to their first 4096
-// bytes, followed by "…".
+// The lines of a read error are quoted cut to their first 4096 bytes,
+// followed by "…". The reader shows nothing itself: it returns what
+// happened, and the caller decides what the user reads.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,29 +41,14 @@
 
 namespace kavex {
 
-// The progress display of a read. The reader sets Max to 50 at the start,
-// advances Position about 50 times over the file (never beyond Max) and
-// sets it back to 0 at the end.
-class DxfProgress {
- public:
-  virtual ~DxfProgress() = default;
-  virtual void SetMax(int max) = 0;
-  virtual void SetPosition(int position) = 0;
-};
-
-// Message boxes with a single OK button.
-class DxfMessageBox {
- public:
-  virtual ~DxfMessageBox() = default;
-  // `owner` is the owner window's handle value, 0 for none.
-  virtual void Show(std::uintptr_t owner, const std::string& text, const std::string& caption) = 0;
-};
+// How far a read has come: called with the share of the file read so far,
+// in whole percent, each time it grows by 2 (about 50 times over a file),
+// never above 100. The share is estimated from the file's size.
+using DxfReadProgress = std::function<void(int percent)>;
 
 struct DxfReadOptions {
-  DxfProgress* progress = nullptr;     // none: no progress display
-  std::uintptr_t owner = 0;            // owner window of the message boxes; 0: none
-  DxfMessageBox* messageBox = nullptr; // none: messages are not shown
-  unsigned codePage = 0;               // ANSI code page of older files; 0: the system's
+  DxfReadProgress progress;  // empty: not reported
+  unsigned codePage = 0;     // ANSI code page of older files; 0: the system's
 };
 
 enum class DxfReadStatus : std::uint8_t {
@@ -72,10 +59,19 @@ enum class DxfReadStatus : std::uint8_t {
   Aborted,    // an unexpected failure (while opening, say): lists left as they are
 };
 
+// The pair that did not read: the number of its code line (its value line
+// is the next) and both lines as text, decoded in the ANSI code page.
+struct DxfReadError {
+  std::uint64_t codeLine = 0;  // 0: no read error
+  std::string codeText;
+  std::string valueText;
+};
+
 struct DxfReadResult {
   DxfReadStatus status = DxfReadStatus::Complete;
   std::string version;  // $ACADVER; empty when the file has none
   std::string errText;  // "busy", the read-error position text, or empty
+  DxfReadError error;   // the failing pair of a ReadError
 };
 
 // Reads the file at `fileName` into `model`, which is emptied first. On

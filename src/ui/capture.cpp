@@ -17,6 +17,7 @@
 #include "common/number_text.h"
 #include "ui/cad_messages.h"
 #include "ui/main_form.h"
+#include "ui/read_messages.h"
 #include "ui/view_placement.h"
 
 namespace kavex {
@@ -62,22 +63,19 @@ std::string WaitingNote(std::int32_t men, const char* what) {
 
 // The read's progress as a percentage in the preview's note, shown in
 // steps of 10 %.
-class NoteProgress : public DxfProgress {
+class NoteProgress {
  public:
   NoteProgress(TForm3& form, std::string prefix) : form_(form), prefix_(std::move(prefix)) {}
-  void SetMax(int max) override { max_ = max; }
-  void SetPosition(int position) override {
-    if (max_ <= 0 || position <= 0) return;
-    const int percent = position * 10 / max_ * 10;
-    if (percent <= shown_) return;
-    shown_ = percent;
-    form_.ShowNote(prefix_ + std::to_string(percent) + "%");
+  void operator()(int percent) {
+    const int shown = percent / 10 * 10;
+    if (shown <= shown_) return;
+    shown_ = shown;
+    form_.ShowNote(prefix_ + std::to_string(shown) + "%");
   }
 
  private:
   TForm3& form_;
   std::string prefix_;
-  int max_ = 0;
   int shown_ = 0;
 };
 
@@ -234,25 +232,23 @@ void TForm3::CaptureBasePointDone(std::int32_t men) {
     ScopedWaitCursor wait(Controls());
     std::error_code sizeError;
     const std::uintmax_t size = std::filesystem::file_size(ExportPath, sizeError);
-    NoteProgress progress(*this, std::string(view.name) + ": 読み込み中 ");
     DxfReadOptions options;
-    options.messageBox = Env.ReaderMessages;
     if (!sizeError && size >= kProgressFileSize) {
-      options.progress = &progress;
+      options.progress = NoteProgress(*this, std::string(view.name) + ": 読み込み中 ");
       ShowNote(std::string(view.name) + ": 読み込み中 0%");
     }
     const DxfReadResult read = ReadDxfFile(Dxf, ExportPath, options);
-    const char* unread = read.status == DxfReadStatus::NoFile
-                             ? "CAD が図形をファイルに書き出しませんでした。"
-                         : read.status == DxfReadStatus::Busy || read.status == DxfReadStatus::Aborted
-                             ? "CAD が書き出したファイルを読み込めません。"
-                             : nullptr;
-    if (unread != nullptr) {
+    if (const std::string unread = UnreadExportReason(read.status); !unread.empty()) {
       Dxf.Clear();
       ShowNote({});
-      Tell(std::string(unread) + "\n" + PathToUtf8(ExportPath) + "\n" + view.name +
-           "の取り込みを中止しました。");
+      Tell(unread + "\n" + PathToUtf8(ExportPath) + "\n" + view.name + "の取り込みを中止しました。");
       return;
+    }
+    // A pair that does not read: the user is shown where, and the capture
+    // goes on with what was read before it.
+    if (read.status == DxfReadStatus::ReadError && Env.Ask) {
+      Controls().BringToFront();
+      Env.Ask->ShowMessage(ReadErrorText(read.error), kReadErrorCaption);
     }
     if (!PreviewNote.empty()) ShowNote(std::string(view.name) + ": 線分に変換中…");
     ConvertCaptureToLines(Dxf);

@@ -23,6 +23,9 @@ class Dialogs {
 
   // A message box with an OK button, for a failure the user must know of.
   virtual void ShowError(std::string_view text) = 0;
+
+  // A plain message box with an OK button and its own caption.
+  virtual void ShowMessage(std::string_view text, std::string_view caption) = 0;
 };
 
 }  // namespace kavex

@@ -32,8 +32,6 @@ struct MainFormEnv {
   // The executable: the export file and the insert files lie beside it and
   // take its name.
   std::filesystem::path ExePath;
-  // Where the DXF reader's own messages (a read error, a busy file) go.
-  DxfMessageBox* ReaderMessages = nullptr;
 };
 
 class TForm3 {

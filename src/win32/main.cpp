@@ -24,7 +24,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   Win32Clock clock;
   HWND mainWindow = nullptr;
   Win32Dialogs dialogs(&mainWindow);
-  Win32DxfMessageBox readerMessages;
 
   MainFormEnv env;
   env.ExePath = ExecutablePath();
@@ -32,7 +31,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   env.Cad = &cad;
   env.Time = &clock;
   env.Ask = &dialogs;
-  env.ReaderMessages = &readerMessages;
 
   MainWindow window(env);
   if (!window.Create(instance, show)) return 1;

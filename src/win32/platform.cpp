@@ -37,9 +37,8 @@ void Win32Dialogs::ShowError(std::string_view text) {
   ShowMessageBox(*owner_, text, "KAVEX", MB_OK | MB_ICONERROR);
 }
 
-void Win32DxfMessageBox::Show(std::uintptr_t owner, const std::string& text,
-                              const std::string& caption) {
-  ShowMessageBox(reinterpret_cast<HWND>(owner), text, caption, MB_OK);
+void Win32Dialogs::ShowMessage(std::string_view text, std::string_view caption) {
+  ShowMessageBox(*owner_, text, caption, MB_OK);
 }
 
 }  // namespace kavex

@@ -1,12 +1,11 @@
 // The program's place in the system: its own path, message boxes, the
-// dialogs of the main window and the DXF reader's messages.
+// dialogs of the main window.
 #pragma once
 
 #include <windows.h>
 
 #include <filesystem>
 
-#include "dxf/dxf_reader.h"
 #include "ui/dialogs.h"
 
 namespace kavex {
@@ -25,15 +24,10 @@ class Win32Dialogs : public Dialogs {
   std::optional<std::string> AskInput(std::string_view caption, std::string_view label,
                                       std::string_view preset) override;
   void ShowError(std::string_view text) override;
+  void ShowMessage(std::string_view text, std::string_view caption) override;
 
  private:
   HWND* owner_;  // the main window, once it exists
-};
-
-// The DXF reader's read-error and busy boxes.
-class Win32DxfMessageBox : public DxfMessageBox {
- public:
-  void Show(std::uintptr_t owner, const std::string& text, const std::string& caption) override;
 };
 
 }  // namespace kavex

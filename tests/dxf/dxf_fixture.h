@@ -52,36 +52,20 @@ inline std::string LayerTable(std::string_view layers) {
   return out + Pairs("0/ENDTAB|0/ENDSEC");
 }
 
-class RecordingProgress : public DxfProgress {
- public:
-  void SetMax(int max) override {
-    this->max = max;
-    calls.push_back("max " + std::to_string(max));
+// Every percentage a read reports, in order.
+struct RecordingProgress {
+  std::vector<int> percents;
+  DxfReadProgress Callback() {
+    return [this](int percent) { percents.push_back(percent); };
   }
-  void SetPosition(int position) override {
-    this->position = position;
-    if (position > highest) highest = position;
-    ++positionCalls;
+  int highest() const { return percents.empty() ? 0 : percents.back(); }
+  // True when every report is above the one before and at most 100.
+  bool Rising() const {
+    for (std::size_t i = 0; i < percents.size(); ++i) {
+      if (percents[i] > 100 || (i > 0 && percents[i] <= percents[i - 1])) return false;
+    }
+    return true;
   }
-  int max = -1;
-  int position = -1;
-  int highest = 0;
-  int positionCalls = 0;
-  std::vector<std::string> calls;
-};
-
-struct ShownMessage {
-  std::uintptr_t owner;
-  std::string text;
-  std::string caption;
-};
-
-class RecordingMessageBox : public DxfMessageBox {
- public:
-  void Show(std::uintptr_t owner, const std::string& text, const std::string& caption) override {
-    shown.push_back({owner, text, caption});
-  }
-  std::vector<ShownMessage> shown;
 };
 
 }  // namespace kavex::test

@@ -29,7 +29,6 @@ using test::Entities;
 using test::Header;
 using test::LayerTable;
 using test::Pairs;
-using test::RecordingMessageBox;
 using test::RecordingProgress;
 
 
@@ -195,47 +194,45 @@ TEST(DxfReader, ListsHoldNoSpareRoomAndTheDefaultLayer) {
   EXPECT_FALSE(m.LayerTable[0].visible);
 }
 
-TEST(DxfReader, ProgressRunsToAboutFiftyAndEndsAtZero) {
-  // 16,000 bytes of 1000 pairs: about 1015 pairs estimated, so the bar
-  // advances every 21 pairs.
+TEST(DxfReader, ProgressRisesInStepsOfTwoPercent) {
+  // 16,000 bytes of 1000 pairs: about 1015 pairs estimated, so the read
+  // reports every 21 pairs, 2 % each.
   std::string text;
   for (int i = 0; i < 1000; ++i) text += "999\ncomment pai\n";
   ASSERT_EQ(text.size(), 16000u);
   RecordingProgress progress;
   DxfReadOptions options;
-  options.progress = &progress;
+  options.progress = progress.Callback();
   DxfModel m;
   EXPECT_EQ(ReadDxfBuffer(m, text, options).status, DxfReadStatus::Complete);
-  EXPECT_EQ(progress.calls, std::vector<std::string>{"max 50"});
-  EXPECT_EQ(progress.highest, 1000 / 21);
-  EXPECT_EQ(progress.position, 0);
+  ASSERT_EQ(progress.percents.size(), 1000u / 21);
+  EXPECT_EQ(progress.percents.front(), 2);
+  EXPECT_EQ(progress.highest(), 1000 / 21 * 2);
+  EXPECT_TRUE(progress.Rising());
 
-  // Far more pairs than estimated: the bar stops at its maximum.
+  // Far more pairs than estimated: the reports stop at 100.
   RecordingProgress dense;
-  options.progress = &dense;
+  options.progress = dense.Callback();
   std::string many;
   for (int i = 0; i < 20000; ++i) many += "0\nX\n";
   ReadDxfBuffer(m, many, options);
-  EXPECT_EQ(dense.highest, 50);
-  EXPECT_EQ(dense.position, 0);
-  EXPECT_LE(dense.positionCalls, 52);
+  EXPECT_EQ(dense.highest(), 100);
+  EXPECT_EQ(dense.percents.size(), 50u);
+  EXPECT_TRUE(dense.Rising());
 
-  // A read error ends at 0 too.
+  // A read error stops the reports where it happens.
   RecordingProgress failing;
-  options.progress = &failing;
-  ReadDxfBuffer(m, many + "x\n", options);
-  EXPECT_EQ(failing.position, 0);
+  options.progress = failing.Callback();
+  ReadDxfBuffer(m, "0\nX\n" + many.substr(0, 4000) + "x\n" + many, options);
+  EXPECT_TRUE(failing.Rising());
+  EXPECT_LT(failing.highest(), 100);
 }
 
 TEST(DxfReader, ReadErrorNamesThePairsLines) {
-  RecordingMessageBox box;
-  DxfReadOptions options;
-  options.messageBox = &box;
-  options.owner = 0;
   DxfModel m;
   // The third pair fails: lines 5 and 6.
   const std::string text = LayerTable("L/3") + Pairs("0/SECTION|2/ENTITIES|0/LINE|8/L|10/1|20/abc");
-  const DxfReadResult r = ReadDxfBuffer(m, Header("AC1015") + text, options);
+  const DxfReadResult r = ReadDxfBuffer(m, Header("AC1015") + text);
   EXPECT_EQ(r.status, DxfReadStatus::ReadError);
   EXPECT_EQ(r.version, "AC1015");  // what was read before the error
   std::size_t lines = 0;
@@ -243,32 +240,29 @@ TEST(DxfReader, ReadErrorNamesThePairsLines) {
   for (char c : before) lines += c == '\n';
   const std::string n1 = std::to_string(lines + 1), n2 = std::to_string(lines + 2);
   EXPECT_EQ(r.errText, n1 + ":20/" + n2 + ":abc");
-  ASSERT_EQ(box.shown.size(), 1u);
-  EXPECT_EQ(box.shown[0].owner, 0u);  // shown even without an owner
-  EXPECT_EQ(box.shown[0].text, n1 + " : 20 / " + n2 + " : abc");
-  EXPECT_EQ(box.shown[0].caption, "DxfReport");
+  EXPECT_EQ(r.error.codeLine, lines + 1);
+  EXPECT_EQ(r.error.codeText, "20");
+  EXPECT_EQ(r.error.valueText, "abc");
   // The object being read stays as far as it was filled, unresolved.
   ASSERT_EQ(m.EntLines.size(), 1u);
   EXPECT_EQ(m.EntLines[0].st.x, 1.0L);
   EXPECT_EQ(m.EntLines[0].color, 256);
   EXPECT_EQ(m.LayerTable.size(), 1u);
 
-  box.shown.clear();
-  options.owner = 0x1234;
-  const DxfReadResult third = ReadDxfBuffer(m, "0\nSECTION\n2\nENTITIES\n 1x\nLINE\n", options);
+  const DxfReadResult third = ReadDxfBuffer(m, "0\nSECTION\n2\nENTITIES\n 1x\nLINE\n");
   EXPECT_EQ(third.errText, "5: 1x/6:LINE");
-  ASSERT_EQ(box.shown.size(), 1u);
-  EXPECT_EQ(box.shown[0].owner, 0x1234u);
-  EXPECT_EQ(box.shown[0].text, "5 :  1x / 6 : LINE");
+  EXPECT_EQ(third.error.codeLine, 5u);
+  EXPECT_EQ(third.error.codeText, " 1x");
+  EXPECT_EQ(third.error.valueText, "LINE");
+  // A complete read names no pair.
+  EXPECT_EQ(ReadDxfBuffer(m, "0\nEOF\n").error.codeLine, 0u);
 }
 
 TEST(DxfReader, MessageQuotesShiftJisLinesAsText) {
-  RecordingMessageBox box;
-  DxfReadOptions options;
-  options.messageBox = &box;
   DxfModel m;
-  const DxfReadResult r = ReadDxfBuffer(m, "0\nLINE\n\x95\xC7\nx\n", options);
+  const DxfReadResult r = ReadDxfBuffer(m, "0\nLINE\n\x95\xC7\nx\n");
   EXPECT_EQ(r.errText, "3:壁/4:x");
+  EXPECT_EQ(r.error.codeText, "壁");
 }
 
 TEST(DxfReader, LongLinesAreCutInTheMessage) {
@@ -365,12 +359,9 @@ TEST(DxfReader, BinaryDxfFailsAtItsFirstLine) {
 
 TEST(DxfReader, MissingFile) {
   const test::TempDir dir("kavex_dxf_reader_");
-  RecordingMessageBox box;
   RecordingProgress progress;
   DxfReadOptions options;
-  options.messageBox = &box;
-  options.owner = 7;
-  options.progress = &progress;
+  options.progress = progress.Callback();
   DxfModel m;
   m.EntLines.resize(4);
   std::string errText = "stale";
@@ -380,7 +371,7 @@ TEST(DxfReader, MissingFile) {
   EXPECT_TRUE(m.EntLines.empty());
   ASSERT_EQ(m.LayerTable.size(), 1u);
   EXPECT_EQ(m.LayerTable[0].Name, "0");
-  EXPECT_TRUE(box.shown.empty());
+  EXPECT_TRUE(progress.percents.empty());
   // A folder is no file either.
   EXPECT_EQ(ReadDxfFile(m, dir.path()).status, DxfReadStatus::NoFile);
 }
@@ -391,14 +382,14 @@ TEST(DxfReader, FileWithJapaneseNameAndCrLf) {
                                                Pairs("0/SECTION|2/ENTITIES|0/LINE|10/1|0/ENDSEC", "\r\n"));
   RecordingProgress progress;
   DxfReadOptions options;
-  options.progress = &progress;
+  options.progress = progress.Callback();
   DxfModel m;
   std::string errText;
   EXPECT_EQ(ReadDxf(m, path, errText, options), "AC1015");
   EXPECT_EQ(errText, "");
   ASSERT_EQ(m.EntLines.size(), 1u);
-  EXPECT_EQ(progress.max, 50);
-  EXPECT_EQ(progress.position, 0);
+  // A few pairs, estimated from the file's size: reported as they come.
+  EXPECT_TRUE(progress.Rising());
 }
 
 TEST(DxfReader, FileReadInBlocksMatchesTheBufferRead) {
@@ -456,11 +447,9 @@ TEST(DxfReader, BusyFile) {
   BusyFile busy(path);
   ASSERT_TRUE(busy.ok());
 
-  RecordingMessageBox box;
   RecordingProgress progress;
   DxfReadOptions options;
-  options.messageBox = &box;
-  options.progress = &progress;
+  options.progress = progress.Callback();
   DxfModel m;
   m.EntLines.resize(2);
   std::string errText;
@@ -468,15 +457,8 @@ TEST(DxfReader, BusyFile) {
   EXPECT_EQ(errText, "busy");
   EXPECT_TRUE(m.EntLines.empty());
   ASSERT_EQ(m.LayerTable.size(), 1u);
-  EXPECT_TRUE(box.shown.empty());  // owner 0: no message
-  EXPECT_EQ(progress.position, 0);
-
-  options.owner = 42;
+  EXPECT_TRUE(progress.percents.empty());
   EXPECT_EQ(ReadDxfFile(m, path, options).status, DxfReadStatus::Busy);
-  ASSERT_EQ(box.shown.size(), 1u);
-  EXPECT_EQ(box.shown[0].owner, 42u);
-  EXPECT_EQ(box.shown[0].text, "DXFファイルは使用中です．");
-  EXPECT_EQ(box.shown[0].caption, "DxfRead");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // lines land.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -35,6 +36,10 @@ class ScriptedDialogs : public Dialogs {
     return answer;
   }
   void ShowError(std::string_view text) override { errors.emplace_back(text); }
+  std::vector<std::string> messages;  // caption | text
+  void ShowMessage(std::string_view text, std::string_view caption) override {
+    messages.push_back(std::string(caption) + "|" + std::string(text));
+  }
 };
 
 // A drawing as the CAD application exports a selection.
@@ -66,7 +71,7 @@ class CaptureTest : public FormTest {
   ScriptedDialogs dialogs;
   std::filesystem::path dir = TempFile(" フォルダ");
   std::filesystem::path exe = dir / PathFromUtf8("kavex.exe");
-  TForm3 capture{MainFormEnv{&controls, settings, &cad, &clock, &dialogs, exe, nullptr}};
+  TForm3 capture{MainFormEnv{&controls, settings, &cad, &clock, &dialogs, exe}};
 
   void SetUp() override {
     std::filesystem::create_directories(dir);
@@ -186,6 +191,24 @@ TEST_F(CaptureTest, AppendReplaceAndEmptyExport) {
   EXPECT_EQ(dialogs.errors,
             (std::vector<std::string>{"選択した図形に、取り込める線 (線分・ポリライン・円・円弧) がありません。\n"
                                       "右立面の取り込みを中止しました。"}));
+}
+
+TEST_F(CaptureTest, ReadErrorShowsThePairAndKeepsWhatWasRead) {
+  // The fourth line's start has a comma for a decimal point.
+  const std::string broken = "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n1,5\r\n";
+  const std::string before = Drawing(Lines(3) + broken);
+  const std::size_t codeLine =
+      static_cast<std::size_t>(std::count(before.begin(), before.begin() + before.find("1,5"), '\n'));
+  dialogs.inputs = {"0"};
+  Capture(MenRight, Lines(3) + broken + Lines(2), {0, 0, 0});
+  EXPECT_EQ(dialogs.messages,
+            (std::vector<std::string>{"DxfReport|" + std::to_string(codeLine) + " :  10 / " +
+                                      std::to_string(codeLine + 1) + " : 1,5"}));
+  EXPECT_TRUE(dialogs.errors.empty());
+  // What was read before the broken pair is placed: three lines and the
+  // broken one as far as it was filled; nothing after it.
+  EXPECT_EQ(Set(MenRight).size(), 4u);
+  EXPECT_EQ(dialogs.asked.size(), 1u);  // the distance
 }
 
 TEST_F(CaptureTest, FailedExportAndCancelledBasePoint) {
