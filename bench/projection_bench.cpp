@@ -13,7 +13,7 @@ kavex::LineModel MakeScene(std::size_t segments) {
   kavex::LineModel m;
   std::mt19937_64 rng(42);
   std::uniform_real_distribution<double> coord(-12000, 12000);
-  auto fill = [&](kavex::LineSet& set, std::size_t n, std::int32_t men) {
+  auto fill = [&](kavex::LineSet& set, std::size_t n, kavex::Men men) {
     set.resize(n);
     for (auto& s : set) {
       s.stpt = {coord(rng), coord(rng), coord(rng)};

@@ -22,7 +22,7 @@ void Fill(kavex::LineModel& m, std::size_t segments, Scene scene) {
   std::mt19937_64 rng(42);
   std::uniform_real_distribution<double> coord(-12000, 12000);
   std::uniform_real_distribution<double> step(-300, 300);
-  auto fill = [&](kavex::LineSet& set, std::size_t n, std::int32_t men) {
+  auto fill = [&](kavex::LineSet& set, std::size_t n, kavex::Men men) {
     set.resize(n);
     for (auto& s : set) {
       s.stpt = {coord(rng), coord(rng), coord(rng)};

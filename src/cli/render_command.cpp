@@ -48,7 +48,7 @@ const char* const kRenderHelp =
 namespace {
 
 struct ViewFile {
-  std::int32_t men = MenRight;
+  Men men = MenRight;
   std::string file;
   cadpt base;
   double distance = 0;
@@ -67,7 +67,7 @@ struct RenderArgs {
   int pngHeight = kPreviewSize.height;
 };
 
-std::optional<std::int32_t> ViewName(std::string_view s) {
+std::optional<Men> ViewName(std::string_view s) {
   if (s == "right") return MenRight;
   if (s == "left") return MenLeft;
   if (s == "plan") return MenPlan;
@@ -100,7 +100,7 @@ std::string Parse(const std::vector<std::string>& args, RenderArgs& r) {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    auto latest = [&](std::int32_t men) -> ViewFile* {
+    auto latest = [&](Men men) -> ViewFile* {
       for (auto it = r.views.rbegin(); it != r.views.rend(); ++it) {
         if (it->men == men) return &*it;
       }

@@ -3,6 +3,16 @@
 // section, block definitions, block headers, the layer and view tables).
 // Plain data plus LayerColor, NewLayer and ForEachList; nothing here knows
 // about files or windows.
+//
+// Some fields keep the romanised Japanese names the drawing's records have
+// always had:
+//   hankei  半径  radius (group 40)
+//   atsumi  厚み  thickness (group 39)
+//   henpei  扁平  flattening: an ellipse's minor / major axis ratio (group 40)
+//   kaisi   開始  start parameter of an elliptical arc (group 41)
+//   owari   終わり end parameter of an elliptical arc (group 42)
+//   Koudo   高度  elevation of a polyline (group 38)
+// Fields named codeNN hold the value of DXF group NN.
 #pragma once
 
 #include <array>

@@ -2,7 +2,7 @@
 
 namespace kavex {
 
-LineSet& LineModel::InputSet(std::int32_t men) {
+LineSet& LineModel::InputSet(Men men) {
   switch (men) {
     case MenLeft: return LeftLines;
     case MenPlan: return PlanLines;
@@ -10,7 +10,7 @@ LineSet& LineModel::InputSet(std::int32_t men) {
   }
 }
 
-const LineSet& LineModel::InputSet(std::int32_t men) const {
+const LineSet& LineModel::InputSet(Men men) const {
   return const_cast<LineModel*>(this)->InputSet(men);
 }
 

@@ -1,5 +1,13 @@
 // The three-view line model: points, tagged segments, the five line sets
 // and the camera. Plain data; the operations live with their users.
+//
+// Names of the model:
+//   men     面  the view a segment comes from (Men: right elevation, left
+//               elevation, plan)
+//   Tacline     one 3-D segment with its view
+//   cadpt       a point in drawing units
+//   Toushi  透視  the redraw that builds both projections (main window)
+//   Toei    投影  the parallel projection; its check box's settings key
 #pragma once
 
 #include <cstdint>
@@ -45,8 +53,8 @@ struct LineModel {
   std::int32_t CameraZ = 1600;
 
   // The input set that holds segments of view `men` (0, 1 or 2).
-  LineSet& InputSet(std::int32_t men);
-  const LineSet& InputSet(std::int32_t men) const;
+  LineSet& InputSet(Men men);
+  const LineSet& InputSet(Men men) const;
 
   std::size_t InputCount() const {
     return RightLines.size() + LeftLines.size() + PlanLines.size();

@@ -24,8 +24,19 @@ namespace kavex {
 namespace {
 
 constexpr const char* kIdlePrompt = "コマンド: ";
+// LASTPOINT is set to this point before the selection: still there after
+// it, nothing was picked. Whole numbers, so that its text reads the same
+// with any decimal separator.
 constexpr cadpt kLastPointSentinel{123, 456, 789};
 constexpr const char* kCancelTwice = "\x03\x03";
+
+// The command that sets LASTPOINT to the sentinel: "LASTPOINT 123,456,789 ".
+std::string SetLastPointCommand() {
+  char text[96];
+  std::snprintf(text, sizeof text, "LASTPOINT %.0f,%.0f,%.0f ", kLastPointSentinel.x,
+                kLastPointSentinel.y, kLastPointSentinel.z);
+  return text;
+}
 
 // Exports above this size show their progress over the preview; smaller
 // ones are read before a repaint would show anything.
@@ -33,7 +44,6 @@ constexpr std::uintmax_t kProgressFileSize = 1u << 20;
 
 // What differs between the three views.
 struct ViewCapture {
-  int firstStep;
   const char* name;
   const char* button;  // the caption of its capture button
   const char* appendQuestion;
@@ -42,21 +52,17 @@ struct ViewCapture {
 };
 
 constexpr std::array<ViewCapture, 3> kViews{{
-    {101, "右立面", "右立面", "右立面を追加しますか？", "原点からの距離",
+    {"右立面", "右立面", "右立面を追加しますか？", "原点からの距離",
      "Y 軸方向の距離(カメラ方向はマイナス)を入力:"},
-    {201, "左立面", "左立面", "左立面を追加しますか？", "原点からの距離",
+    {"左立面", "左立面", "左立面を追加しますか？", "原点からの距離",
      "X 軸方向の距離(カメラ方向はマイナス)を入力:"},
-    {301, "平面", "平面／３Ｄ", "平面を追加しますか？", "平面の高さ", "平面の高さを入力:"},
+    {"平面", "平面／３Ｄ", "平面を追加しますか？", "平面の高さ", "平面の高さを入力:"},
 }};
 
-const ViewCapture& View(std::int32_t men) { return kViews[static_cast<std::size_t>(men)]; }
-
-// The view a capture step belongs to: 101 and 102 the right elevation,
-// 201 and 202 the left, 301 and 302 the plan.
-std::int32_t StepView(int step) { return step / 100 - 1; }
+const ViewCapture& View(Men men) { return kViews[static_cast<std::size_t>(men)]; }
 
 // The note over the preview while the CAD application waits for the user.
-std::string WaitingNote(std::int32_t men, const char* what) {
+std::string WaitingNote(Men men, const char* what) {
   const ViewCapture& v = View(men);
   return std::string(v.name) + ": " + what + "\n中止: Esc キー または [" + v.button + "] ボタン";
 }
@@ -101,10 +107,10 @@ void TForm3::CancelCapture() noexcept {
   });
 }
 
-void TForm3::StartCapture(std::int32_t men) {
+void TForm3::StartCapture(Men men) {
   const ViewCapture& view = View(men);
   // The button of the running capture, pressed again, abandons it.
-  if (CaptureRunning() && StepView(CaptureStep) == men) return CancelCapture();
+  if (CaptureRunning() && StageView(CaptureStep) == men) return CancelCapture();
   // Any other running capture is dropped; the new one's first command
   // cancels what the CAD application was doing for it.
   EndCapture();
@@ -121,10 +127,10 @@ void TForm3::StartCapture(std::int32_t men) {
     Tell(CadFailureReason(failure, false) + "\n" + view.name + "の取り込みを開始できません。");
     return;
   }
-  CaptureCad->SendAcadCommand(std::string(kCancelTwice) + "LASTPOINT 123,456,789 ");
+  CaptureCad->SendAcadCommand(kCancelTwice + SetLastPointCommand());
   CaptureCad->SendAcadCommand("SELECT ");
   if (CaptureCad->Failed()) return FailCapture(men);
-  CaptureStep = view.firstStep;
+  CaptureStep = StageOf(men, CapturePhase::Select);
   Controls().SetTimerEnabled(true);
   ShowNote(WaitingNote(men, "CAD で図形を選択してください"));
 }
@@ -132,25 +138,24 @@ void TForm3::StartCapture(std::int32_t men) {
 void TForm3::Timer1Timer() noexcept {
   Guarded([&] {
     if (!CaptureRunning() || Env.Time == nullptr) return;
-    const int step = CaptureStep;
-    const std::int32_t men = StepView(step);
-    if (men < MenRight || men > MenPlan || (step % 100 != 1 && step % 100 != 2)) return;
+    const std::optional<Men> men = StageView(CaptureStep);
+    if (!men) return;
     const std::string prompt = ReadAcadCommandLine(*CaptureCad, *Env.Time);
-    if (CaptureCad->Failed()) return FailCapture(men);
+    if (CaptureCad->Failed()) return FailCapture(*men);
     if (prompt != kIdlePrompt) return;
-    if (step % 100 == 1) {
-      CaptureSelectionDone(men);
+    if (StagePhase(CaptureStep) == CapturePhase::Select) {
+      CaptureSelectionDone(*men);
     } else {
-      CaptureBasePointDone(men);
+      CaptureBasePointDone(*men);
     }
   });
 }
 
-int& TForm3::Keep(std::int32_t men) {
+int& TForm3::Keep(Men men) {
   return men == MenRight ? RightKeep : men == MenLeft ? LeftKeep : PlanKeep;
 }
 
-cadpt& TForm3::Origin(std::int32_t men) {
+cadpt& TForm3::Origin(Men men) {
   return men == MenRight ? RightOrigin : men == MenLeft ? LeftOrigin : PlanOrigin;
 }
 
@@ -163,12 +168,12 @@ cadpt TForm3::ReadLastPoint(CadLink& cad) {
 void TForm3::EndCapture() {
   Controls().SetTimerEnabled(false);
   const bool noted = !PreviewNote.empty();
-  if (CaptureRunning()) CaptureStep = 0;
+  if (CaptureRunning()) CaptureStep = CaptureStage::Idle;
   CaptureCad.reset();
   if (noted) ShowNote({});
 }
 
-void TForm3::FailCapture(std::int32_t men) {
+void TForm3::FailCapture(Men men) {
   const CadStatus failure = CaptureCad ? CaptureCad->Failure() : CadStatus::NoCad;
   EndCapture();
   // The user is at the CAD application: the message comes up in front of
@@ -189,7 +194,7 @@ void TForm3::Tell(const std::string& text) {
 
 // The selection has ended: export it and ask for the base point, unless
 // the user picked nothing.
-void TForm3::CaptureSelectionDone(std::int32_t men) {
+void TForm3::CaptureSelectionDone(Men men) {
   Controls().SetTimerEnabled(false);
   const cadpt last = ReadLastPoint(*CaptureCad);
   if (CaptureCad->Failed()) return FailCapture(men);
@@ -197,9 +202,9 @@ void TForm3::CaptureSelectionDone(std::int32_t men) {
       last.z == kLastPointSentinel.z) {
     // Nothing picked (the selection was cancelled): the capture is over,
     // its step kept.
-    const int step = CaptureStep;
+    const CaptureStage stage = CaptureStep;
     EndCapture();
-    CaptureStep = step;
+    CaptureStep = stage;
     return;
   }
   ExportPath = Env.ExePath;
@@ -212,14 +217,14 @@ void TForm3::CaptureSelectionDone(std::int32_t men) {
   CaptureCad->SendAcadCommand("FILEDIA 1 ");
   CaptureCad->SendAcadCommand("ID ");
   if (CaptureCad->Failed()) return FailCapture(men);
-  CaptureStep = View(men).firstStep + 1;
+  CaptureStep = StageOf(men, CapturePhase::BasePoint);
   Controls().SetTimerEnabled(true);
   ShowNote(WaitingNote(men, "CAD で基点を指示してください"));
 }
 
 // The base point is picked: read the export, ask for the distance, place
 // the lines and show them.
-void TForm3::CaptureBasePointDone(std::int32_t men) {
+void TForm3::CaptureBasePointDone(Men men) {
   Controls().SetTimerEnabled(false);
   const cadpt origin = ReadLastPoint(*CaptureCad);
   if (CaptureCad->Failed()) return FailCapture(men);
@@ -241,7 +246,8 @@ void TForm3::CaptureBasePointDone(std::int32_t men) {
     if (const std::string unread = UnreadExportReason(read.status); !unread.empty()) {
       Dxf.Clear();
       ShowNote({});
-      Tell(unread + "\n" + PathToUtf8(ExportPath) + "\n" + view.name + "の取り込みを中止しました。");
+      Tell(unread + "\n" + PathToUtf8(ExportPath) + "\n" + view.name +
+           "の取り込みを中止しました。");
       return;
     }
     // A pair that does not read: the user is shown where, and the capture

@@ -14,6 +14,7 @@
 #include "dxf/dxf_reader.h"
 #include "dxf/entity_model.h"
 #include "engine/line_model.h"
+#include "ui/capture_step.h"
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
 #include "ui/main_controls.h"
@@ -56,11 +57,11 @@ class TForm3 {
   bool Drag2Flag = false;
   bool Drag3Flag = false;
 
-  // Capture: the step of the running capture (0 idle; 101, 102 right
-  // elevation; 201, 202 left elevation; 301, 302 plan), how many lines of
-  // each view it keeps in front of the new ones, each view's base point in
-  // the drawing, and the file the CAD application exports to.
-  int CaptureStep = 0;
+  // Capture: the step of the running capture (after a selection that
+  // picked nothing, the step it ended at), how many lines of each view it
+  // keeps in front of the new ones, each view's base point in the drawing,
+  // and the file the CAD application exports to.
+  CaptureStage CaptureStep = CaptureStage::Idle;
   int RightKeep = 0;
   int LeftKeep = 0;
   int PlanKeep = 0;
@@ -174,18 +175,18 @@ class TForm3 {
 
   // The capture's parts, per view (0 right, 1 left, 2 plan).
   // RightKeep, LeftKeep or PlanKeep; RightOrigin, LeftOrigin or PlanOrigin.
-  int& Keep(std::int32_t men);
-  cadpt& Origin(std::int32_t men);
-  void StartCapture(std::int32_t men);
-  void CaptureSelectionDone(std::int32_t men);
-  void CaptureBasePointDone(std::int32_t men);
+  int& Keep(Men men);
+  cadpt& Origin(Men men);
+  void StartCapture(Men men);
+  void CaptureSelectionDone(Men men);
+  void CaptureBasePointDone(Men men);
   // LASTPOINT of the CAD application; (0, 0, 0) when it cannot be read.
   cadpt ReadLastPoint(CadLink& cad);
   // The capture is over: no timer, no CAD application held, no note.
   void EndCapture();
   // A call to the CAD application failed: the capture ends and the user
   // is told why. The line sets stay as they were.
-  void FailCapture(std::int32_t men);
+  void FailCapture(Men men);
   // A message box for the user, when the program has dialogs.
   void Tell(const std::string& text);
 

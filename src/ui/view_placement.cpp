@@ -6,7 +6,7 @@
 namespace kavex {
 namespace {
 
-cadpt Place(cadpt p, std::int32_t men, const cadpt& origin, double d) {
+cadpt Place(cadpt p, Men men, const cadpt& origin, double d) {
   p.x -= origin.x;
   p.y -= origin.y;
   p.z -= origin.z;
@@ -23,7 +23,7 @@ cadpt Place(cadpt p, std::int32_t men, const cadpt& origin, double d) {
 }  // namespace
 
 void PlaceView(LineSet& set, std::size_t keep, const std::vector<TAcadLineBlk>& lines,
-               std::int32_t men, const cadpt& origin, double d) {
+               Men men, const cadpt& origin, double d) {
   // The set may have been emptied while the capture ran: never keep more
   // than it holds, so that no blank segments appear in front.
   if (keep > set.size()) keep = set.size();

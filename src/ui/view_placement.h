@@ -23,6 +23,6 @@ inline cadpt ToCadpt(const TAcadPoint& p) {
 // the elevations stood upright by quarter turns (RotateYZ, RotateXY).
 // A `keep` beyond the set's length keeps the whole set.
 void PlaceView(LineSet& set, std::size_t keep, const std::vector<TAcadLineBlk>& lines,
-               std::int32_t men, const cadpt& origin, double d);
+               Men men, const cadpt& origin, double d);
 
 }  // namespace kavex

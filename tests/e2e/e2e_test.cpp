@@ -44,7 +44,7 @@ using test::ReadFile;
 
 // One sample view and where it is placed.
 struct View {
-  std::int32_t men;
+  Men men;
   const char* file;
   cadpt base;
   double distance;
@@ -112,7 +112,7 @@ class EndToEnd : public ::testing::Test {
     ASSERT_NE(b, nullptr);
     PostMessageW(b, BM_CLICK, 0, 0);
   }
-  void PressCapture(std::int32_t men) {
+  void PressCapture(Men men) {
     Press(men == MenRight ? L"右立面" : men == MenLeft ? L"左立面" : L"平面／３Ｄ");
   }
   void UserDoes(const std::string& action) {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kSix = 5e-7;  // agreement to six decimals
 
-Tacline Seg(cadpt a, cadpt b, std::int32_t men) { return Tacline{a, b, men}; }
+Tacline Seg(cadpt a, cadpt b, Men men) { return Tacline{a, b, men}; }
 
 void ExpectPoint(const cadpt& p, double x, double y, double z, double tol = kSix) {
   EXPECT_NEAR(p.x, x, tol);

@@ -79,7 +79,7 @@ class CaptureTest : public FormTest {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  void Click(std::int32_t men) {
+  void Click(Men men) {
     if (men == MenRight) capture.Button1Click();
     if (men == MenLeft) capture.Button3Click();
     if (men == MenPlan) capture.Button5Click();
@@ -87,7 +87,7 @@ class CaptureTest : public FormTest {
 
   // One capture as a user does it: selects (clicking in the drawing unless
   // `click` is false), then picks the base point.
-  void Capture(std::int32_t men, const std::string& entities, StubPoint base, bool click = true) {
+  void Capture(Men men, const std::string& entities, StubPoint base, bool click = true) {
     Click(men);
     capture.Timer1Timer();  // still selecting: nothing happens
     const StubPoint at{base.x + 1, base.y + 1, 0};
@@ -99,7 +99,7 @@ class CaptureTest : public FormTest {
     capture.Timer1Timer();  // reads, asks, places
   }
 
-  LineSet& Set(std::int32_t men) { return capture.Model.InputSet(men); }
+  LineSet& Set(Men men) { return capture.Model.InputSet(men); }
 };
 
 TEST_F(CaptureTest, RightElevationCommandsAndPlacement) {
@@ -123,7 +123,7 @@ TEST_F(CaptureTest, RightElevationCommandsAndPlacement) {
   EXPECT_EQ(dialogs.asked,
             (std::vector<std::string>{"原点からの距離|Y 軸方向の距離(カメラ方向はマイナス)を入力:|0"}));
   EXPECT_EQ(controls.bringToFrontCount, 1);
-  EXPECT_EQ(capture.CaptureStep, 0);
+  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
   EXPECT_FALSE(controls.timerEnabled);
   EXPECT_EQ(capture.RightOrigin.x, 100);
   EXPECT_EQ(capture.RightOrigin.y, 50);
@@ -186,7 +186,7 @@ TEST_F(CaptureTest, AppendReplaceAndEmptyExport) {
   Capture(MenRight, "", {0, 0, 0});
   EXPECT_EQ(Set(MenRight).size(), 5u);
   EXPECT_EQ(dialogs.asked.size(), questions + 1);  // only "追加処理"
-  EXPECT_EQ(capture.CaptureStep, 0);
+  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
   // ... but the user learns why nothing came.
   EXPECT_EQ(dialogs.errors,
             (std::vector<std::string>{"選択した図形に、取り込める線 (線分・ポリライン・円・円弧) がありません。\n"
@@ -224,7 +224,7 @@ TEST_F(CaptureTest, FailedExportAndCancelledBasePoint) {
   capture.Timer1Timer();
   EXPECT_EQ(Set(MenRight).size(), 3u);
   EXPECT_EQ(dialogs.asked.size(), 2u);  // the first distance and "追加処理"
-  EXPECT_EQ(capture.CaptureStep, 0);
+  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
   EXPECT_EQ(dialogs.errors,
             (std::vector<std::string>{"CAD が図形をファイルに書き出しませんでした。\n" +
                                       PathToUtf8(dir / PathFromUtf8("kavex.dxf")) +
@@ -253,7 +253,7 @@ TEST_F(CaptureTest, NoPointPickedMeansNothingExported) {
     EXPECT_EQ(text.find("DXFOUT"), std::string::npos) << text;
   }
   EXPECT_TRUE(Set(MenPlan).empty());
-  EXPECT_EQ(capture.CaptureStep, 301);  // over, the step kept, the timer off
+  EXPECT_EQ(capture.CaptureStep, CaptureStage::PlanSelect);  // over, the step kept, the timer off
   EXPECT_FALSE(controls.timerEnabled);
   capture.Timer1Timer();
   EXPECT_TRUE(Set(MenPlan).empty());
@@ -281,7 +281,7 @@ TEST_F(CaptureTest, AnotherButtonDropsTheRunningCapture) {
   const StubPoint at{1, 1, 0};
   cad.Session.UserSelects(CadScenario{Drawing(Lines(2)), false}, &at);
   capture.Timer1Timer();
-  EXPECT_EQ(capture.CaptureStep, 102);
+  EXPECT_EQ(capture.CaptureStep, CaptureStage::RightBasePoint);
 
   dialogs.inputs = {"0"};
   Capture(MenPlan, Lines(4), {0, 0, 0});
@@ -295,7 +295,7 @@ TEST_F(CaptureTest, WithoutCadNothingStartsAndTheUserIsTold) {
   dialogs.yesNo = {false};
   capture.Button1Click();
   EXPECT_EQ(capture.RightKeep, 0);
-  EXPECT_EQ(capture.CaptureStep, 0);
+  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
   EXPECT_FALSE(controls.timerEnabled);
   EXPECT_FALSE(capture.CaptureRunning());
   EXPECT_EQ(Set(MenRight).size(), 1u);
@@ -310,7 +310,7 @@ TEST_F(CaptureTest, WithoutCadNothingStartsAndTheUserIsTold) {
 struct CadFailureCase {
   const char* name;
   std::function<void(FakeCad&)> fail;  // what happens to the CAD application
-  int step;                            // while the capture is at this step
+  CaptureStage step;                   // while the capture is at this step
   const char* message;
 };
 
@@ -329,20 +329,20 @@ TEST_P(CaptureFailure, EndsTheCaptureAndKeepsTheLines) {
   dialogs.yesNo = {false};  // replace: the lines must stay all the same
   capture.Button1Click();
   const StubPoint at{1, 1, 0};
-  if (c.step == 102) {
+  if (c.step == CaptureStage::RightBasePoint) {
     cad.Session.UserSelects(CadScenario{Drawing(Lines(5)), false}, &at);
     capture.Timer1Timer();
-    ASSERT_EQ(capture.CaptureStep, 102);
+    ASSERT_EQ(capture.CaptureStep, CaptureStage::RightBasePoint);
   }
   const std::size_t sent = cad.Session.Received().size();
   c.fail(cad);
   // The user goes on in the CAD application (the new one, if started).
-  if (c.step == 101) cad.Session.UserSelects(CadScenario{Drawing(Lines(5)), false}, &at);
-  if (c.step == 102) cad.Session.UserPicksPoint({0, 0, 0});
+  if (c.step == CaptureStage::RightSelect) cad.Session.UserSelects(CadScenario{Drawing(Lines(5)), false}, &at);
+  if (c.step == CaptureStage::RightBasePoint) cad.Session.UserPicksPoint({0, 0, 0});
   for (int tick = 0; tick < 3; ++tick) capture.Timer1Timer();
 
   EXPECT_FALSE(capture.CaptureRunning());
-  EXPECT_EQ(capture.CaptureStep, 0);
+  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
   EXPECT_FALSE(controls.timerEnabled);
   EXPECT_TRUE(capture.PreviewNote.empty());
   EXPECT_EQ(dialogs.errors, (std::vector<std::string>{c.message}));
@@ -360,23 +360,23 @@ TEST_P(CaptureFailure, EndsTheCaptureAndKeepsTheLines) {
 }
 
 const CadFailureCase kCadFailures[] = {
-    {"HungWhileSelecting", [](FakeCad& c) { c.Hung = true; }, 101,
+    {"HungWhileSelecting", [](FakeCad& c) { c.Hung = true; }, CaptureStage::RightSelect,
      "CAD が応答しません。\n右立面の取り込みを中止しました。"},
-    {"ClosedWhileSelecting", [](FakeCad& c) { c.Running = false; }, 101,
+    {"ClosedWhileSelecting", [](FakeCad& c) { c.Running = false; }, CaptureStage::RightSelect,
      "CAD が終了しました。\n右立面の取り込みを中止しました。"},
-    {"RestartedWhileSelecting", [](FakeCad& c) { c.Restart(); }, 101,
+    {"RestartedWhileSelecting", [](FakeCad& c) { c.Restart(); }, CaptureStage::RightSelect,
      "CAD が終了しました。\n右立面の取り込みを中止しました。"},
-    {"AnotherInFrontWhileSelecting", [](FakeCad& c) { c.OtherInFront = true; }, 101,
+    {"AnotherInFrontWhileSelecting", [](FakeCad& c) { c.OtherInFront = true; }, CaptureStage::RightSelect,
      "別の CAD に切り替わりました。\n右立面の取り込みを中止しました。"},
     // Idle again, LASTPOINT asked for: its query does not arrive.
-    {"HungAtTheLastPointQuery", [](FakeCad& c) { c.SendsBeforeHang = 0; }, 101,
+    {"HungAtTheLastPointQuery", [](FakeCad& c) { c.SendsBeforeHang = 0; }, CaptureStage::RightSelect,
      "CAD が応答しません。\n右立面の取り込みを中止しました。"},
     // The export's commands: FILEDIA 0 arrives, the DXFOUT does not.
-    {"HungAtTheExport", [](FakeCad& c) { c.SendsBeforeHang = 3; }, 101,
+    {"HungAtTheExport", [](FakeCad& c) { c.SendsBeforeHang = 3; }, CaptureStage::RightSelect,
      "CAD が応答しません。\n右立面の取り込みを中止しました。"},
-    {"RestartedWhilePickingTheBasePoint", [](FakeCad& c) { c.Restart(); }, 102,
+    {"RestartedWhilePickingTheBasePoint", [](FakeCad& c) { c.Restart(); }, CaptureStage::RightBasePoint,
      "CAD が終了しました。\n右立面の取り込みを中止しました。"},
-    {"HungAtTheBasePointQuery", [](FakeCad& c) { c.SendsBeforeHang = 0; }, 102,
+    {"HungAtTheBasePointQuery", [](FakeCad& c) { c.SendsBeforeHang = 0; }, CaptureStage::RightBasePoint,
      "CAD が応答しません。\n右立面の取り込みを中止しました。"},
 };
 INSTANTIATE_TEST_SUITE_P(AtEachStep, CaptureFailure, ::testing::ValuesIn(kCadFailures),
@@ -408,7 +408,7 @@ TEST_F(CaptureTest, EscOrTheSameButtonAbandonsTheCapture) {
   EXPECT_EQ(cad.Session.Received().back(), "\x03\x03");
   EXPECT_TRUE(cad.Session.Idle());
   EXPECT_FALSE(capture.CaptureRunning());
-  EXPECT_EQ(capture.CaptureStep, 0);
+  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
   EXPECT_FALSE(controls.timerEnabled);
   EXPECT_TRUE(capture.PreviewNote.empty());
   // Esc again, with nothing running: nothing is sent.

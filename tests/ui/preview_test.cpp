@@ -226,7 +226,7 @@ TEST(PreviewRaster, ASmallSceneInPerspective) {
   MemoryControls controls(image1, image2, image3);
   TForm3 form(Env(controls));
   LineModel& m = form.Model;
-  auto add = [](LineSet& set, std::int32_t men, std::initializer_list<cadpt> path) {
+  auto add = [](LineSet& set, Men men, std::initializer_list<cadpt> path) {
     for (auto p = path.begin(); p + 1 != path.end(); ++p) set.push_back({*p, *(p + 1), men});
   };
   add(m.RightLines, MenRight,
