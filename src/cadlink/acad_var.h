@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "cadlink/clock.h"
-#include "geometry/plane_geometry.h"
+#include "geometry/point_text.h"  // ParseAcadPoint, for the answers read here
 
 namespace kavex {
 
@@ -27,15 +27,5 @@ std::string GetAcadVar(CadLink& link, Clock& clock, std::string_view name);
 // left to right, so overlapping ones count once), trimmed; empty when `sub`
 // does not occur or is empty.
 std::string TextAfterLast(std::string_view sub, std::string_view text);
-
-// `text` without leading and trailing characters up to U+0020.
-std::string_view TrimText(std::string_view text);
-
-// Two or three numbers separated by commas (optionally enclosed in a pair of
-// delimiters when the text starts with a double quote) into `point`, z = 0
-// for two; numbers in the user's format. False when the text is no such
-// point: the coordinates read before the failing one keep their values, the
-// others are 0.
-bool ParseAcadPoint(std::string_view text, TAcadPoint& point, char decimalSeparator);
 
 }  // namespace kavex

@@ -4,15 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/utf16.h"
+#include "common/utf8_text.h"
 
 namespace kavex {
 
 void AppendJsonString(std::string& out, std::string_view text) {
-  // A round trip through UTF-16 replaces ill-formed bytes, each byte of a
-  // sequence cut short by its own U+FFFD: the output is always valid UTF-8.
-  // (SanitizeUtf8 replaces a cut sequence as one, so it is not used here.)
-  const std::string clean = Utf16ToUtf8(Utf8ToUtf16(text));
+  // Ill-formed bytes are replaced: the output is always valid UTF-8.
+  const std::string clean = SanitizeUtf8(text);
   out += '"';
   for (const char ch : clean) {
     const auto c = static_cast<unsigned char>(ch);

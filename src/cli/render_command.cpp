@@ -7,10 +7,11 @@
 #include <optional>
 
 #include "cli/read_failure.h"
+#include "common/number_text.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_to_lines.h"
-#include "common/number_text.h"
+#include "geometry/point_text.h"
 #include "ui/insert_picture.h"
 #include "ui/main_form.h"
 #include "ui/memory_controls.h"
@@ -78,18 +79,9 @@ std::optional<double> Number(const std::string& s) { return TextToFloat(s, '.');
 
 // Two or three numbers separated by commas.
 std::optional<cadpt> Point(const std::string& s) {
-  std::vector<double> v;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = s.find(',', start);
-    const auto n = Number(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (!n) return std::nullopt;
-    v.push_back(*n);
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  if (v.size() < 2 || v.size() > 3) return std::nullopt;
-  return cadpt{v[0], v[1], v.size() == 3 ? v[2] : 0.0};
+  TAcadPoint p;
+  if (!ParseAcadPoint(s, p, '.')) return std::nullopt;
+  return ToCadpt(p);
 }
 
 // Parses the arguments; an empty result means success, else the message.

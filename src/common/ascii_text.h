@@ -7,9 +7,10 @@
 
 namespace kavex {
 
-// The text without the spaces and tabs before and after it.
-constexpr std::string_view TrimBlanks(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+// The text without the bytes up to U+0020 before and after it: spaces,
+// tabs, line ends and other control characters.
+constexpr std::string_view TrimText(std::string_view s) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;

@@ -14,7 +14,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::optional<double> TextToFloat(std::string_view text, char decimalSeparator) {
-  text = TrimBlanks(text);
+  text = TrimText(text);
 
   // Validate the grammar and build the same number with '.' for from_chars.
   std::string normal;

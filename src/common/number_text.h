@@ -7,9 +7,9 @@
 namespace kavex {
 
 // Reads a real number written the way a user of the given decimal separator
-// types it: blanks before and after, an optional sign, digits with at most
-// one decimal separator, an optional exponent (E or e, optional sign,
-// digits). Anything else, or a number out of the range of a double, gives
+// types it: blanks (bytes up to U+0020) before and after, an optional
+// sign, digits with at most one decimal separator, an optional exponent (E
+// or e, optional sign, digits). Anything else, or a number out of the range of a double, gives
 // nothing. Never depends on the process locale.
 std::optional<double> TextToFloat(std::string_view text, char decimalSeparator);
 

@@ -1,5 +1,5 @@
 // UTF-8 <-> UTF-16 without any platform call. Ill-formed input becomes
-// U+FFFD; never throws.
+// U+FFFD (UTF-8 by the rule of common/utf8_text.h); never throws.
 #pragma once
 
 #include <string>

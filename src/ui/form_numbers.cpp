@@ -10,7 +10,7 @@
 namespace kavex {
 
 std::optional<std::int32_t> TextToInt(std::string_view text) {
-  text = TrimBlanks(text);
+  text = TrimText(text);
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
     if (!text.empty() && text.front() == '-') return std::nullopt;

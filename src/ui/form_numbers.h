@@ -9,8 +9,9 @@
 
 namespace kavex {
 
-// A decimal integer with blanks allowed around it and an optional sign;
-// nothing for any other text or a number outside the 32-bit range.
+// A decimal integer with blanks (bytes up to U+0020) allowed around it and
+// an optional sign; nothing for any other text or a number outside the
+// 32-bit range.
 std::optional<std::int32_t> TextToInt(std::string_view text);
 
 // The real as a whole number ("%.0f"), halves rounded away from zero:

@@ -14,30 +14,30 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // The name of a "[Section]" line (up to "]" or the line's end).
 std::optional<std::string_view> SectionOf(std::string_view line) {
-  line = TrimBlanks(line);
+  line = TrimText(line);
   if (line.empty() || line.front() != '[') return std::nullopt;
   line.remove_prefix(1);
   const std::size_t close = line.find(']');
-  return TrimBlanks(line.substr(0, close));
+  return TrimText(line.substr(0, close));
 }
 
 // The key of a "Key=Value" line outside any section header.
 std::optional<std::string_view> KeyOf(std::string_view line) {
-  line = TrimBlanks(line);
+  line = TrimText(line);
   if (!line.empty() && line.front() == '[') return std::nullopt;
   const std::size_t eq = line.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
-  return TrimBlanks(line.substr(0, eq));
+  return TrimText(line.substr(0, eq));
 }
 
 std::string ValueOf(std::string_view line) {
-  std::string_view v = TrimBlanks(line.substr(line.find('=') + 1));
+  std::string_view v = TrimText(line.substr(line.find('=') + 1));
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     v = v.substr(1, v.size() - 2);
   return std::string(v);
 }
 
-bool IsBlank(std::string_view line) { return TrimBlanks(line).empty(); }
+bool IsBlank(std::string_view line) { return TrimText(line).empty(); }
 
 std::string Joined(std::string_view a, std::string_view b, std::string_view c) {
   std::string s;

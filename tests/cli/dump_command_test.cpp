@@ -112,10 +112,10 @@ TEST(JsonWriter, StringsAndReals) {
   std::string s;
   AppendJsonString(s, "a\"b\\c\n\x01 壁 \xff");
   EXPECT_EQ(s, "\"a\\\"b\\\\c\\n\\u0001 壁 \xEF\xBF\xBD\"");
-  // A sequence cut short: each of its bytes becomes a U+FFFD of its own.
+  // A sequence cut short becomes one U+FFFD, as everywhere in the program.
   s.clear();
   AppendJsonString(s, "\xF0\x9F\x98!");
-  EXPECT_EQ(s, "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!\"");
+  EXPECT_EQ(s, "\"\xEF\xBF\xBD!\"");
 
   std::string record;
   {

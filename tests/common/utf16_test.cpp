@@ -1,6 +1,7 @@
 // UTF-8 <-> UTF-16 (and wchar_t) conversion: well-formed text goes back and
 // forth unchanged, ill-formed input becomes U+FFFD.
 #include "common/utf16.h"
+#include "common/utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,8 @@ TEST(Utf16, IllFormedInputBecomesReplacementCharacters) {
   const Case cases[] = {
       {"stray continuation byte", "a\x80z", "a" + kFffd + "z"},
       {"invalid lead byte", "\xFF", kFffd},
-      {"sequence cut short", "\xE5\xA3", kFffd + kFffd},
+      {"sequence cut short", "\xE5\xA3", kFffd},
+      {"sequence cut short before ASCII", "\xF0\x9F\x98!", kFffd + "!"},
       {"overlong encoding", "\xC0\xAF", kFffd + kFffd},
       {"encoded surrogate", "\xED\xA0\x80", kFffd + kFffd + kFffd},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
@@ -54,6 +56,7 @@ TEST(Utf16, IllFormedInputBecomesReplacementCharacters) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(c.utf8)), c.back);
     EXPECT_EQ(Utf8FromWide(WideFromUtf8(c.utf8)), c.back);
+    EXPECT_EQ(SanitizeUtf8(c.utf8), c.back);  // one rule for every conversion
   }
 }
 

@@ -110,13 +110,13 @@ TEST(FormatDxfReal, GeneralFormatWith15Digits) {
 }
 
 TEST(DxfWriter, SavesTheListAsItsBytes) {
-  const auto path = std::filesystem::temp_directory_path() / PathFromUtf8("kavex writer テスト.dxf");
+  const test::TempDir temp("kavex writer ");
+  const auto path = temp.File("テスト.dxf");
   const DxfLineList list = Build({{TAcadPoint{1, 2, 3}, TAcadPoint{4, 5, 6}}});
   ASSERT_TRUE(SaveLineList(list, path));
   EXPECT_EQ(test::ReadFile(path), JoinLineList(list));
-  std::filesystem::remove(path);
 
-  EXPECT_FALSE(SaveLineList(list, std::filesystem::temp_directory_path() / "no such folder" / "x.dxf"));
+  EXPECT_FALSE(SaveLineList(list, temp.File("no such folder") / "x.dxf"));
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
+  // The file `utf8Name` of the folder; nothing is created.
+  std::filesystem::path File(std::string_view utf8Name) const {
+    return path_ / PathFromUtf8(utf8Name);
+  }
   // Writes `bytes` into the file `utf8Name` of the folder.
   std::filesystem::path Write(std::string_view utf8Name, std::string_view bytes) const {
     const std::filesystem::path p = path_ / PathFromUtf8(utf8Name);

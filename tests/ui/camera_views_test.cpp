@@ -29,7 +29,8 @@ TEST(CameraViewsAtStart, TopAndSideViewsWithTheDefaultCamera) {
   RecordingCanvas image2(kCameraViewSize.width, kCameraViewSize.height);
   RecordingCanvas image3(kCameraViewSize.width, kCameraViewSize.height);
   MemoryControls controls(image1, image2, image3);
-  TForm3 form(Env(controls, TempFile(".ini")));
+  const TempDir temp("kavex-ui-file ");
+  TForm3 form(Env(controls, temp.File("kavex.ini")));
   form.FormCreate();
 
   EXPECT_EQ(image2.calls,
@@ -215,7 +216,8 @@ TEST(CameraViewsScale300, LabelsOfThePanStepShowTheMarkerNotTheCamera) {
   RecordingCanvas image2(kCameraViewSize.width, kCameraViewSize.height);
   RecordingCanvas image3(kCameraViewSize.width, kCameraViewSize.height);
   MemoryControls controls(image1, image2, image3);
-  const auto settings = TempFile(".ini");
+  const TempDir temp("kavex-ui-file ");
+  const auto settings = temp.File("kavex.ini");
   std::ofstream(settings, std::ios::binary) << "[Image23]\r\nScale=300\r\n";
   TForm3 form(Env(controls, settings));
   form.FormCreate();

@@ -146,7 +146,8 @@ TEST(RasterCanvas, WritesAPng) {
   c.FillRect(0, 0, 1, 1);
   EXPECT_EQ(c.RgbBytes(), (std::vector<std::uint8_t>{255, 0, 0, 0, 0, 0, 0, 0, 0,
                                                      0, 0, 0, 0, 0, 0, 0, 0, 0}));
-  const auto path = TempFile(" 画像.png");
+  const TempDir temp("kavex-ui-file ");
+  const auto path = temp.File("画像.png");
   ASSERT_TRUE(c.WritePng(path));
   std::ifstream in(path, std::ios::binary);
   char head[8] = {};

@@ -69,15 +69,12 @@ class CaptureTest : public FormTest {
   FakeCad cad;
   FakeClock clock;
   ScriptedDialogs dialogs;
-  std::filesystem::path dir = TempFile(" フォルダ");
+  TempDir tempDir{"kavex フォルダ "};
+  std::filesystem::path dir = tempDir.path();
   std::filesystem::path exe = dir / PathFromUtf8("kavex.exe");
   TForm3 capture{MainFormEnv{&controls, settings, &cad, &clock, &dialogs, exe}};
 
-  void SetUp() override {
-    std::filesystem::create_directories(dir);
-    capture.FormCreate();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { capture.FormCreate(); }
 
   void Click(Men men) {
     if (men == MenRight) capture.Button1Click();

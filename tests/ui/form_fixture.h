@@ -16,19 +16,6 @@
 
 namespace kavex::test {
 
-// A fresh path in the temporary folder named after the running test.
-inline std::filesystem::path TempFile(const std::string& suffix) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name() + suffix;
-  for (char& c : name)
-    if (c == '/') c = '_';
-  const auto dir = std::filesystem::temp_directory_path() / "kavex-ui-tests";
-  std::filesystem::create_directories(dir);
-  const auto path = dir / PathFromUtf8(name);
-  std::filesystem::remove(path);
-  return path;
-}
-
 // The window logic's environment with controls and a settings file only.
 inline MainFormEnv Env(MainControls& controls, std::filesystem::path settings = {}) {
   MainFormEnv env;
@@ -43,7 +30,8 @@ class FormTest : public ::testing::Test {
   RecordingCanvas image2{kCameraViewSize.width, kCameraViewSize.height};
   RecordingCanvas image3{kCameraViewSize.width, kCameraViewSize.height};
   MemoryControls controls{image1, image2, image3};
-  std::filesystem::path settings = TempFile(".ini");
+  TempDir temp{"kavex-ui "};
+  std::filesystem::path settings = temp.File("kavex.ini");
   TForm3 form{Env(controls, settings)};
 
   void Forget() {

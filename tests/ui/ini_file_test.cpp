@@ -89,7 +89,8 @@ TEST(IniFile, ALineBreakEndsAValue) {
 }
 
 TEST(IniFile, SavesAndLoadsThroughANonAsciiPath) {
-  const auto path = TempFile(" 設定.ini");
+  const TempDir temp("kavex-ui-file ");
+  const auto path = temp.File("設定.ini");
   EXPECT_FALSE(IniFile::Load(path).Read("Form", "Left"));  // no file: empty
   IniFile ini;
   ini.Write("Form", "Left", "値");
