@@ -4,18 +4,32 @@
 # libFuzzer for the fuzz target, the mingw-w64 cross compiler, Wine with a
 # virtual X display, and the Japanese locale and fonts the Windows program is
 # tested under.
+#
+# With --cli only what kavex-cli needs: the native toolchain and the PNG
+# encoder's header. Packages already installed are not asked for again.
 set -e
 SUDO=
 [ "$(id -u)" = 0 ] || SUDO=sudo
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends \
-  g++ cmake ninja-build make pkg-config \
-  googletest libgtest-dev libbenchmark-dev libstb-dev \
-  clang libclang-rt-dev \
-  g++-mingw-w64-x86-64-posix mingw-w64-tools \
-  wine wine64 xvfb xauth x11-apps imagemagick \
-  locales fonts-ipafont-gothic ca-certificates
+
+cli_packages="g++ cmake ninja-build libstb-dev"
+packages="$cli_packages make pkg-config
+  googletest libgtest-dev libbenchmark-dev
+  clang libclang-rt-dev
+  g++-mingw-w64-x86-64-posix mingw-w64-tools
+  wine wine64 xvfb xauth x11-apps imagemagick
+  locales fonts-ipafont-gothic ca-certificates"
+[ "${1:-}" = --cli ] && packages=$cli_packages
+
+need=
+for p in $packages; do
+  dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
+done
+if [ -n "$need" ]; then
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends $need
+fi
+[ "${1:-}" = --cli ] && exit 0
 
 # Wine maps Windows file names to the Unix locale's encoding: without a
 # real UTF-8 locale, Japanese file names cannot be created. A locale with a

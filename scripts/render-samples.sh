@@ -6,28 +6,24 @@
 set -e
 cd "$(dirname "$0")/.."
 
-if [ "${1:-}" != "--no-deps" ]; then
-  SUDO=
-  [ "$(id -u)" = 0 ] || SUDO=sudo
-  need=
-  for p in g++ cmake ninja-build libstb-dev; do
-    dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
-  done
-  if [ -n "$need" ]; then
-    $SUDO apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $need
-  fi
-fi
+if [ "${1:-}" != "--no-deps" ]; then sh scripts/install-deps.sh --cli; fi
 
 cmake -S . -B build/cli -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DKAVEX_BUILD_TESTS=OFF -DKAVEX_BUILD_BENCH=OFF >/dev/null
 cmake --build build/cli --target kavex-cli
 
+# The views placed as samples/views.tsv says.
+set --
+tab=$(printf '\t')
+while IFS="$tab" read -r view file base distance; do
+  case "$view" in ''|'#'*) continue ;; esac
+  option=--$view-distance
+  [ "$view" = plan ] && option=--plan-height
+  set -- "$@" "--$view" "samples/$file" "--$view-base" "$base" "$option" "$distance"
+done < samples/views.tsv
+
 mkdir -p out
-./build/cli/src/cli/kavex-cli render \
-  --right samples/house-right.dxf --right-base 10000,20000 --right-distance 0 \
-  --left samples/house-left.dxf --left-base 30000,20000 --left-distance 0 \
-  --plan samples/house-plan.dxf --plan-base 10000,0 --plan-height 0 \
+./build/cli/src/cli/kavex-cli render "$@" \
   --camera -25000,-25000,1600 --pan 45 --swing 0 \
   --out out/house-perspective.dxf --png out/house-perspective.png --png-size 972x915
 echo "written: out/house-perspective.dxf, out/house-perspective.png"

@@ -3,8 +3,6 @@
 set -e
 prefix="$1"
 [ -n "$prefix" ] || { echo "usage: $0 PREFIX" >&2; exit 2; }
-WINEBOOT=$(command -v wineboot || true)
-[ -n "$WINEBOOT" ] || WINEBOOT=/usr/lib/wine/wineboot
 WINESERVER=$(command -v wineserver || true)
 [ -n "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
 rm -rf "$prefix"

@@ -170,11 +170,16 @@ def plan(ox, oy):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, text in (("house-right.dxf", right_elevation(10000, 20000)),
-                       ("house-left.dxf", left_elevation(30000, 20000)),
-                       ("house-plan.dxf", plan(10000, 0))):
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(text.encode("cp932"))
+    draw = {"right": right_elevation, "left": left_elevation, "plan": plan}
+    # Each view drawn about the base point samples/views.tsv gives it.
+    with open(os.path.join(OUT, "views.tsv"), encoding="utf-8") as table:
+        for row in table:
+            if not row.strip() or row.startswith("#"):
+                continue
+            view, name, base, _distance = row.rstrip("\r\n").split("\t")
+            x, y = (float(v) for v in base.split(","))
+            with open(os.path.join(OUT, name), "wb") as f:
+                f.write(draw[view](x, y).encode("cp932"))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 
 #include "common/utf8_path.h"
 #include "tests/support/temp_dir.h"
+#include "tools/cadstub/sample_views.h"
 
 namespace kavex {
 namespace {
@@ -30,11 +31,17 @@ class RenderTest : public ::testing::Test {
     return RunRender(args, stdoutText, stderrText);
   }
 
+  // The sample house as samples/views.tsv places it.
   std::vector<std::string> House() const {
-    return {"--right", kSamples + "house-right.dxf", "--right-base", "10000,20000",
-            "--right-distance", "0", "--left", kSamples + "house-left.dxf", "--left-base",
-            "30000,20000", "--left-distance", "0", "--plan", kSamples + "house-plan.dxf",
-            "--plan-base", "10000,0,0", "--plan-height", "0", "--out", out};
+    std::vector<std::string> args;
+    for (const SampleView& v : ReadSampleViews(kSamples)) {
+      const std::string distance = v.view == "plan" ? "-height" : "-distance";
+      args.insert(args.end(), {"--" + v.view, kSamples + v.file, "--" + v.view + "-base", v.base,
+                               "--" + v.view + distance, v.distance});
+    }
+    EXPECT_EQ(args.size(), 18u) << "samples/views.tsv: three views";
+    args.insert(args.end(), {"--out", out});
+    return args;
   }
 
   const test::TempDir tempDir{"kavex render テスト "};

@@ -20,9 +20,12 @@
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_to_lines.h"
 #include "engine/projection.h"
+#include "geometry/point_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/win_process.h"
 #include "tools/cadstub/cad_session.h"
+#include "tools/cadstub/sample_views.h"
+#include "tools/cadstub/stub_protocol.h"
 #include "ui/insert_picture.h"
 #include "ui/view_placement.h"
 #include "win32/input_form.h"
@@ -37,22 +40,35 @@ using test::FindChild;
 using test::FindEdit;
 using test::WaitFor;
 
-constexpr const wchar_t* kStubClass = L"Afx:00400000:8:00010003:00000000:00000000";
-constexpr ULONG_PTR kUserAction = 2;
+// A line of the stand-in's log for a text it received.
+std::string Recv(const std::string& text) { return kStubLogReceived + text; }
 
 using test::ReadFile;
 
 // One sample view and where it is placed.
 struct View {
   Men men;
-  const char* file;
+  std::string file;
   cadpt base;
   double distance;
 };
 
-const View kRight{MenRight, "house-right.dxf", {10000, 20000, 0}, -500};
-const View kLeft{MenLeft, "house-left.dxf", {30000, 20000, 0}, 250};
-const View kPlan{MenPlan, "house-plan.dxf", {10000, 0, 0}, 0};
+// The sample view of `men` (samples/views.tsv), at the distance this test
+// types for it; without a file when the table has no such view.
+View SampleAt(Men men, double distance) {
+  const char* name = men == MenRight ? "right" : men == MenLeft ? "left" : "plan";
+  for (const SampleView& v : ReadSampleViews(fs::path(KAVEX_SOURCE_DIR) / "samples")) {
+    TAcadPoint base;
+    if (v.view == name && ParseAcadPoint(v.base, base, '.')) {
+      return View{men, v.file, ToCadpt(base), distance};
+    }
+  }
+  return View{men, {}, {}, distance};
+}
+
+const View kRight = SampleAt(MenRight, -500);
+const View kLeft = SampleAt(MenLeft, 250);
+const View kPlan = SampleAt(MenPlan, 0);
 
 class EndToEnd : public ::testing::Test {
  protected:
@@ -67,13 +83,13 @@ class EndToEnd : public ::testing::Test {
     stub.reset();
   }
 
-  void StartStub(const std::wstring& mainClass = kStubClass, const std::wstring& args = L"") {
+  void StartStub(const std::wstring& mainClass = kStubMainClass, const std::wstring& args = L"") {
     stub = std::make_unique<ChildProcess>(fs::path(CADSTUB_EXE),
                                      L"--log \"" + logPath.wstring() + L"\" " + args, dir);
     stubMain = nullptr;
     ASSERT_TRUE(stub->Started());
     ASSERT_TRUE(WaitFor([&] { return (stubMain = FindWindowW(mainClass.c_str(), nullptr)) != nullptr; }));
-    ASSERT_TRUE(WaitFor([&] { return Log().find("ready") != std::string::npos; }));
+    ASSERT_TRUE(WaitFor([&] { return Log().find(kStubLogReady) != std::string::npos; }));
   }
   void StartKavex() {
     kavex = std::make_unique<ChildProcess>(kavexExe, L"", dir);
@@ -100,7 +116,8 @@ class EndToEnd : public ::testing::Test {
     while (at < log.size()) {
       const std::size_t end = log.find('\n', at);
       const std::string line = log.substr(at, end - at);
-      if (line.rfind("recv ", 0) == 0) out.push_back(UnescapeReceived(line.substr(5)));
+      const std::string recv = kStubLogReceived;
+      if (line.rfind(recv, 0) == 0) out.push_back(UnescapeReceived(line.substr(recv.size())));
       if (end == std::string::npos) break;
       at = end + 1;
     }
@@ -117,7 +134,7 @@ class EndToEnd : public ::testing::Test {
   }
   void UserDoes(const std::string& action) {
     const std::wstring w = WideFromUtf8(action);
-    COPYDATASTRUCT cds{kUserAction, static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t)),
+    COPYDATASTRUCT cds{kStubUserAction, static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t)),
                        const_cast<wchar_t*>(w.c_str())};
     SendMessageTimeoutW(stubMain, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL,
                         200, nullptr);
@@ -189,12 +206,12 @@ class EndToEnd : public ::testing::Test {
   void CaptureAfterPress(const View& v, std::size_t selectsBefore, const std::string& selection,
                          std::optional<std::string> distance, bool click = true,
                          bool pause = false) {
-    const std::size_t ids = Count("recv ID ");
-    ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") > selectsBefore; }));
+    const std::size_t ids = Count(Recv("ID "));
+    ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > selectsBefore; }));
     if (pause) Pause();
     UserDoes("select " + selection + (click ? " 1,1,0" : ""));
     if (!click) return;
-    ASSERT_TRUE(WaitFor([&] { return Count("recv ID ") > ids; }));
+    ASSERT_TRUE(WaitFor([&] { return Count(Recv("ID ")) > ids; }));
     if (pause) Pause();
     char pick[128];
     std::snprintf(pick, sizeof pick, "pick %.4f,%.4f,%.4f", v.base.x, v.base.y, v.base.z);
@@ -205,7 +222,7 @@ class EndToEnd : public ::testing::Test {
   // One capture; with `pause`, at a person's pace: a pause before the
   // button, before the selection and before the base point.
   void Capture(const View& v, std::optional<std::string> distance, bool pause = false) {
-    const std::size_t selects = Count("recv SELECT ");
+    const std::size_t selects = Count(Recv("SELECT "));
     if (pause) Pause();
     PressCapture(v.men);
     CaptureAfterPress(v, selects, Sample(v), distance, true, pause);
@@ -292,19 +309,19 @@ TEST_F(EndToEnd, AppendReplaceAndAnEmptySelection) {
   StartKavex();
   Capture(kPlan, "0");
   // Yes: the plan twice.
-  std::size_t selects = Count("recv SELECT ");
+  std::size_t selects = Count(Recv("SELECT "));
   PressCapture(MenPlan);
   AnswerAppend(true);
   CaptureAfterPress(kPlan, selects, Sample(kPlan), "0");
   EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}, {kPlan, 0}}, false).bytes);
   // No: the plan once again.
-  selects = Count("recv SELECT ");
+  selects = Count(Recv("SELECT "));
   PressCapture(MenPlan);
   AnswerAppend(false);
   CaptureAfterPress(kPlan, selects, Sample(kPlan), "0");
   EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}}, false).bytes);
   // No, but nothing selected: the old lines stay.
-  selects = Count("recv SELECT ");
+  selects = Count(Recv("SELECT "));
   PressCapture(MenPlan);
   AnswerAppend(false);
   CaptureAfterPress(kPlan, selects, "-", std::nullopt);
@@ -323,7 +340,7 @@ TEST_F(EndToEnd, NoPointPickedMeansNothingExported) {
   CaptureAfterPress(kRight, 0, Sample(kRight), std::nullopt, /*click=*/false);
   Sleep(2000);  // a few ticks of the capture timer
   for (const std::string& r : Received()) EXPECT_EQ(r.find("DXFOUT"), std::string::npos) << r;
-  EXPECT_EQ(Count("recv ID "), 0u);
+  EXPECT_EQ(Count(Recv("ID ")), 0u);
 }
 
 TEST_F(EndToEnd, CancelledDistanceAndTheProjection) {
@@ -380,7 +397,7 @@ TEST_F(EndToEnd, NothingToInsertIsSaid) {
   StartKavex();
   Press(L"CAD へ挿入");
   EXPECT_EQ(AnswerMessage().rfind("挿入する図がありません。", 0), 0u);
-  EXPECT_EQ(Count("recv "), 0u);
+  EXPECT_EQ(Count(Recv("")), 0u);
 }
 
 // Other products of the family: another caption and an MDI frame class.
@@ -396,7 +413,7 @@ TEST_F(EndToEnd, AHungCadApplicationDoesNotFreezeKavex) {
   StartStub();
   StartKavex();
   PressCapture(MenRight);
-  ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") > 0; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > 0; }));
   const DWORD hungAt = GetTickCount();
   UserDoes("hang 9000");  // the stand-in stops answering while kavex polls it
   for (int i = 0; i < 8; ++i) {
@@ -425,14 +442,14 @@ TEST_F(EndToEnd, EscOrTheSameButtonAbandonsACapture) {
   StartStub();
   StartKavex();
   PressCapture(MenRight);
-  ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) == 1; }));
   HWND button = FindChild(main, L"右立面");
   ASSERT_NE(button, nullptr);
   PostMessageW(button, WM_KEYDOWN, VK_ESCAPE, 0);
   ASSERT_TRUE(WaitFor([&] { return Received().back() == "\x03\x03"; })) << Log();
 
   PressCapture(MenLeft);
-  ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) == 2; }));
   PressCapture(MenLeft);
   ASSERT_TRUE(WaitFor([&] { return Received().back() == "\x03\x03"; })) << Log();
   Sleep(1500);  // no timer at work: nothing more is sent
@@ -482,9 +499,9 @@ TEST_F(EndToEnd, ACadApplicationClosedDuringACaptureAndStartedAgain) {
   StartStub();
   StartKavex();
   Capture(kRight, "-500");
-  const std::size_t selects = Count("recv SELECT ");
+  const std::size_t selects = Count(Recv("SELECT "));
   PressCapture(MenPlan);
-  ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") > selects; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > selects; }));
   PostMessageW(stubMain, WM_CLOSE, 0, 0);
   ASSERT_TRUE(stub->WaitForExit(10000));
   logPath = dir / "cadstub-2.log";
@@ -492,7 +509,7 @@ TEST_F(EndToEnd, ACadApplicationClosedDuringACaptureAndStartedAgain) {
 
   EXPECT_EQ(AnswerMessage(), "CAD が終了しました。\n平面の取り込みを中止しました。");
   Sleep(3000);  // ticks of a capture timer, were one still at work
-  EXPECT_EQ(Count("recv "), 0u) << Log();
+  EXPECT_EQ(Count(Recv("")), 0u) << Log();
 
   // The views are as before: the right elevation alone.
   EXPECT_EQ(ReadFile(Insert().first), Compute({{kRight, -500}}, false).bytes);
@@ -509,7 +526,7 @@ TEST_F(EndToEnd, ACadApplicationHungFor20SecondsEndsTheCapture) {
   StartKavex();
   Capture(kPlan, "0");
   PressCapture(MenRight);
-  ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") > 1; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > 1; }));
   const DWORD hungAt = GetTickCount();
   UserDoes("hang 20000");
   HWND box = nullptr;
@@ -528,7 +545,7 @@ TEST_F(EndToEnd, ACadApplicationHungFor20SecondsEndsTheCapture) {
   // commands, and a new capture goes through.
   ASSERT_TRUE(WaitFor([&] { return GetTickCount() - hungAt > 21000; }, 25000));
   Sleep(1000);
-  EXPECT_EQ(Count("recv "), 12u) << Log();
+  EXPECT_EQ(Count(Recv("")), 12u) << Log();
   Capture(kRight, "-500");
   EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}, {kRight, -500}}, false).bytes);
 }
@@ -575,7 +592,7 @@ TEST_F(EndToEnd, DISABLED_DuringCaptureScene) {
   Capture(kRight, "0");
   Capture(kLeft, "0");
   PressCapture(MenPlan);
-  ASSERT_TRUE(WaitFor([&] { return Count("recv SELECT ") > 2; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > 2; }));
   MarkScreenshotScene(main);
 }
 

@@ -17,18 +17,17 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/cadstub/cad_session.h"
+#include "tools/cadstub/sample_views.h"
+#include "tools/cadstub/stub_protocol.h"
 #include "common/utf16.h"
 
 namespace {
 
 using namespace kavex;
 
-constexpr ULONG_PTR kTypedInput = 1;
-constexpr ULONG_PTR kUserAction = 2;
-constexpr const wchar_t* kTextClass = L"Afx:00400000:b:00010003:00000000:00000000";
-constexpr const wchar_t* kTextCaption = L"AutoCAD テキスト ウィンドウ - Drawing1.dwg";
 constexpr const wchar_t* kPaneClass = L"KavexStubPane";
 
 struct Stub {
@@ -49,17 +48,14 @@ struct Stub {
 // The buttons of the hand-driven main window.
 enum : int { kSelectRight = 301, kSelectLeft, kSelectPlan, kSelectNothing, kPickPoint, kEscape };
 
-struct SampleView {
-  int id;
-  const wchar_t* label;
-  const wchar_t* file;
-  const wchar_t* base;
-};
-constexpr SampleView kSampleViews[] = {
-    {kSelectRight, L"右立面を選択", L"house-right.dxf", L"10000,20000,0"},
-    {kSelectLeft, L"左立面を選択", L"house-left.dxf", L"30000,20000,0"},
-    {kSelectPlan, L"平面を選択", L"house-plan.dxf", L"10000,0,0"},
-};
+// The sample views of the samples folder and their buttons.
+std::vector<SampleView> g_views;
+int ButtonOf(const SampleView& v) {
+  return v.view == "right" ? kSelectRight : v.view == "left" ? kSelectLeft : kSelectPlan;
+}
+const wchar_t* LabelOf(const SampleView& v) {
+  return v.view == "right" ? L"右立面を選択" : v.view == "left" ? L"左立面を選択" : L"平面を選択";
+}
 
 void Log(const std::string& line) {
   if (!g.log) return;
@@ -72,21 +68,21 @@ void Refresh() {
   SetWindowTextW(g.commandLine, WideFromUtf8(g.session.CommandLine()).c_str());
   SetWindowTextW(g.history, WideFromUtf8(g.session.HistoryCrlf()).c_str());
   for (; g.loggedReceived < g.session.Received().size(); ++g.loggedReceived) {
-    Log("recv " + EscapeReceived(g.session.Received()[g.loggedReceived]));
+    Log(kStubLogReceived + EscapeReceived(g.session.Received()[g.loggedReceived]));
   }
   for (; g.loggedWritten < g.session.Written().size(); ++g.loggedWritten) {
-    Log("wrote " + g.session.Written()[g.loggedWritten]);
+    Log(kStubLogWrote + g.session.Written()[g.loggedWritten]);
   }
   for (; g.loggedInserts < g.session.Inserts().size(); ++g.loggedInserts) {
     const auto& i = g.session.Inserts()[g.loggedInserts];
     char at[128];
     std::snprintf(at, sizeof at, "%.4f,%.4f,%.4f", i.at.x, i.at.y, i.at.z);
-    Log("insert " + i.path + " S " + i.scale + " R " + i.rotation + " at " + at);
+    Log(kStubLogInsert + i.path + " S " + i.scale + " R " + i.rotation + " at " + at);
   }
 }
 
 void PlayUser(const std::string& text) {
-  Log("user " + text);
+  Log(kStubLogUser + text);
   const kavex::UserAction action = ParseUserAction(text);
   if (action.verb == kavex::UserAction::Verb::Hang) {
     Sleep(static_cast<DWORD>(action.ms));
@@ -97,11 +93,12 @@ void PlayUser(const std::string& text) {
 }
 
 void OnButton(int id) {
-  for (const SampleView& v : kSampleViews) {
-    if (id != v.id) continue;
-    const std::wstring file = g.samples + L"\\" + v.file;
+  for (const SampleView& v : g_views) {
+    if (id != ButtonOf(v)) continue;
+    const std::wstring file = g.samples + L"\\" + WideFromUtf8(v.file);
     PlayUser("select " + Utf8FromWide(file) + " 1,1,0");
-    SetWindowTextW(g.pointEdit, v.base);  // the view's base point, ready to pick
+    // The view's base point, ready to pick.
+    SetWindowTextW(g.pointEdit, WideFromUtf8(v.base + ",0").c_str());
   }
   if (id == kSelectNothing) PlayUser("select -");
   if (id == kPickPoint) {
@@ -124,11 +121,11 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       std::size_t units = cds->cbData / sizeof(wchar_t);
       while (units > 0 && data[units - 1] == L'\0') --units;
       const std::string text = Utf8FromWide(std::wstring_view(data, units));
-      if (cds->dwData == kTypedInput) {
+      if (cds->dwData == kStubTypedInput) {
         Log("cbData " + std::to_string(cds->cbData));
         g.session.Type(text);
         Refresh();
-      } else if (cds->dwData == kUserAction) {
+      } else if (cds->dwData == kStubUserAction) {
         PlayUser(text);
       }
       return TRUE;
@@ -151,7 +148,7 @@ HWND Make(DWORD ex, const wchar_t* cls, const wchar_t* text, DWORD style, int x,
 
 int wmain(int argc, wchar_t** argv) {
   std::wstring captionPrefix = L"AutoCAD 2016 - ";
-  std::wstring mainClass = L"Afx:00400000:8:00010003:00000000:00000000";
+  std::wstring mainClass = kStubMainClass;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::wstring a = argv[i];
     if (a == L"--caption") captionPrefix = argv[i + 1];
@@ -162,7 +159,7 @@ int wmain(int argc, wchar_t** argv) {
   if (!g.logPath.empty()) g.log = _wfopen(g.logPath.c_str(), L"wb");
 
   const HINSTANCE inst = GetModuleHandleW(nullptr);
-  for (const wchar_t* cls : {mainClass.c_str(), kTextClass, kPaneClass}) {
+  for (const wchar_t* cls : {mainClass.c_str(), kStubTextClass, kPaneClass}) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = cls == mainClass.c_str() ? MainProc : DefWindowProcW;
     wc.hInstance = inst;
@@ -173,7 +170,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring caption = captionPrefix + L"[Drawing1.dwg]";
   g.main = Make(0, mainClass.c_str(), caption.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
                 480, nullptr);
-  g.text = Make(0, kTextClass, kTextCaption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 480, 640, 240,
+  g.text = Make(0, kStubTextClass, kStubTextCaption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 480, 640, 240,
                 nullptr);
   // Three steps down the first children to the command line; its next
   // sibling is the history.
@@ -191,8 +188,9 @@ int wmain(int argc, wchar_t** argv) {
     Make(0, L"STATIC", L"「オブジェクトを選択:」のとき、ビューを選択します (クリック位置 1,1,0):",
          WS_CHILD | WS_VISIBLE, 16, 16, 600, 20, g.main);
     int x = 16;
-    for (const SampleView& v : kSampleViews) {
-      button(v.id, v.label, x, 44, 130);
+    g_views = ReadSampleViews(g.samples);
+    for (const SampleView& v : g_views) {
+      button(ButtonOf(v), LabelOf(v), x, 44, 130);
       x += 140;
     }
     button(kSelectNothing, L"選択なしで終了", x, 44, 130);
@@ -207,7 +205,7 @@ int wmain(int argc, wchar_t** argv) {
          WS_CHILD | WS_VISIBLE, 16, 220, 600, 20, g.main);
   }
   Refresh();
-  Log("ready");
+  Log(kStubLogReady);
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
