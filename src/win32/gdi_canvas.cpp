@@ -1,6 +1,7 @@
 #include "win32/gdi_canvas.h"
 
 #include <string>
+#include <utility>
 
 #include "common/utf16.h"
 #include "win32/win_controls.h"
@@ -10,51 +11,39 @@ namespace {
 
 COLORREF Ref(Rgb c) { return RGB(c.r, c.g, c.b); }
 
-// Selects `made` into `dc` in place of `current`: the one before is deleted
-// or, for the first one selected, what it replaced is kept in `original`
-// to be put back at the end.
+// Selects `made` into `dc` through `selection`; it then replaces `current`,
+// which is deleted, no longer selected.
 template <class Handle>
-void SelectNew(HDC dc, Handle made, Handle& current, HGDIOBJ& original) {
-  HGDIOBJ old = SelectObject(dc, made);
-  if (current) {
-    DeleteObject(current);
-  } else {
-    original = old;
-  }
-  current = made;
+void SelectNew(HDC dc, GdiObject<Handle> made, GdiObject<Handle>& current,
+               SelectedObject& selection) {
+  selection.Select(dc, made.Get());
+  current = std::move(made);
 }
+
+int ScreenPixelsPerInch() { return GetDeviceCaps(WindowDc(nullptr).Get(), LOGPIXELSY); }
 
 }  // namespace
 
 GdiCanvas::GdiCanvas(int width, int height) : width_(width), height_(height) {
-  HDC screen = GetDC(nullptr);
-  dc_ = CreateCompatibleDC(screen);
-  bitmap_ = CreateCompatibleBitmap(screen, width, height);
-  ReleaseDC(nullptr, screen);
-  oldBitmap_ = SelectObject(dc_, bitmap_);
+  {
+    const WindowDc screen(nullptr);
+    dc_ = MemoryDc(screen.Get());
+    bitmap_ = ScopedBitmap(CreateCompatibleBitmap(screen.Get(), width, height));
+  }
+  bitmapSelection_.Select(dc_.Get(), bitmap_.Get());
   SelectPen();
   SelectBrush();
   SetFont(Rgb{0, 0, 0}, 8);
   // A new bitmap is white, as an image's canvas starts.
-  ::PatBlt(dc_, 0, 0, width, height, WHITENESS);
+  ::PatBlt(dc_.Get(), 0, 0, width, height, WHITENESS);
 }
 
-GdiCanvas::~GdiCanvas() {
-  SelectObject(dc_, oldPen_);
-  SelectObject(dc_, oldBrush_);
-  SelectObject(dc_, oldFont_);
-  SelectObject(dc_, oldBitmap_);
-  DeleteObject(pen_);
-  DeleteObject(brush_);
-  DeleteObject(font_);
-  DeleteObject(bitmap_);
-  DeleteDC(dc_);
+void GdiCanvas::SelectPen() {
+  SelectNew(dc_.Get(), ScopedPen(CreatePen(PS_SOLID, 1, penColor_)), pen_, penSelection_);
 }
-
-void GdiCanvas::SelectPen() { SelectNew(dc_, CreatePen(PS_SOLID, 1, penColor_), pen_, oldPen_); }
 
 void GdiCanvas::SelectBrush() {
-  SelectNew(dc_, CreateSolidBrush(brushColor_), brush_, oldBrush_);
+  SelectNew(dc_.Get(), ScopedBrush(CreateSolidBrush(brushColor_)), brush_, brushSelection_);
 }
 
 void GdiCanvas::SetPenColor(Rgb color) {
@@ -63,10 +52,10 @@ void GdiCanvas::SetPenColor(Rgb color) {
   SelectPen();
 }
 
-void GdiCanvas::MoveTo(int x, int y) { MoveToEx(dc_, x, y, nullptr); }
+void GdiCanvas::MoveTo(int x, int y) { MoveToEx(dc_.Get(), x, y, nullptr); }
 
 void GdiCanvas::LineTo(int x, int y) {
-  ::LineTo(dc_, x, y);
+  ::LineTo(dc_.Get(), x, y);
   ++draws_;
 }
 
@@ -78,36 +67,34 @@ void GdiCanvas::SetBrushColor(Rgb color) {
 
 void GdiCanvas::FillRect(int left, int top, int right, int bottom) {
   const RECT r{left, top, right, bottom};
-  ::FillRect(dc_, &r, brush_);
+  ::FillRect(dc_.Get(), &r, brush_.Get());
   ++draws_;
 }
 
 void GdiCanvas::Ellipse(int left, int top, int right, int bottom) {
-  ::Ellipse(dc_, left, top, right, bottom);
+  ::Ellipse(dc_.Get(), left, top, right, bottom);
   ++draws_;
 }
 
 void GdiCanvas::SetFont(Rgb color, int points) {
   fontColor_ = Ref(color);
-  if (points == fontPoints_ && font_) return;
+  if (points == fontPoints_ && font_.Get()) return;
   fontPoints_ = points;
-  HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
-  SelectNew(dc_, CreateTahomaFont(height), font_, oldFont_);
+  const int height = -MulDiv(points, ScreenPixelsPerInch(), 72);
+  SelectNew(dc_.Get(), CreateTahomaFont(height), font_, fontSelection_);
 }
 
 void GdiCanvas::TextOut(int x, int y, std::string_view text) {
   const std::wstring wide = WideFromUtf8(text);
-  SetTextColor(dc_, fontColor_);
-  SetBkColor(dc_, brushColor_);
-  SetBkMode(dc_, OPAQUE);
-  ::TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
+  SetTextColor(dc_.Get(), fontColor_);
+  SetBkColor(dc_.Get(), brushColor_);
+  SetBkMode(dc_.Get(), OPAQUE);
+  ::TextOutW(dc_.Get(), x, y, wide.c_str(), static_cast<int>(wide.size()));
   ++draws_;
 }
 
 void GdiCanvas::PaintTo(HDC target, int x, int y) const {
-  BitBlt(target, x, y, width_, height_, dc_, 0, 0, SRCCOPY);
+  BitBlt(target, x, y, width_, height_, dc_.Get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace kavex

@@ -5,13 +5,13 @@
 #include <windows.h>
 
 #include "ui/canvas.h"
+#include "win32/scoped_gdi.h"
 
 namespace kavex {
 
 class GdiCanvas : public Canvas {
  public:
   GdiCanvas(int width, int height);
-  ~GdiCanvas() override;
   GdiCanvas(const GdiCanvas&) = delete;
   GdiCanvas& operator=(const GdiCanvas&) = delete;
 
@@ -39,15 +39,17 @@ class GdiCanvas : public Canvas {
 
   int width_;
   int height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ oldBitmap_ = nullptr;
-  HPEN pen_ = nullptr;
-  HBRUSH brush_ = nullptr;
-  HFONT font_ = nullptr;
-  HGDIOBJ oldPen_ = nullptr;
-  HGDIOBJ oldBrush_ = nullptr;
-  HGDIOBJ oldFont_ = nullptr;
+  // Destroyed from the bottom up: the selections put back what the memory
+  // device context came with before the objects and the context go.
+  MemoryDc dc_;
+  ScopedBitmap bitmap_;
+  ScopedPen pen_;
+  ScopedBrush brush_;
+  ScopedFont font_;
+  SelectedObject bitmapSelection_;
+  SelectedObject penSelection_;
+  SelectedObject brushSelection_;
+  SelectedObject fontSelection_;
   COLORREF penColor_ = RGB(0, 0, 0);
   COLORREF brushColor_ = RGB(255, 255, 255);
   COLORREF fontColor_ = RGB(0, 0, 0);

@@ -11,25 +11,30 @@ constexpr int kCancel = 202;  // not IDCANCEL: Esc does not close the form
 
 }  // namespace
 
-LRESULT CALLBACK TForm4::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (auto* self = Attached<TForm4>(hwnd, msg, lp)) {
-    switch (msg) {
-      case WM_COMMAND:
-        if (HIWORD(wp) == BN_CLICKED && (LOWORD(wp) == kOk || LOWORD(wp) == kCancel)) {
-          self->ok_ = LOWORD(wp) == kOk;
-          if (self->ok_) self->answer_ = WindowText(self->edit_);
-          self->done_ = true;
-        }
-        return 0;
-      case WM_CLOSE:  // the caption's close button: Cancel
-        self->ok_ = false;
-        self->done_ = true;
-        return 0;
-      default:
-        break;
-    }
+LRESULT TForm4::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wp), HIWORD(wp));
+      return 0;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    default:
+      return DefWindowProcW(Handle(), msg, wp, lp);
   }
-  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void TForm4::OnCommand(int id, int code) {
+  if (code != BN_CLICKED || (id != kOk && id != kCancel)) return;
+  ok_ = id == kOk;
+  if (ok_) answer_ = WindowText(edit_);
+  done_ = true;
+}
+
+// The caption's close button: Cancel.
+void TForm4::OnClose() {
+  ok_ = false;
+  done_ = true;
 }
 
 std::optional<std::string> TForm4::Ask(HWND owner, std::string_view caption,
@@ -37,8 +42,8 @@ std::optional<std::string> TForm4::Ask(HWND owner, std::string_view caption,
   const HINSTANCE inst = GetModuleHandleW(nullptr);
   static bool registered = false;
   if (!registered) {
-    registered = RegisterWindowClass(inst, kWindowClass, WindowProc,
-                                     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    registered =
+        RegisterWindowClass(inst, kWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   }
 
   TForm4 form;
@@ -53,23 +58,23 @@ std::optional<std::string> TForm4::Ask(HWND owner, std::string_view caption,
   if (owner) GetWindowRect(owner, &o);
   const int x = o.left + (o.right - o.left - w) / 2;
   const int y = o.top + (o.bottom - o.top - h) / 2;
-  form.hwnd_ = CreateWindowExW(exStyle, kWindowClass, WideFromUtf8(caption).c_str(), style, x, y, w, h, owner,
-                               nullptr, inst, &form);
-  if (!form.hwnd_) return std::nullopt;
+  HWND hwnd = form.MakeWindow(exStyle, kWindowClass, WideFromUtf8(caption).c_str(), style, x, y,
+                              w, h, owner, nullptr, inst);
+  if (!hwnd) return std::nullopt;
 
-  HFONT font = CreateTahomaFont(kFormFontHeight);
+  const ScopedFont font = CreateTahomaFont(kFormFontHeight);
   // Label1 sizes itself to the question.
-  CreateLabel(form.hwnd_, font, WideFromUtf8(label), 14, 11);
-  form.edit_ = CreateChild(form.hwnd_, L"EDIT", WideFromUtf8(preset).c_str(),
-                           WS_TABSTOP | ES_AUTOHSCROLL, 48, 32, 137, 21, 100, font, WS_EX_CLIENTEDGE);
-  CreateChild(form.hwnd_, L"BUTTON", L"OK", WS_TABSTOP | BS_PUSHBUTTON, 40, 71, 75, 25, kOk, font);
-  CreateChild(form.hwnd_, L"BUTTON", L"キャンセル", WS_TABSTOP | BS_PUSHBUTTON, 128, 71, 75, 25,
-              kCancel, font);
+  CreateLabel(hwnd, font.Get(), WideFromUtf8(label), 14, 11);
+  form.edit_ = CreateChild(hwnd, L"EDIT", WideFromUtf8(preset).c_str(), WS_TABSTOP | ES_AUTOHSCROLL,
+                           48, 32, 137, 21, 100, font.Get(), WS_EX_CLIENTEDGE);
+  CreateChild(hwnd, L"BUTTON", L"OK", WS_TABSTOP | BS_PUSHBUTTON, 40, 71, 75, 25, kOk, font.Get());
+  CreateChild(hwnd, L"BUTTON", L"キャンセル", WS_TABSTOP | BS_PUSHBUTTON, 128, 71, 75, 25, kCancel,
+              font.Get());
 
   // Modal: the owner takes no input until the form is closed.
   if (owner) EnableWindow(owner, FALSE);
-  ShowWindow(form.hwnd_, SW_SHOW);
-  SetForegroundWindow(form.hwnd_);
+  ShowWindow(hwnd, SW_SHOW);
+  SetForegroundWindow(hwnd);
   SetFocus(form.edit_);
   SendMessageW(form.edit_, EM_SETSEL, 0, -1);
   MSG msg;
@@ -80,14 +85,13 @@ std::optional<std::string> TForm4::Ask(HWND owner, std::string_view caption,
       break;
     }
     if (got < 0) break;
-    if (!IsDialogMessageW(form.hwnd_, &msg)) {
+    if (!IsDialogMessageW(hwnd, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
   }
   if (owner) EnableWindow(owner, TRUE);
-  DestroyWindow(form.hwnd_);
-  DeleteObject(font);
+  DestroyWindow(hwnd);
   if (owner) SetForegroundWindow(owner);
   if (!form.ok_) return std::nullopt;
   return Utf8FromWide(form.answer_);

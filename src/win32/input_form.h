@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "win32/base_window.h"
+
 namespace kavex {
 
-class TForm4 {
+class TForm4 : public BaseWindow<TForm4> {
  public:
   static constexpr int kClientWidth = 245;
   static constexpr int kClientHeight = 106;
@@ -24,9 +26,13 @@ class TForm4 {
                                         std::string_view label, std::string_view preset);
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  friend class BaseWindow<TForm4>;
+  TForm4() = default;
 
-  HWND hwnd_ = nullptr;
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+  void OnCommand(int id, int code);
+  void OnClose();
+
   HWND edit_ = nullptr;
   bool done_ = false;
   bool ok_ = false;

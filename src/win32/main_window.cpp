@@ -40,11 +40,6 @@ constexpr UINT kTimer1Interval = 500;
 constexpr POINT kGroupBox1{3, 3};
 constexpr POINT kGroupBox2{3, 358};
 
-struct ImageData {
-  MainWindow* window;
-  ImageId id;
-};
-
 // The window logic's mouse events of each image, by ImageId; Image1 has
 // none.
 struct ImageEvents {
@@ -72,46 +67,39 @@ MainWindow::MainWindow(MainFormEnv env) : env_(std::move(env)) {
   form_ = std::make_unique<TForm3>(env_);
 }
 
-MainWindow::~MainWindow() {
-  if (font_) DeleteObject(font_);
-}
+MainWindow::~MainWindow() = default;
 
 bool MainWindow::Create(HINSTANCE instance, int show) {
-  RegisterWindowClass(instance, kWindowClass, WindowProc,
-                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  RegisterWindowClass(instance, kImageClass, ImageProc, nullptr);
+  RegisterWindowClass(instance, kWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  ImageWindow::RegisterWindowClass(instance, kImageClass, nullptr);
 
   // Fixed single border with system menu and minimise box; the client
   // area has the designed size.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   RECT r{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&r, style, FALSE, 0);
-  hwnd_ = CreateWindowExW(0, kWindowClass, kCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                          r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, this);
-  if (!hwnd_) return false;
+  if (!MakeWindow(0, kWindowClass, kCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                  r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance)) {
+    return false;
+  }
   CreateControls();
   created_ = true;
   form_->FormCreate();
   Redraw();
-  ShowWindow(hwnd_, show);
-  UpdateWindow(hwnd_);
+  ShowWindow(Handle(), show);
+  UpdateWindow(Handle());
   return true;
 }
 
 HWND MainWindow::Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y,
                          int w, int h, int id, DWORD exStyle) {
-  return CreateChild(hwnd_, cls, text, style, x, y, w, h, id, font_, exStyle);
+  return CreateChild(Handle(), cls, text, style, x, y, w, h, id, font_.Get(), exStyle);
 }
 
 void MainWindow::CreateControls() {
   font_ = CreateTahomaFont(kFormFontHeight);
-  auto image = [&](ImageId id, int ctrlId, int x, int y) {
-    const PixelSize size = ImageSize(id);
-    HWND img = CreateChild(hwnd_, kImageClass, L"", 0, x, y, size.width, size.height, ctrlId,
-                           nullptr);
-    SetWindowLongPtrW(img, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(new ImageData{this, id}));
-    images_[static_cast<std::size_t>(id)] = img;
+  auto image = [&](ImageId id, int controlId, int x, int y) {
+    images_[static_cast<std::size_t>(id)].Create(*this, id, controlId, x, y);
   };
   image(ImageId::Image1, kImage1, 8, 47);
   image(ImageId::Image2, kImage2, 338, 8);
@@ -122,9 +110,9 @@ void MainWindow::CreateControls() {
   const int g1x = kGroupBox1.x, g1y = kGroupBox1.y;
   // Labels lie above the edits next to them: a caption a little longer than
   // its room stays readable over the edit's border.
-  CreateLabel(hwnd_, font_, L"パン", g1x + 5, g1y + 10);
-  CreateLabel(hwnd_, font_, L"スイング", g1x + 94, g1y + 10);
-  CreateLabel(hwnd_, font_, L"尺度", g1x + 190, g1y + 10);
+  CreateLabel(Handle(), font_.Get(), L"パン", g1x + 5, g1y + 10);
+  CreateLabel(Handle(), font_.Get(), L"スイング", g1x + 94, g1y + 10);
+  CreateLabel(Handle(), font_.Get(), L"尺度", g1x + 190, g1y + 10);
   const DWORD edit = WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL | WS_CLIPSIBLINGS;
   edits_[1] = Control(L"EDIT", L"45", edit, g1x + 27, g1y + 7, 25, 21, kEdit4, WS_EX_CLIENTEDGE);
   edits_[2] = Control(L"EDIT", L"0", edit, g1x + 134, g1y + 7, 25, 21, kEdit5, WS_EX_CLIENTEDGE);
@@ -169,55 +157,36 @@ void MainWindow::CreateControls() {
 void MainWindow::Redraw() {
   for (std::size_t i = 0; i < images_.size(); ++i) {
     const unsigned long long draws = canvases_[i]->DrawCount();
-    if (!images_[i] || draws == shownDraws_[i]) continue;
+    if (!images_[i].Handle() || draws == shownDraws_[i]) continue;
     shownDraws_[i] = draws;
-    InvalidateRect(images_[i], nullptr, FALSE);
+    InvalidateRect(images_[i].Handle(), nullptr, FALSE);
   }
 }
 
-LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = Attached<MainWindow>(hwnd, msg, lp);
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
-  return self->Handle(msg, wp, lp);
-}
-
-LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND:
       OnCommand(LOWORD(wp), HIWORD(wp));
       return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
-      if (LOWORD(wp) == SB_THUMBPOSITION) OnScroll(reinterpret_cast<HWND>(lp));
+      OnScroll(LOWORD(wp), reinterpret_cast<HWND>(lp));
       return 0;
     case WM_TIMER:
-      if (wp == kTimer1) {
-        form_->Timer1Timer();
-        Redraw();
-      }
+      OnTimer(wp);
       return 0;
     case WM_SETCURSOR:
-      if (!waitCursor_) return DefWindowProcW(hwnd_, msg, wp, lp);
-      SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-      return TRUE;
+      return OnSetCursor(msg, wp, lp);
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
-      // Windows ends the session with the program open: no WM_DESTROY may
-      // follow, so the settings are written now.
-      if (wp) {
-        KillTimer(hwnd_, kTimer1);
-        form_->FormDestroy();
-      }
+      OnEndSession(wp != 0);
       return 0;
     case WM_DESTROY:
-      KillTimer(hwnd_, kTimer1);
-      form_->FormDestroy();
-      PostQuitMessage(0);
+      OnDestroy();
       return 0;
     default:
-      return DefWindowProcW(hwnd_, msg, wp, lp);
+      return DefWindowProcW(Handle(), msg, wp, lp);
   }
 }
 
@@ -251,7 +220,8 @@ void MainWindow::OnCommand(int id, int code) {
   Redraw();
 }
 
-void MainWindow::OnScroll(HWND from) {
+void MainWindow::OnScroll(int code, HWND from) {
+  if (code != SB_THUMBPOSITION) return;
   if (from == updowns_[0]) {
     form_->UpDown1Click();
   } else if (from == updowns_[1]) {
@@ -260,66 +230,108 @@ void MainWindow::OnScroll(HWND from) {
   Redraw();
 }
 
-LRESULT CALLBACK MainWindow::ImageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* data = reinterpret_cast<ImageData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (msg == WM_NCDESTROY && data) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    delete data;
-    return DefWindowProcW(hwnd, msg, wp, lp);
-  }
-  if (!data) return DefWindowProcW(hwnd, msg, wp, lp);
-  return data->window->HandleImage(data->id, hwnd, msg, wp, lp);
+void MainWindow::OnTimer(UINT_PTR id) {
+  if (id != kTimer1) return;
+  form_->Timer1Timer();
+  Redraw();
 }
 
-LRESULT MainWindow::HandleImage(ImageId id, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  const int x = GET_X_LPARAM(lp);
-  const int y = GET_Y_LPARAM(lp);
-  const int index = static_cast<int>(id);
-  const ImageEvents& on = kImageEvents[index];
-  TForm3& form = *form_;
+LRESULT MainWindow::OnSetCursor(UINT msg, WPARAM wp, LPARAM lp) {
+  if (!waitCursor_) return DefWindowProcW(Handle(), msg, wp, lp);
+  SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  return TRUE;
+}
+
+// Windows ends the session with the program open: no WM_DESTROY may follow,
+// so the settings are written now.
+void MainWindow::OnEndSession(bool ending) {
+  if (!ending) return;
+  KillTimer(Handle(), kTimer1);
+  form_->FormDestroy();
+}
+
+void MainWindow::OnDestroy() {
+  KillTimer(Handle(), kTimer1);
+  form_->FormDestroy();
+  PostQuitMessage(0);
+}
+
+// --- The images ---
+
+bool MainWindow::ImageWindow::Create(MainWindow& owner, ImageId id, int controlId, int x, int y) {
+  owner_ = &owner;
+  id_ = id;
+  const PixelSize size = ImageSize(id);
+  HWND parent = owner.Handle();
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+  return MakeWindow(0, kImageClass, L"", WS_CHILD | WS_VISIBLE, x, y, size.width, size.height,
+                    parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
+                    instance) != nullptr;
+}
+
+LRESULT MainWindow::ImageWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      canvases_[static_cast<std::size_t>(index)]->PaintTo(dc, 0, 0);
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      owner_->PaintImage(*this);
       return 0;
-    }
     case WM_ERASEBKGND:
       return 1;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      // The image keeps the mouse while a button is down, so a drag past
-      // its border is still seen (and ends there).
-      SetCapture(hwnd);
-      if (msg == WM_LBUTTONDOWN) pressedImage_ = index;
-      if (on.down) (form.*on.down)(x, y);
-      Redraw();
+      owner_->OnImageButtonDown(*this, msg, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return 0;
     case WM_MOUSEMOVE:
-      // Without a drag the logic draws nothing, and Redraw invalidates
-      // nothing either.
-      if (on.move) (form.*on.move)(x, y);
-      Redraw();
+      owner_->OnImageMouseMove(*this, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
-      if (GetCapture() == hwnd) ReleaseCapture();
-      RECT client;
-      GetClientRect(hwnd, &client);
-      const bool click = msg == WM_LBUTTONUP && pressedImage_ == index &&
-                         PtInRect(&client, POINT{x, y});
-      if (msg == WM_LBUTTONUP) pressedImage_ = -1;
-      if (click && on.click) (form.*on.click)();
-      if (on.up) (form.*on.up)(x, y);
-      Redraw();
+    case WM_MBUTTONUP:
+      owner_->OnImageButtonUp(*this, msg, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return 0;
-    }
     default:
-      return DefWindowProcW(hwnd, msg, wp, lp);
+      return DefWindowProcW(Handle(), msg, wp, lp);
   }
+}
+
+void MainWindow::PaintImage(const ImageWindow& image) {
+  const PaintDc dc(image.Handle());
+  canvases_[static_cast<std::size_t>(image.Id())]->PaintTo(dc.Get(), 0, 0);
+}
+
+void MainWindow::OnImageButtonDown(const ImageWindow& image, UINT msg, int x, int y) {
+  const ImageEvents& on = kImageEvents[static_cast<int>(image.Id())];
+  TForm3& form = *form_;
+  // The image keeps the mouse while a button is down, so a drag past its
+  // border is still seen (and ends there).
+  SetCapture(image.Handle());
+  if (msg == WM_LBUTTONDOWN) pressedImage_ = static_cast<int>(image.Id());
+  if (on.down) (form.*on.down)(x, y);
+  Redraw();
+}
+
+void MainWindow::OnImageMouseMove(const ImageWindow& image, int x, int y) {
+  const ImageEvents& on = kImageEvents[static_cast<int>(image.Id())];
+  TForm3& form = *form_;
+  // Without a drag the logic draws nothing, and Redraw invalidates nothing
+  // either.
+  if (on.move) (form.*on.move)(x, y);
+  Redraw();
+}
+
+void MainWindow::OnImageButtonUp(const ImageWindow& image, UINT msg, int x, int y) {
+  const int index = static_cast<int>(image.Id());
+  const ImageEvents& on = kImageEvents[index];
+  TForm3& form = *form_;
+  if (GetCapture() == image.Handle()) ReleaseCapture();
+  RECT client;
+  GetClientRect(image.Handle(), &client);
+  const bool click =
+      msg == WM_LBUTTONUP && pressedImage_ == index && PtInRect(&client, POINT{x, y});
+  if (msg == WM_LBUTTONUP) pressedImage_ = -1;
+  if (click && on.click) (form.*on.click)();
+  if (on.up) (form.*on.up)(x, y);
+  Redraw();
 }
 
 // --- MainControls ---
@@ -364,9 +376,9 @@ void MainWindow::SetTimerEnabled(bool enabled) {
   if (enabled == timerEnabled_) return;
   timerEnabled_ = enabled;
   if (enabled) {
-    SetTimer(hwnd_, kTimer1, kTimer1Interval, nullptr);
+    SetTimer(Handle(), kTimer1, kTimer1Interval, nullptr);
   } else {
-    KillTimer(hwnd_, kTimer1);
+    KillTimer(Handle(), kTimer1);
   }
 }
 
@@ -385,8 +397,8 @@ void MainWindow::BringToFront() {
   DWORD lockTimeout = 0;
   SystemParametersInfoW(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &lockTimeout, 0);
   SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, nullptr, 0);
-  if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
-  SetForegroundWindow(hwnd_);
+  if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
+  SetForegroundWindow(Handle());
   SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0,
                         reinterpret_cast<PVOID>(static_cast<ULONG_PTR>(lockTimeout)), 0);
   if (attached) AttachThreadInput(foregroundThread, ownThread, FALSE);
@@ -399,7 +411,7 @@ void MainWindow::SetWaitCursor(bool on) {
 
 void MainWindow::ShowDrawnImages() {
   Redraw();
-  RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 PixelSize MainWindow::ScreenSize() const {
@@ -408,18 +420,18 @@ PixelSize MainWindow::ScreenSize() const {
 
 PixelSize MainWindow::WindowSize() const {
   RECT r{};
-  GetWindowRect(hwnd_, &r);
+  GetWindowRect(Handle(), &r);
   return PixelSize{r.right - r.left, r.bottom - r.top};
 }
 
 PixelPoint MainWindow::WindowPosition() const {
   RECT r{};
-  GetWindowRect(hwnd_, &r);
+  GetWindowRect(Handle(), &r);
   return PixelPoint{r.left, r.top};
 }
 
 void MainWindow::SetWindowPosition(PixelPoint position) {
-  SetWindowPos(hwnd_, nullptr, position.x, position.y, 0, 0,
+  SetWindowPos(Handle(), nullptr, position.x, position.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

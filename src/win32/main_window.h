@@ -9,11 +9,13 @@
 #include <memory>
 
 #include "ui/main_form.h"
+#include "win32/base_window.h"
 #include "win32/gdi_canvas.h"
+#include "win32/scoped_gdi.h"
 
 namespace kavex {
 
-class MainWindow : public MainControls {
+class MainWindow : public BaseWindow<MainWindow>, public MainControls {
  public:
   // The window logic's other partners (CAD link, clock, dialogs, paths);
   // Controls is filled in by the window itself.
@@ -22,7 +24,6 @@ class MainWindow : public MainControls {
 
   // Creates the window and its controls, runs FormCreate and shows it.
   bool Create(HINSTANCE instance, int show);
-  HWND Handle() const { return hwnd_; }
 
   // MainControls
   std::string EditText(EditId edit) const override;
@@ -55,26 +56,51 @@ class MainWindow : public MainControls {
   static constexpr const wchar_t* kImageClass = L"KavexImage";
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  static LRESULT CALLBACK ImageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT HandleImage(ImageId id, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  friend class BaseWindow<MainWindow>;
+
+  // One image of the main window (Image1, Image2 or Image3): a child
+  // window of kImageClass whose paint and mouse messages go to the main
+  // window's handlers with the image's id.
+  class ImageWindow : public BaseWindow<ImageWindow> {
+   public:
+    // The image `id` of `owner` at (x, y) in its designed size, with the
+    // control id `controlId`.
+    bool Create(MainWindow& owner, ImageId id, int controlId, int x, int y);
+    ImageId Id() const { return id_; }
+
+   private:
+    friend class BaseWindow<ImageWindow>;
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+
+    MainWindow* owner_ = nullptr;
+    ImageId id_ = ImageId::Image1;
+  };
+
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+  void OnCommand(int id, int code);
+  void OnScroll(int code, HWND from);
+  void OnTimer(UINT_PTR id);
+  LRESULT OnSetCursor(UINT msg, WPARAM wp, LPARAM lp);
+  void OnEndSession(bool ending);
+  void OnDestroy();
+
+  void PaintImage(const ImageWindow& image);
+  void OnImageButtonDown(const ImageWindow& image, UINT msg, int x, int y);
+  void OnImageMouseMove(const ImageWindow& image, int x, int y);
+  void OnImageButtonUp(const ImageWindow& image, UINT msg, int x, int y);
 
   void CreateControls();
   HWND Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
                int id, DWORD exStyle = 0);
-  void OnCommand(int id, int code);
-  void OnScroll(HWND from);
   void Redraw();
 
   MainFormEnv env_;
   std::unique_ptr<TForm3> form_;
-  HWND hwnd_ = nullptr;
-  HFONT font_ = nullptr;
+  ScopedFont font_;
   std::array<HWND, 3> edits_{};    // Edit1, Edit4, Edit5
   std::array<HWND, 4> checks_{};   // CheckBox1 .. CheckBox4
   std::array<HWND, 2> updowns_{};  // UpDown1, UpDown2
-  std::array<HWND, 3> images_{};   // Image1, Image2, Image3
+  std::array<ImageWindow, 3> images_;  // Image1, Image2, Image3
   std::array<std::unique_ptr<GdiCanvas>, 3> canvases_;
   // Each canvas's DrawCount() when its image was last invalidated.
   std::array<unsigned long long, 3> shownDraws_{};

@@ -2,22 +2,10 @@
 
 namespace kavex {
 
-bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc,
-                         HBRUSH background) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.hbrBackground = background;
-  wc.lpszClassName = name;
-  return RegisterClassExW(&wc) != 0;
-}
-
-HFONT CreateTahomaFont(int height) {
-  return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+ScopedFont CreateTahomaFont(int height) {
+  return ScopedFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
 }
 
 HWND CreateChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y,
@@ -30,12 +18,12 @@ HWND CreateChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD sty
 }
 
 HWND CreateLabel(HWND parent, HFONT font, std::wstring_view text, int x, int y) {
-  HDC dc = GetDC(parent);
-  HGDIOBJ old = SelectObject(dc, font);
   SIZE size{};
-  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(parent, dc);
+  {
+    const WindowDc dc(parent);
+    const SelectedObject inFont(dc.Get(), font);
+    GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &size);
+  }
   const std::wstring caption(text);
   return CreateChild(parent, L"STATIC", caption.c_str(), SS_LEFT | SS_NOPREFIX, x, y, size.cx,
                      size.cy, -1, font);
@@ -47,14 +35,6 @@ std::wstring WindowText(HWND hwnd) {
   const int got = GetWindowTextW(hwnd, text.data(), n + 1);
   text.resize(static_cast<std::size_t>(got < 0 ? 0 : got));
   return text;
-}
-
-void* AttachedObject(HWND hwnd, UINT msg, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  }
-  return reinterpret_cast<void*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 void DispatchPendingPaints() {

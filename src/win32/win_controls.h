@@ -1,5 +1,5 @@
-// The plumbing shared by the program's windows: their classes, the form
-// font, child controls, texts, and the object behind a window.
+// The plumbing shared by the program's windows: the form font, child
+// controls, texts and painting.
 #pragma once
 
 #include <windows.h>
@@ -7,17 +7,14 @@
 #include <string>
 #include <string_view>
 
-namespace kavex {
+#include "win32/scoped_gdi.h"
 
-// Registers a window class with the arrow cursor and `background` (null:
-// none). False when the class could not be registered.
-bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc,
-                         HBRUSH background);
+namespace kavex {
 
 // Tahoma of `height` (as CreateFont takes it: negative for the character
 // height in pixels). kFormFontHeight is the forms' 8 points.
 inline constexpr int kFormFontHeight = -11;
-HFONT CreateTahomaFont(int height);
+ScopedFont CreateTahomaFont(int height);
 
 // A visible child control of `parent` (WS_CHILD | WS_VISIBLE | `style`)
 // with the control id `id` (-1: none), in `font` unless that is null.
@@ -34,14 +31,5 @@ void DispatchPendingPaints();
 
 // The whole text of a window.
 std::wstring WindowText(HWND hwnd);
-
-// The object a window was created for (the lpParam of CreateWindowEx),
-// kept in its user data from WM_NCCREATE on; null for the messages before.
-// Called first thing by the window procedure with every message.
-void* AttachedObject(HWND hwnd, UINT msg, LPARAM lp);
-template <class T>
-T* Attached(HWND hwnd, UINT msg, LPARAM lp) {
-  return static_cast<T*>(AttachedObject(hwnd, msg, lp));
-}
 
 }  // namespace kavex

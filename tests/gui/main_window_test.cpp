@@ -148,6 +148,71 @@ TEST_F(MainWindowTest, LayoutClicksAndSettings) {
   EXPECT_TRUE(again.WaitForExit(10000));
 }
 
+// The thread's keyboard focus in the program that shows `window`.
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+  return info.hwndFocus;
+}
+
+// The mouse on each image reaches that image's view, each case in a program
+// of its own: a drag on the top view (Image2) with any button moves the
+// camera and turns the pan (Edit4) toward the origin, until it leaves the
+// image; a left click, pressed and released on a camera view, puts the
+// focus in that view's edit; the preview (Image1) takes no mouse input.
+TEST_F(MainWindowTest, TheMouseOnEachImageReachesItsOwnView) {
+  enum Focus { kUnchanged, kPan, kSwing };
+  const struct {
+    const char* name;
+    POINT image;  // the image's top-left corner in the client area
+    UINT down, up;
+    POINT from, to;    // in the image: pressed, then moved to and released
+    const wchar_t* pan;  // Edit4 afterwards; the camera starts at (25, 175)
+    Focus focus;
+  } cases[] = {
+      {"left drag on the top view", {338, 8}, WM_LBUTTONDOWN, WM_LBUTTONUP, {25, 175}, {100, 150},
+       L"63", kPan},
+      {"right drag on the top view", {338, 8}, WM_RBUTTONDOWN, WM_RBUTTONUP, {25, 175}, {100, 150},
+       L"63", kUnchanged},
+      {"left drag off the top view", {338, 8}, WM_LBUTTONDOWN, WM_LBUTTONUP, {25, 175}, {250, 150},
+       L"45", kUnchanged},
+      {"left click on the side view", {338, 214}, WM_LBUTTONDOWN, WM_LBUTTONUP, {100, 100},
+       {100, 100}, L"45", kSwing},
+      {"left drag on the preview", {8, 47}, WM_LBUTTONDOWN, WM_LBUTTONUP, {25, 175}, {100, 150},
+       L"45", kUnchanged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KavexProcess kavex(exe);
+    ASSERT_TRUE(kavex.Started());
+    HWND main = kavex.WaitForWindow();
+    ASSERT_NE(main, nullptr);
+    const std::vector<ChildWindow> children = ChildWindows(main);
+    HWND image = nullptr;
+    for (const ChildWindow& w : children) {
+      if (w.cls == MainWindow::kImageClass && w.rect.left == c.image.x && w.rect.top == c.image.y) {
+        image = w.hwnd;
+      }
+    }
+    ASSERT_NE(image, nullptr);
+    const ChildWindow* pan = Find(children, L"45", 30, 10);
+    const ChildWindow* swing = Find(children, L"0", 137, 10);
+    ASSERT_NE(pan, nullptr);
+    ASSERT_NE(swing, nullptr);
+    const HWND focusBefore = FocusOf(main);
+
+    const WPARAM held = c.down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON;
+    SendMessageW(image, c.down, held, MAKELPARAM(c.from.x, c.from.y));
+    SendMessageW(image, WM_MOUSEMOVE, held, MAKELPARAM(c.to.x, c.to.y));
+    SendMessageW(image, c.up, 0, MAKELPARAM(c.to.x, c.to.y));
+
+    EXPECT_EQ(TextOf(pan->hwnd), c.pan);
+    const HWND focus = c.focus == kPan ? pan->hwnd : c.focus == kSwing ? swing->hwnd : focusBefore;
+    EXPECT_EQ(FocusOf(main), focus);
+  }
+}
+
 // Windows ends the session with the program open: the settings are
 // written then, though no WM_DESTROY follows.
 TEST_F(MainWindowTest, TheSettingsAreWrittenWhenTheSessionEnds) {

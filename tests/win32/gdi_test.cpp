@@ -1,0 +1,226 @@
+// The GDI owners give back each handle once, and after what they selected
+// is out of the device context; the canvas of the main window's images
+// draws with the pen, brush and font it was last given.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "win32/gdi_canvas.h"
+#include "win32/scoped_gdi.h"
+
+namespace kavex {
+namespace {
+
+bool Exists(HGDIOBJ object) { return GetObjectType(object) != 0; }
+
+HPEN NewPen() { return CreatePen(PS_SOLID, 1, RGB(10, 20, 30)); }
+
+TEST(ScopedGdi, AnObjectIsDeletedByItsLastOwnerOnly) {
+  const HPEN first = NewPen();
+  const HPEN second = NewPen();
+  {
+    ScopedPen a(first);
+    ScopedPen b(std::move(a));
+    EXPECT_EQ(a.Get(), nullptr);
+    EXPECT_TRUE(Exists(first));
+    ScopedPen c(second);
+    c = std::move(b);  // gives `second` up
+    EXPECT_FALSE(Exists(second));
+    EXPECT_TRUE(Exists(first));
+    EXPECT_EQ(c.Get(), first);
+  }
+  EXPECT_FALSE(Exists(first));
+}
+
+TEST(ScopedGdi, AMemoryDcIsDeletedByItsLastOwnerOnly) {
+  HDC handle = nullptr;
+  {
+    MemoryDc dc(nullptr);
+    handle = dc.Get();
+    MemoryDc moved(std::move(dc));
+    EXPECT_EQ(dc.Get(), nullptr);
+    EXPECT_EQ(GetObjectType(handle), static_cast<DWORD>(OBJ_MEMDC));
+  }
+  EXPECT_FALSE(Exists(handle));
+}
+
+// The pens are deleted while the device context lives on: a pen still
+// selected there would not go.
+TEST(ScopedGdi, TheObjectASelectionReplacedComesBack) {
+  const MemoryDc dc(nullptr);
+  const HGDIOBJ original = GetCurrentObject(dc.Get(), OBJ_PEN);
+  const HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  const HPEN green = CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
+  {
+    const ScopedPen redOwner(red);
+    const ScopedPen greenOwner(green);
+    SelectedObject selection(dc.Get(), red);
+    EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_PEN), red);
+    selection.Select(dc.Get(), green);
+    EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_PEN), green);
+  }
+  EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_PEN), original);
+  EXPECT_FALSE(Exists(red));
+  EXPECT_FALSE(Exists(green));
+}
+
+// The canvas's pixels, as PaintTo copies them onto a 32-bit bitmap.
+class Pixels {
+ public:
+  explicit Pixels(const GdiCanvas& canvas) : width_(canvas.Width()), height_(canvas.Height()) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    const MemoryDc dc(nullptr);
+    void* bits = nullptr;
+    const ScopedBitmap target(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const SelectedObject selected(dc.Get(), target.Get());
+    canvas.PaintTo(dc.Get(), 0, 0);
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    pixels_.assign(first, first + static_cast<std::size_t>(width_) * height_);
+  }
+
+  Rgb At(int x, int y) const {
+    const std::uint32_t p = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    return Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+               static_cast<std::uint8_t>(p)};
+  }
+  // Whether a pixel of columns left .. right - 1 has this colour.
+  bool Has(int left, int right, Rgb color) const {
+    for (int y = 0; y < height_; ++y)
+      for (int x = left; x < right; ++x)
+        if (At(x, y) == color) return true;
+    return false;
+  }
+  // How many rows of columns left .. right - 1 hold a pixel that is not
+  // white.
+  int InkRows(int left, int right) const {
+    int rows = 0;
+    for (int y = 0; y < height_; ++y) {
+      for (int x = left; x < right; ++x) {
+        if (!(At(x, y) == colors::White)) {
+          ++rows;
+          break;
+        }
+      }
+    }
+    return rows;
+  }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+constexpr Rgb kRed{255, 0, 0};
+
+struct Dot {
+  int x, y;
+  Rgb color;
+};
+
+TEST(GdiCanvas, DrawsWithThePenAndBrushItWasLastGiven) {
+  const struct {
+    const char* name;
+    std::function<void(Canvas&)> draw;
+    std::vector<Dot> dots;
+    unsigned long long draws;
+  } cases[] = {
+      {"a new canvas is white", [](Canvas&) {},
+       {{0, 0, colors::White}, {63, 47, colors::White}}, 0},
+      {"the pen starts black",
+       [](Canvas& c) {
+         c.MoveTo(2, 5);
+         c.LineTo(12, 5);
+       },
+       {{2, 5, colors::Black}, {11, 5, colors::Black}}, 1},
+      {"a line leaves out its last pixel",
+       [](Canvas& c) {
+         c.SetPenColor(kRed);
+         c.MoveTo(2, 5);
+         c.LineTo(12, 5);
+       },
+       {{2, 5, kRed}, {11, 5, kRed}, {12, 5, colors::White}}, 1},
+      {"each new pen replaces the one before",
+       [](Canvas& c) {
+         c.SetPenColor(kRed);
+         c.SetPenColor(colors::Green);
+         c.MoveTo(0, 10);
+         c.LineTo(10, 10);
+         c.SetPenColor(kRed);
+         c.MoveTo(0, 20);
+         c.LineTo(10, 20);
+       },
+       {{5, 10, colors::Green}, {5, 20, kRed}}, 2},
+      {"a fill leaves out the right and bottom edges",
+       [](Canvas& c) {
+         c.SetBrushColor(colors::Yellow);
+         c.FillRect(10, 10, 20, 20);
+       },
+       {{10, 10, colors::Yellow}, {19, 19, colors::Yellow}, {20, 19, colors::White},
+        {19, 20, colors::White}},
+       1},
+      {"each new brush replaces the one before",
+       [](Canvas& c) {
+         c.SetBrushColor(colors::Yellow);
+         c.SetBrushColor(colors::Gray);
+         c.FillRect(0, 0, 10, 10);
+         c.SetBrushColor(colors::Yellow);
+         c.FillRect(20, 0, 30, 10);
+       },
+       {{5, 5, colors::Gray}, {25, 5, colors::Yellow}}, 2},
+      {"an ellipse is outlined with the pen and filled with the brush",
+       [](Canvas& c) {
+         c.SetPenColor(colors::Blue);
+         c.SetBrushColor(colors::Aqua);
+         c.Ellipse(10, 10, 31, 31);
+       },
+       {{20, 20, colors::Aqua}, {10, 20, colors::Blue}, {10, 10, colors::White}}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GdiCanvas canvas(64, 48);
+    c.draw(canvas);
+    const Pixels pixels(canvas);
+    for (const Dot& d : c.dots) {
+      const Rgb got = pixels.At(d.x, d.y);
+      EXPECT_TRUE(got == d.color) << "at " << d.x << "," << d.y << ": " << int{got.r} << " "
+                                  << int{got.g} << " " << int{got.b};
+    }
+    EXPECT_EQ(canvas.DrawCount(), c.draws);
+  }
+}
+
+// "H" at 8 points, at 16 points and at 8 points again, side by side.
+TEST(GdiCanvas, TextTakesTheLastFontOnACellOfTheBrushColour) {
+  GdiCanvas canvas(200, 60);
+  canvas.SetBrushColor(colors::Yellow);
+  canvas.SetFont(colors::Blue, 8);
+  canvas.TextOut(2, 2, "H");
+  canvas.SetFont(colors::Blue, 16);
+  canvas.TextOut(60, 2, "H");
+  canvas.SetFont(kRed, 8);
+  canvas.TextOut(140, 2, "H");
+  EXPECT_EQ(canvas.DrawCount(), 3u);
+
+  const Pixels pixels(canvas);
+  EXPECT_TRUE(pixels.At(2, 2) == colors::Yellow);
+  EXPECT_TRUE(pixels.Has(0, 50, colors::Blue));
+  EXPECT_TRUE(pixels.Has(140, 200, kRed));
+  EXPECT_FALSE(pixels.Has(140, 200, colors::Blue));
+  const int small = pixels.InkRows(0, 50);
+  EXPECT_GT(small, 0);
+  EXPECT_GT(pixels.InkRows(60, 130), small);
+  EXPECT_EQ(pixels.InkRows(140, 200), small);
+}
+
+}  // namespace
+}  // namespace kavex
