@@ -69,10 +69,9 @@ using KindTag = std::integral_constant<Kind, K>;
 
 // Calls f(KindTag<kind>, record) with the open record `record` as the type
 // its `kind` names; with no record open, returns a value-initialised result
-// without calling f. Inlined, so that Apply is one switch as if written out
-// per kind.
+// without calling f.
 template <class F>
-[[gnu::always_inline]] inline auto VisitRecord(Kind kind, void* record, F&& f) {
+auto VisitRecord(Kind kind, void* record, F&& f) {
   using Result = decltype(f(KindTag<Kind::Line>(), std::declval<TAcadLineBlk&>()));
   switch (kind) {
     case Kind::Line: return f(KindTag<Kind::Line>(), *static_cast<TAcadLineBlk*>(record));

@@ -109,12 +109,10 @@ inline constexpr auto kReadTable = MakeTable<T>();
 
 // Fills the field `code` names in `table` from `value`. True for a group
 // the table does not read; false when a value that must be an integer or a
-// real is not one (a read error), leaving the field as it was. Always
-// inlined: most pairs of a file go through it.
+// real is not one (a read error), leaving the field as it was.
 template <class R, std::size_t N>
-[[gnu::always_inline]] inline bool ApplyField(const FieldTable<R, N>& table, R& record,
-                                              std::int32_t code, std::string_view value,
-                                              const DxfTextDecoder& text) {
+bool ApplyField(const FieldTable<R, N>& table, R& record, std::int32_t code,
+                std::string_view value, const DxfTextDecoder& text) {
   const FieldRule<R>* rule = table.Find(code);
   if (rule == nullptr) return true;  // a group this kind does not keep
   switch (rule->conv) {

@@ -361,7 +361,7 @@ void ForEachField(R& record, F&& f) {
 namespace field_detail {
 
 template <class R, std::size_t I>
-[[gnu::always_inline]] inline void SetStart(R& record) {
+void SetStart(R& record) {
   constexpr const auto& row = std::get<I>(Fields<R>::rows);
   if constexpr (!row.hasStart) {
     return;
@@ -394,7 +394,7 @@ constexpr std::size_t MemberCount() {
 
 // Gives the fields of `record`, a new (zeroed) record, their start values.
 template <class R>
-[[gnu::always_inline]] inline void SetStartValues(R& record) {
+void SetStartValues(R& record) {
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     (field_detail::SetStart<R, I>(record), ...);
   }(std::make_index_sequence<std::tuple_size_v<decltype(Fields<R>::rows)>>());
