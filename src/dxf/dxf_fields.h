@@ -111,8 +111,8 @@ inline constexpr auto kReadTable = MakeTable<T>();
 // the table does not read; false when a value that must be an integer or a
 // real is not one (a read error), leaving the field as it was.
 template <class R, std::size_t N>
-bool ApplyField(const FieldTable<R, N>& table, R& record, std::int32_t code,
-                std::string_view value, const DxfTextDecoder& text) {
+inline bool ApplyField(const FieldTable<R, N>& table, R& record, std::int32_t code,
+                       std::string_view value, const DxfTextDecoder& text) {
   const FieldRule<R>* rule = table.Find(code);
   if (rule == nullptr) return true;  // a group this kind does not keep
   switch (rule->conv) {
