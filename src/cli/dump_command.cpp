@@ -7,6 +7,7 @@
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_to_lines.h"
+#include "dxf/entity_fields.h"
 
 namespace kavex {
 
@@ -29,175 +30,6 @@ const char* const kDumpHelp =
 
 namespace {
 
-void Put(JsonRecord& j, const TLayer& r) {
-  j.Field("Name", r.Name);
-  j.Field("color", r.color);
-  j.Field("code70", r.code70);
-  j.Field("ltype", r.ltype);
-  j.Field("visible", r.visible);
-  j.Field("Comment", r.Comment);
-}
-
-void Put(JsonRecord& j, const TBlockBlk& r) {
-  j.Field("name", r.name);
-  j.Field("layer", r.layer);
-  j.Field("ltype", r.ltype);
-  j.Field("base", r.base);
-  j.Field("layindex", r.layindex);
-}
-
-void Put(JsonRecord& j, const TAcadLineBlk& r) {
-  j.Field("bname", r.bname);
-  j.Field("layer", r.layer);
-  j.Field("ltype", r.ltype);
-  j.Field("color", r.color);
-  j.Field("st", r.st);
-  j.Field("ed", r.ed);
-  j.Field("PenColor", r.PenColor);
-  j.Field("PenStyle", r.PenStyle);
-  j.Field("code67", r.code67);
-  j.Field("code210", r.code210);
-  j.Field("layindex", r.layindex);
-  j.Field("atsumi", r.atsumi);
-  j.Field("convtype", r.convtype);
-}
-
-void Put(JsonRecord& j, const TCircleBlk& r) {
-  j.Field("bname", r.bname);
-  j.Field("layer", r.layer);
-  j.Field("ltype", r.ltype);
-  j.Field("color", r.color);
-  j.Field("center", r.center);
-  j.Field("hankei", r.hankei);
-  j.Field("PenColor", r.PenColor);
-  j.Field("PenStyle", r.PenStyle);
-  j.Field("code67", r.code67);
-  j.Field("code210", r.code210);
-  j.Field("layindex", r.layindex);
-  j.Field("atsumi", r.atsumi);
-}
-
-void Put(JsonRecord& j, const TArcBlk& r) {
-  j.Field("bname", r.bname);
-  j.Field("layer", r.layer);
-  j.Field("ltype", r.ltype);
-  j.Field("color", r.color);
-  j.Field("center", r.center);
-  j.Field("hankei", r.hankei);
-  j.Field("st", r.st);
-  j.Field("ed", r.ed);
-  j.Field("PenColor", r.PenColor);
-  j.Field("PenStyle", r.PenStyle);
-  j.Field("code67", r.code67);
-  j.Field("code210", r.code210);
-  j.Field("layindex", r.layindex);
-  j.Field("atsumi", r.atsumi);
-}
-
-void Put(JsonRecord& j, const TInsertBlk& r) {
-  j.Field("name", r.name);
-  j.Field("layer", r.layer);
-  j.Field("ltype", r.ltype);
-  j.Field("base", r.base);
-  j.Field("scale", r.scale);
-  j.Field("color", r.color);
-  j.Field("rotate", r.rotate);
-  j.Field("code66", r.code66);
-  j.Field("PenColor", r.PenColor);
-  j.Field("PenStyle", r.PenStyle);
-  j.Field("code67", r.code67);
-  j.Field("code210", r.code210);
-  j.Field("layindex", r.layindex);
-}
-
-void Put(JsonRecord& j, const TLwpBlk& r) {
-  j.Field("bname", r.bname);
-  j.Field("layer", r.layer);
-  j.Field("ltype", r.ltype);
-  j.Field("ihand", r.ihand);
-  j.Field("color", r.color);
-  j.Field("code67", r.code67);
-  j.Field("code70", r.code70);
-  j.Field("code71", r.code71);
-  j.Field("code72", r.code72);
-  j.Field("code73", r.code73);
-  j.Field("code74", r.code74);
-  j.Field("code210", r.code210);
-  j.Field("PenColor", r.PenColor);
-  j.Field("PenStyle", r.PenStyle);
-  j.Field("layindex", r.layindex);
-  j.Field("atsumi", r.atsumi);
-  j.Field("Koudo", r.Koudo);
-}
-
-void Put(JsonRecord& j, const TLwpEle& r) {
-  j.Field("ihand", r.ihand);
-  j.Field("code10", r.code10);
-  j.Field("code42", r.code42);
-}
-
-void Put(JsonRecord& j, const TTextBlk& r) {
-  j.Field("bname", r.bname);
-  j.Field("layer", r.layer);
-  j.Field("color", r.color);
-  j.Field("pt10", r.pt10);
-  j.Field("pt11", r.pt11);
-  j.Field("code40", r.code40);
-  j.Field("code41", r.code41);
-  j.Field("code50", r.code50);
-  j.Field("code72", r.code72);
-  j.Field("code73", r.code73);
-  j.Field("code70", r.code70);
-  j.Field("code71", r.code71);
-  j.Field("str", r.str);
-  j.Field("mtflag", r.mtflag);
-  j.Field("PenColor", r.PenColor);
-  j.Field("code67", r.code67);
-  j.Field("code210", r.code210);
-  j.Field("layindex", r.layindex);
-}
-
-void Put(JsonRecord& j, const TFaceBlk& r) {
-  j.Field("bname", r.bname);
-  j.Field("layer", r.layer);
-  j.Field("ltype", r.ltype);
-  j.Field("color", r.color);
-  j.Field("pt", r.pt);
-  j.Field("PenColor", r.PenColor);
-  j.Field("PenStyle", r.PenStyle);
-  j.Field("code67", r.code67);
-  j.Field("code70", r.code70);
-  j.Field("count", r.count);
-  j.Field("layindex", r.layindex);
-}
-
-void Put(JsonRecord& j, const TEllipseBlk& r) {
-  j.Field("bname", r.bname);
-  j.Field("layer", r.layer);
-  j.Field("ltype", r.ltype);
-  j.Field("color", r.color);
-  j.Field("center", r.center);
-  j.Field("endpoint", r.endpoint);
-  j.Field("henpei", r.henpei);
-  j.Field("kaisi", r.kaisi);
-  j.Field("owari", r.owari);
-  j.Field("code210", r.code210);
-  j.Field("layindex", r.layindex);
-}
-
-void Put(JsonRecord& j, const TViewTbl& r) {
-  j.Field("name", r.name);
-  j.Field("center", r.center);
-  j.Field("height", r.height);
-  j.Field("width", r.width);
-  j.Field("code70", r.code70);
-}
-
-void Put(JsonRecord& j, const TPointEnt& r) {
-  j.Field("layer", r.layer);
-  j.Field("pt", r.pt);
-}
-
 void Header(std::string& out, const std::string& version, const std::string& errText) {
   out += "{\n  \"version\": ";
   AppendJsonString(out, version);
@@ -215,7 +47,7 @@ void AppendList(std::string& out, const char* name, const std::vector<T>& list) 
     out += first ? "\n    " : ",\n    ";
     first = false;
     JsonRecord j(out);
-    Put(j, r);
+    ForEachField(r, [&j](std::string_view field, const auto& value) { j.Field(field, value); });
   }
   out += list.empty() ? "]" : "\n  ]";
 }

@@ -1,23 +1,10 @@
-#include <cstdint>
-#include <cstring>
-
 #include "common/utf8_text.h"
 
 namespace kavex {
 
 bool IsAscii(std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  // Eight bytes at a time: any byte with its top bit set shows in the mask.
-  while (n >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    if (word & 0x8080808080808080ULL) return false;
-    p += 8;
-    n -= 8;
-  }
-  for (; n > 0; --n, ++p) {
-    if (static_cast<unsigned char>(*p) & 0x80) return false;
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) & 0x80) return false;
   }
   return true;
 }

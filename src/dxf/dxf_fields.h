@@ -1,7 +1,7 @@
 // Group-code tables: which group code of a DXF object fills which field of
-// its record, and how its value converts. A table is built at compile time
-// from rules such as Str(8, &TAcadLineBlk::layer) or Point(10, &TAcadLineBlk::st);
-// ApplyField applies one pair through it.
+// its record, and how its value converts. Each record type's table is built
+// at compile time from its field rows (entity_fields.h) into a slot per
+// group code; ApplyField applies one pair through it.
 #pragma once
 
 #include <array>
@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 
 #include "dxf/dxf_values.h"
+#include "dxf/entity_fields.h"
 #include "dxf/entity_model.h"
 
 namespace kavex::dxf_fields {
@@ -19,14 +21,7 @@ namespace kavex::dxf_fields {
 // Group codes at or above this are read by no table.
 constexpr std::int32_t kCodeLimit = 240;
 
-enum class Conv : std::uint8_t {
-  Text,    // decoded string
-  Upper,   // decoded string, upper-cased
-  Append,  // decoded string appended to the field
-  Int16,   // integer, low 16 bits
-  Real,    // real rounded to a double
-  Coord,   // real at extended precision into one axis of a point
-};
+using Conv = FieldConv;
 
 // One group code and the field it fills.
 template <class T>
@@ -39,64 +34,6 @@ struct FieldRule {
   TAcadPoint T::*point = nullptr;
   long double TAcadPoint::*axis = nullptr;
 };
-
-template <class T>
-constexpr FieldRule<T> Str(int code, std::string T::*field) {
-  FieldRule<T> r;
-  r.code = static_cast<std::int16_t>(code);
-  r.conv = Conv::Text;
-  r.text = field;
-  return r;
-}
-template <class T>
-constexpr FieldRule<T> Upper(int code, std::string T::*field) {
-  FieldRule<T> r = Str(code, field);
-  r.conv = Conv::Upper;
-  return r;
-}
-template <class T>
-constexpr FieldRule<T> Append(int code, std::string T::*field) {
-  FieldRule<T> r = Str(code, field);
-  r.conv = Conv::Append;
-  return r;
-}
-template <class T>
-constexpr FieldRule<T> Int(int code, SmallInt T::*field) {
-  FieldRule<T> r;
-  r.code = static_cast<std::int16_t>(code);
-  r.conv = Conv::Int16;
-  r.int16 = field;
-  return r;
-}
-template <class T>
-constexpr FieldRule<T> Real(int code, double T::*field) {
-  FieldRule<T> r;
-  r.code = static_cast<std::int16_t>(code);
-  r.conv = Conv::Real;
-  r.real = field;
-  return r;
-}
-template <class T>
-constexpr FieldRule<T> Axis(int code, TAcadPoint T::*point, long double TAcadPoint::*axis) {
-  FieldRule<T> r;
-  r.code = static_cast<std::int16_t>(code);
-  r.conv = Conv::Coord;
-  r.point = point;
-  r.axis = axis;
-  return r;
-}
-// Groups `code`, `code` + 10 and `code` + 20 into x, y and z of a point.
-template <class T>
-constexpr std::array<FieldRule<T>, 3> Point(int code, TAcadPoint T::*point) {
-  return {Axis(code, point, &TAcadPoint::x), Axis(code + 10, point, &TAcadPoint::y),
-          Axis(code + 20, point, &TAcadPoint::z)};
-}
-// The extrusion direction, groups 210, 220, 230.
-template <class T>
-constexpr std::array<FieldRule<T>, 3> Extrusion(TAcadPoint T::*point) {
-  return {Axis(210, point, &TAcadPoint::x), Axis(220, point, &TAcadPoint::y),
-          Axis(230, point, &TAcadPoint::z)};
-}
 
 // The group code -> field table of one kind of object.
 template <class T, std::size_t N>
@@ -111,44 +48,71 @@ struct FieldTable {
   }
 };
 
+// The number of group codes the rows of T read.
 template <class T>
-constexpr void Collect(FieldRule<T>* out, std::size_t& n, const FieldRule<T>& r) {
-  out[n++] = r;
+constexpr std::size_t CodeCount() {
+  return std::apply(
+      [](const auto&... row) {
+        std::size_t n = 0;
+        for (const auto* r : {&row.codes...}) {
+          for (const std::int16_t code : *r) n += code >= 0 ? 1 : 0;
+        }
+        return n;
+      },
+      Fields<T>::rows);
 }
-template <class T, std::size_t M>
-constexpr void Collect(FieldRule<T>* out, std::size_t& n, const std::array<FieldRule<T>, M>& rs) {
-  for (const auto& r : rs) out[n++] = r;
-}
-// How many rules a part of a table holds: one, or a point's three.
-template <class Part>
-struct RuleCount : std::integral_constant<std::size_t, 1> {};
-template <class R, std::size_t M>
-struct RuleCount<std::array<R, M>> : std::integral_constant<std::size_t, M> {};
 
-template <class T, std::size_t N, class... Parts>
-constexpr FieldTable<T, N> MakeTable(const Parts&... parts) {
-  FieldTable<T, N> table;
+// Appends the rules of one row: one per group code it reads.
+template <class T, class M>
+constexpr void AddRules(FieldRule<T>* out, std::size_t& n, const FieldRow<T, M>& row) {
+  for (std::size_t k = 0; k < row.codes.size(); ++k) {
+    if (row.codes[k] < 0) continue;
+    FieldRule<T> r;
+    r.code = row.codes[k];
+    r.conv = row.conv;
+    if constexpr (std::is_same_v<M, std::string>) {
+      r.text = row.member;
+    } else if constexpr (std::is_same_v<M, SmallInt>) {
+      r.int16 = row.member;
+    } else if constexpr (std::is_same_v<M, double>) {
+      r.real = row.member;
+    } else if constexpr (std::is_same_v<M, TAcadPoint>) {
+      r.point = row.member;
+      r.axis = k == 0 ? &TAcadPoint::x : k == 1 ? &TAcadPoint::y : &TAcadPoint::z;
+    }
+    out[n++] = r;
+  }
+}
+
+// A group code that two rows claim, or one beyond kCodeLimit: not a
+// constant expression, so the table does not compile.
+inline void BadGroupCode() {}
+
+template <class T>
+constexpr auto MakeTable() {
+  constexpr std::size_t kRules = CodeCount<T>();
+  FieldTable<T, kRules> table;
   std::size_t n = 0;
-  (Collect<T>(table.rules.data(), n, parts), ...);
-  for (std::size_t i = 0; i < N; ++i) {
-    table.slot[static_cast<std::size_t>(table.rules[i].code)] = static_cast<std::uint8_t>(i + 1);
+  std::apply([&](const auto&... row) { (AddRules<T>(table.rules.data(), n, row), ...); },
+             Fields<T>::rows);
+  for (std::size_t i = 0; i < kRules; ++i) {
+    const std::int16_t code = table.rules[i].code;
+    if (code >= kCodeLimit || table.slot[static_cast<std::size_t>(code)] != 0) BadGroupCode();
+    table.slot[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(i + 1);
   }
   return table;
 }
 
-template <class T, class... Parts>
-constexpr auto Table(const Parts&... parts) {
-  return MakeTable<T, (std::size_t{0} + ... + RuleCount<Parts>::value)>(parts...);
-}
+// The group table of the record type T.
+template <class T>
+inline constexpr auto kReadTable = MakeTable<T>();
 
 // Fills the field `code` names in `table` from `value`. True for a group
 // the table does not read; false when a value that must be an integer or a
-// real is not one (a read error), leaving the field as it was. Always
-// inlined: most pairs of a file go through it.
+// real is not one (a read error), leaving the field as it was.
 template <class R, std::size_t N>
-[[gnu::always_inline]] inline bool ApplyField(const FieldTable<R, N>& table, R& record,
-                                              std::int32_t code, std::string_view value,
-                                              const DxfTextDecoder& text) {
+inline bool ApplyField(const FieldTable<R, N>& table, R& record, std::int32_t code,
+                       std::string_view value, const DxfTextDecoder& text) {
   const FieldRule<R>* rule = table.Find(code);
   if (rule == nullptr) return true;  // a group this kind does not keep
   switch (rule->conv) {
@@ -179,6 +143,8 @@ template <class R, std::size_t N>
       (record.*(rule->point)).*(rule->axis) = v;
       return true;
     }
+    case Conv::None:  // a row without a group code makes no rule
+      break;
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 namespace kavex {
 
+// BM_ReadDxf: 499 → 261 MiB/s without it (50 MiB file, this machine)
 void AdviseLargePages(const void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::size_t kLargePage = std::size_t{2} << 20;

@@ -44,6 +44,7 @@ class DxfPairReader {
     // Most pairs are short: both line feeds in the next 32 bytes, found
     // with one look at them. Bytes the look found without a line feed are
     // not searched again.
+    // BM_ReadDxf: 499 → 452 MiB/s without it (50 MiB file, this machine)
     if (end_ - code >= 32) {
       std::uint32_t mask = LineFeeds32(code);
       if (mask != 0) {

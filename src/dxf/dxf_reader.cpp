@@ -26,21 +26,6 @@ constexpr std::size_t kQuotedLineLimit = 4096;
 
 using namespace dxf_fields;
 
-// The fields of the table records and block headers.
-constexpr auto kLayerFields =
-    Table<TLayer>(Str(2, &TLayer::Name), Upper(6, &TLayer::ltype), Int(70, &TLayer::code70),
-                  Int(62, &TLayer::color));
-
-using V = TViewTbl;
-constexpr auto kViewFields =
-    Table<V>(Str(2, &V::name), Axis(10, &V::center, &TAcadPoint::x),
-             Axis(20, &V::center, &TAcadPoint::y), Real(40, &V::height), Real(41, &V::width),
-             Int(70, &V::code70));
-
-using B = TBlockBlk;
-constexpr auto kBlockHeaderFields = Table<B>(Str(8, &B::layer), Str(2, &B::name),
-                                             Upper(6, &B::ltype), Point(10, &B::base));
-
 // The line as a read error quotes it: decoded in the ANSI code
 // page, whatever the file's version.
 std::string QuoteLine(std::string_view line, unsigned codePage) {
@@ -118,13 +103,13 @@ class DxfReader {
     }
 
     if (layers_.in &&
-        !TablePair(layers_, kLayerFields, model_.LayerTable, "LAYER", code, value,
+        !TablePair(layers_, kReadTable<TLayer>, model_.LayerTable, "LAYER", code, value,
                    [this] { model_.LayerTable.push_back(NewLayer({})); })) {
       return false;
     }
     if (views_.in &&
-        !TablePair(views_, kViewFields, model_.ViewTable, "VIEW", code, value,
-                   [this] { AppendRecord(model_.ViewTable, sizer_); })) {
+        !TablePair(views_, kReadTable<TViewTbl>, model_.ViewTable, "VIEW", code, value,
+                   [this] { SetStartValues(AppendRecord(model_.ViewTable, sizer_)); })) {
       return false;
     }
 
@@ -138,7 +123,8 @@ class DxfReader {
       if (is0) {
         inBlockHeader_ = false;
         inBlockDef_ = true;
-      } else if (!ApplyField(kBlockHeaderFields, model_.BlockHeaders.back(), code, value, text_)) {
+      } else if (!ApplyField(kReadTable<TBlockBlk>, model_.BlockHeaders.back(), code, value,
+                             text_)) {
         return false;
       }
     }
@@ -158,7 +144,7 @@ class DxfReader {
       } else if (value == "ENDSEC") {
         inBlocks_ = inBlockDef_ = inEntities_ = false;
       } else if (inBlocks_ && value == "BLOCK") {
-        AppendRecord(model_.BlockHeaders, sizer_);
+        SetStartValues(AppendRecord(model_.BlockHeaders, sizer_));
         inBlockHeader_ = true;
       }
     } else if (is2) {

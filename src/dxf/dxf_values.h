@@ -74,6 +74,7 @@ class DxfTextDecoder {
   // The decoded form of non-ASCII bytes. The same names (layers above all)
   // come again and again, so short ones are kept, each in the slot its
   // bytes hash to.
+  // BM_ReadDxf: 499 → 460 MiB/s without it (50 MiB file, CP932 layer names, this machine)
   const std::string& Decode(std::string_view bytes) const;
 
   struct Decoded {

@@ -1,14 +1,13 @@
 #include "dxf/entity_model.h"
 
+#include "dxf/entity_fields.h"
+
 namespace kavex {
 
 TLayer NewLayer(std::string_view name) {
   TLayer layer;
+  SetStartValues(layer);
   layer.Name = std::string(name);
-  layer.color = 7;
-  layer.code70 = 0;
-  layer.ltype = "CONTINUOUS";
-  layer.visible = true;
   return layer;
 }
 

@@ -33,7 +33,9 @@ using TColor = std::int32_t;    // display colour value
 using TPenStyle = std::uint8_t;  // display pen style; 0 is the solid pen
 
 // A new record is zeroed: empty strings, zero numbers, false flags, points
-// (0, 0, 0). The reader applies each kind's start values on top of that.
+// (0, 0, 0). The reader applies each kind's start values on top of that;
+// they are written in the kind's field table, with the group codes that
+// fill each field (entity_fields.h).
 
 // One layer of the layer table.
 struct TLayer {
@@ -45,8 +47,8 @@ struct TLayer {
   std::string Comment;        // not filled
 };
 
-// A layer as a new row of the layer table starts: colour 7, flags 0,
-// "CONTINUOUS", visible.
+// A layer as a new row of the layer table starts (Fields<TLayer>): colour
+// 7, flags 0, "CONTINUOUS", visible.
 TLayer NewLayer(std::string_view name);
 
 // The header of one block definition.

@@ -5,9 +5,11 @@
 #include <array>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "cli/json_writer.h"
+#include "common/file_bytes.h"
 #include "common/utf8_path.h"
 #include "tests/support/temp_dir.h"
 
@@ -59,6 +61,19 @@ TEST_F(DumpTest, PrintsEveryListByName) {
   EXPECT_NE(out.find("\"ed\": [1000, 2, 0]"), std::string::npos);
   EXPECT_NE(out.find("\"hankei\": 1"), std::string::npos);
   EXPECT_NE(out.find("\"code42\": 1"), std::string::npos);
+}
+
+// Every record type with each of its fields, by name and in order: a
+// drawing with one or more objects of every kept kind (in the ENTITIES
+// section and in a block definition), both tables, groups a kind does not
+// read (a text's or an insert's 210/220/230, a view's 30) and a skipped
+// kind, against the JSON its dump must give byte for byte.
+TEST_F(DumpTest, EveryKindFieldByField) {
+  const std::string data = std::string(KAVEX_SOURCE_DIR) + "/tests/cli/data/";
+  const std::optional<std::string> expected = ReadFileBytes(PathFromUtf8(data + "every_kind.json"));
+  ASSERT_TRUE(expected.has_value());
+  ASSERT_EQ(Run({data + "every_kind.dxf"}), 0) << err;
+  EXPECT_EQ(out, *expected);
 }
 
 TEST_F(DumpTest, LinesAndSummary) {

@@ -255,6 +255,32 @@ TEST(DxfDecoder, InsertFaceEllipsePoint) {
   EXPECT_EQ(m.EntPoints[0].pt.y, 2.0L);
 }
 
+// Groups 210, 220, 230 given as (0, 0, -1) to every kind that has the
+// field: read by most; a text keeps its start (0, 0, 1) and an insert its
+// (0, 0, 0).
+TEST(DxfDecoder, ExtrusionDirectionPerKind) {
+  const std::string extrusion = "|210/0|220/0|230/-1";
+  const struct {
+    const char* object;
+    long double z;
+    long double (*read)(const DxfModel&);
+  } cases[] = {
+      {"0/LINE", -1, [](const DxfModel& m) { return m.EntLines.at(0).code210.z; }},
+      {"0/CIRCLE", -1, [](const DxfModel& m) { return m.EntCircles.at(0).code210.z; }},
+      {"0/ARC", -1, [](const DxfModel& m) { return m.EntArcs.at(0).code210.z; }},
+      {"0/LWPOLYLINE", -1, [](const DxfModel& m) { return m.EntPolylines.at(0).code210.z; }},
+      {"0/POLYLINE", -1, [](const DxfModel& m) { return m.EntPolylines.at(0).code210.z; }},
+      {"0/ELLIPSE", -1, [](const DxfModel& m) { return m.EntEllipses.at(0).code210.z; }},
+      {"0/TEXT|1/t", 1, [](const DxfModel& m) { return m.EntTexts.at(0).code210.z; }},
+      {"0/MTEXT|1/t", 1, [](const DxfModel& m) { return m.EntTexts.at(0).code210.z; }},
+      {"0/INSERT", 0, [](const DxfModel& m) { return m.EntInserts.at(0).code210.z; }},
+  };
+  for (const auto& c : cases) {
+    const DxfModel m = Read(Entities(c.object + extrusion));
+    EXPECT_EQ(c.read(m), c.z) << c.object;
+  }
+}
+
 TEST(DxfDecoder, OtherKindsAreSkippedWholly) {
   // The SPLINE's groups (8, 10, 62...) change nothing; a LINE on a layer
   // named POINT is no point; lower-case or padded names start nothing.
