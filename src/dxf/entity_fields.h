@@ -124,6 +124,30 @@ inline constexpr std::string_view kByLayerLtype = "BYLAYER";
 inline constexpr SmallInt kByLayerColor = 256;
 inline constexpr TAcadPoint kUpExtrusion{0, 0, 1};
 
+// The rows most drawing objects begin with: the owning block's name (given
+// as the record starts), layer "0", line type BYLAYER, colour BYLAYER.
+template <class R>
+constexpr auto ObjectHeadRows() {
+  return std::tuple(
+      Row("bname", &R::bname),  // the owning block's name, given as the record starts
+      Row("layer", &R::layer).Text(8).Start(kLayerZero),
+      Row("ltype", &R::ltype).Upper(6).Start(kByLayerLtype),
+      Row("color", &R::color).Int(62).Start(kByLayerColor));
+}
+
+// The rows lines, circles and arcs end with: the display fields nothing
+// fills, paper space, the extrusion direction (0, 0, 1) and the thickness.
+template <class R>
+constexpr auto CurveTailRows() {
+  return std::tuple(
+      Row("PenColor", &R::PenColor),
+      Row("PenStyle", &R::PenStyle),
+      Row("code67", &R::code67).Int(67),
+      Row("code210", &R::code210).Point(210).Start(kUpExtrusion),
+      Row("layindex", &R::layindex),
+      Row("atsumi", &R::atsumi).Real(39));
+}
+
 template <>
 struct Fields<TLayer> {
   using R = TLayer;
@@ -164,58 +188,30 @@ struct Fields<TBlockBlk> {
 template <>
 struct Fields<TAcadLineBlk> {
   using R = TAcadLineBlk;
-  static constexpr auto rows = std::tuple(
-      Row("bname", &R::bname),  // the owning block's name, given as the record starts
-      Row("layer", &R::layer).Text(8).Start(kLayerZero),
-      Row("ltype", &R::ltype).Upper(6).Start(kByLayerLtype),
-      Row("color", &R::color).Int(62).Start(kByLayerColor),
-      Row("st", &R::st).Point(10),
-      Row("ed", &R::ed).Point(11),
-      Row("PenColor", &R::PenColor),
-      Row("PenStyle", &R::PenStyle),
-      Row("code67", &R::code67).Int(67),
-      Row("code210", &R::code210).Point(210).Start(kUpExtrusion),
-      Row("layindex", &R::layindex),
-      Row("atsumi", &R::atsumi).Real(39),
-      Row("convtype", &R::convtype));
+  static constexpr auto rows = std::tuple_cat(
+      ObjectHeadRows<R>(),
+      std::tuple(Row("st", &R::st).Point(10), Row("ed", &R::ed).Point(11)),
+      CurveTailRows<R>(),
+      std::tuple(Row("convtype", &R::convtype)));
 };
 
 template <>
 struct Fields<TCircleBlk> {
   using R = TCircleBlk;
-  static constexpr auto rows = std::tuple(
-      Row("bname", &R::bname),  // the owning block's name, given as the record starts
-      Row("layer", &R::layer).Text(8).Start(kLayerZero),
-      Row("ltype", &R::ltype).Upper(6).Start(kByLayerLtype),
-      Row("color", &R::color).Int(62).Start(kByLayerColor),
-      Row("center", &R::center).Point(10),
-      Row("hankei", &R::hankei).Real(40),
-      Row("PenColor", &R::PenColor),
-      Row("PenStyle", &R::PenStyle),
-      Row("code67", &R::code67).Int(67),
-      Row("code210", &R::code210).Point(210).Start(kUpExtrusion),
-      Row("layindex", &R::layindex),
-      Row("atsumi", &R::atsumi).Real(39));
+  static constexpr auto rows = std::tuple_cat(
+      ObjectHeadRows<R>(),
+      std::tuple(Row("center", &R::center).Point(10), Row("hankei", &R::hankei).Real(40)),
+      CurveTailRows<R>());
 };
 
 template <>
 struct Fields<TArcBlk> {
   using R = TArcBlk;
-  static constexpr auto rows = std::tuple(
-      Row("bname", &R::bname),  // the owning block's name, given as the record starts
-      Row("layer", &R::layer).Text(8).Start(kLayerZero),
-      Row("ltype", &R::ltype).Upper(6).Start(kByLayerLtype),
-      Row("color", &R::color).Int(62).Start(kByLayerColor),
-      Row("center", &R::center).Point(10),
-      Row("hankei", &R::hankei).Real(40),
-      Row("st", &R::st).Real(50),
-      Row("ed", &R::ed).Real(51),
-      Row("PenColor", &R::PenColor),
-      Row("PenStyle", &R::PenStyle),
-      Row("code67", &R::code67).Int(67),
-      Row("code210", &R::code210).Point(210).Start(kUpExtrusion),
-      Row("layindex", &R::layindex),
-      Row("atsumi", &R::atsumi).Real(39));
+  static constexpr auto rows = std::tuple_cat(
+      ObjectHeadRows<R>(),
+      std::tuple(Row("center", &R::center).Point(10), Row("hankei", &R::hankei).Real(40),
+                 Row("st", &R::st).Real(50), Row("ed", &R::ed).Real(51)),
+      CurveTailRows<R>());
 };
 
 template <>
@@ -328,18 +324,13 @@ struct Fields<TFaceBlk> {
 template <>
 struct Fields<TEllipseBlk> {
   using R = TEllipseBlk;
-  static constexpr auto rows = std::tuple(
-      Row("bname", &R::bname),  // the owning block's name, given as the record starts
-      Row("layer", &R::layer).Text(8).Start(kLayerZero),
-      Row("ltype", &R::ltype).Upper(6).Start(kByLayerLtype),
-      Row("color", &R::color).Int(62).Start(kByLayerColor),
-      Row("center", &R::center).Point(10),
-      Row("endpoint", &R::endpoint).Point(11),
-      Row("henpei", &R::henpei).Real(40),
-      Row("kaisi", &R::kaisi).Real(41),
-      Row("owari", &R::owari).Real(42),
-      Row("code210", &R::code210).Point(210).Start(kUpExtrusion),
-      Row("layindex", &R::layindex));
+  static constexpr auto rows = std::tuple_cat(
+      ObjectHeadRows<R>(),
+      std::tuple(Row("center", &R::center).Point(10), Row("endpoint", &R::endpoint).Point(11),
+                 Row("henpei", &R::henpei).Real(40), Row("kaisi", &R::kaisi).Real(41),
+                 Row("owari", &R::owari).Real(42),
+                 Row("code210", &R::code210).Point(210).Start(kUpExtrusion),
+                 Row("layindex", &R::layindex)));
 };
 
 template <>
