@@ -94,7 +94,15 @@ auto VisitRecord(Kind kind, void* record, F&& f) {
 bool DxfEntityDecoder::DecodePair(std::int32_t code, std::string_view value,
                                   DxfDestination destination, std::string_view blockName) {
   if (open_ != Kind::None) {
-    if (code != 0) return Apply(code, value);
+    if (code != 0) {
+      // From group 101 on, an MTEXT's groups are its embedded object's
+      // (its columns), not its own. (A multi-line ATTRIB keeps its text
+      // in its embedded MTEXT: there they are read as before.)
+      if (code == 101 && open_ == Kind::Text && static_cast<TTextBlk*>(record_)->mtflag) {
+        embedded_ = true;
+      }
+      return embedded_ || Apply(code, value);
+    }
     Complete(value);
   }
   if (vertexMode_) {
@@ -236,6 +244,7 @@ void DxfEntityDecoder::Complete(std::string_view value) {
   });
   open_ = Kind::None;
   record_ = nullptr;
+  embedded_ = false;
 }
 
 }  // namespace kavex

@@ -61,6 +61,7 @@ class DxfEntityDecoder {
   std::vector<TLwpEle>* vertices_ = nullptr;  // where its vertices go
   TLwpEle* vertex_ = nullptr;                 // the current vertex, if any
   std::vector<TTextBlk>* texts_ = nullptr;    // the list of the open text
+  bool embedded_ = false;  // the open object's embedded object is being read
 };
 
 }  // namespace kavex

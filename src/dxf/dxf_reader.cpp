@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/ansi_text.h"
+#include "common/ascii_text.h"
 #include "dxf/dxf_entity_decoder.h"
 #include "dxf/dxf_fields.h"
 #include "dxf/dxf_lists.h"
@@ -23,6 +24,22 @@ namespace {
 constexpr int kProgressSteps = 50;
 // Lines quoted in a read error are cut to this many bytes.
 constexpr std::size_t kQuotedLineLimit = 4096;
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The code page a $DWGCODEPAGE value names ("ANSI_1252", "ansi_932"); 0
+// for any other value.
+unsigned AnsiCodePageOf(std::string_view value) {
+  if (value.size() < 6 || value.size() > 10 || !SameIgnoringAsciiCase(value.substr(0, 5), "ANSI_")) {
+    return 0;
+  }
+  unsigned page = 0;
+  for (const char c : value.substr(5)) {
+    if (c < '0' || c > '9') return 0;
+    page = page * 10 + static_cast<unsigned>(c - '0');
+  }
+  return page <= 65535 ? page : 0;
+}
 
 using namespace dxf_fields;
 
@@ -68,35 +85,51 @@ class DxfReader {
           countdown = step;
           if (position < kProgressSteps) progress(++position * 100 / kProgressSteps);
         }
+        std::string_view codeLine = pairs.CodeLine();
+        if (count == 1 && codeLine.starts_with(kUtf8ByteOrderMark)) {
+          // A writer's mark that the text is UTF-8, whatever the version.
+          codeLine.remove_prefix(kUtf8ByteOrderMark.size());
+          utf8Marked_ = text_.utf8 = true;
+        }
         std::int32_t code;
-        if (!ParseDxfInteger(pairs.CodeLine(), code) || !Pair(code, pairs.ValueLine())) {
-          ReadError(count, pairs.CodeLine(), pairs.ValueLine(), result);
+        const std::string_view value = pairs.ValueLine();
+        if (!ParseDxfInteger(codeLine, code) || !Pair(code, value)) {
+          ReadError(count, pairs.CodeLine(), value, result);
           break;
         }
+        // The drawing ends here; writers leave blank lines, blanks, Ctrl-Z
+        // or NUL bytes after it.
+        if (code == 0 && value == "EOF") return KeepVersion(result);
       }
       if (pairs.Failed()) ReadError(count + 1, {}, {}, result);
     } catch (const std::bad_alloc&) {
       ReadError(count, pairs.CodeLine(), pairs.ValueLine(), result);
     }
-    result.version = version_;
+    KeepVersion(result);
   }
 
  private:
+  void KeepVersion(DxfReadResult& result) const { result.version = version_; }
+
   // Steps through the state machine with one pair; false when a value does
   // not convert.
   bool Pair(std::int32_t code, std::string_view value) {
     const bool is0 = code == 0;
     const bool is2 = code == 2;
 
-    // The version, from the HEADER section.
-    if (inHeader_ && version_.empty()) {
-      if (awaitVersion_) {
-        if (code == 1) {
-          version_ = AnsiToUtf8(value, text_.codePage);  // ANSI whatever the version
-          text_.utf8 = version_ >= std::string_view("AC1021");
-        }
-      } else if (code == 9 && value == "$ACADVER") {
-        awaitVersion_ = true;
+    // The version and the code page, from the HEADER section.
+    if (inHeader_) {
+      if (code == 9) {
+        awaited_ = value == "$ACADVER"       ? HeaderVariable::Version
+                   : value == "$DWGCODEPAGE" ? HeaderVariable::CodePage
+                                             : HeaderVariable::None;
+      } else if (awaited_ == HeaderVariable::Version && code == 1 && version_.empty()) {
+        version_ = AnsiToUtf8(value, text_.codePage);  // ANSI whatever the version
+        text_.utf8 = utf8Marked_ || version_ >= std::string_view("AC1021");
+      } else if (awaited_ == HeaderVariable::CodePage && code == 3 && options_.codePage == 0) {
+        // The file's own code page counts for more than the system's; one
+        // the caller names, for more than the file's.
+        if (const unsigned page = AnsiCodePageOf(value); page != 0) text_.codePage = page;
       }
     } else if (is2 && value == "HEADER") {
       inHeader_ = true;
@@ -206,7 +239,9 @@ class DxfReader {
 
   std::string version_;
   bool inHeader_ = false;
-  bool awaitVersion_ = false;
+  enum class HeaderVariable : std::uint8_t { None, Version, CodePage };
+  HeaderVariable awaited_ = HeaderVariable::None;  // the variable whose value comes next
+  bool utf8Marked_ = false;  // the file began with a UTF-8 byte-order mark
   bool inTable_ = false;
   TableState layers_;
   TableState views_;

@@ -22,8 +22,15 @@
 // - a file cut short anywhere: the pairs up to the cut are read; the object
 //   being read stays as far as it was filled; a cut right after a code line
 //   gives an empty value line, which is a read error where a number is
-//   expected. Anything after 0/EOF is read as pairs too, so a blank line
-//   there is a read error;
+//   expected. The read ends at 0/EOF: whatever follows (blank lines,
+//   blanks, Ctrl-Z, NUL bytes) is not looked at;
+// - a UTF-8 byte-order mark at the start: skipped, and the strings read
+//   as UTF-8 whatever the version;
+// - strings of files older than AC1021 are decoded in the code page the
+//   file's $DWGCODEPAGE names (ANSI_1252, ANSI_932, ...), unless the
+//   caller names one; else in the system's;
+// - the groups of an MTEXT's embedded object (from group 101 on) do not
+//   fill the MTEXT's fields;
 // - an input/output error while reading, or memory running out: a read
 //   error at the pair being read.
 // The lines of a read error are quoted cut to their first 4096 bytes,
@@ -48,7 +55,7 @@ using DxfReadProgress = std::function<void(int percent)>;
 
 struct DxfReadOptions {
   DxfReadProgress progress;  // empty: not reported
-  unsigned codePage = 0;     // ANSI code page of older files; 0: the system's
+  unsigned codePage = 0;     // ANSI code page of older files; 0: the file's, else the system's
 };
 
 enum class DxfReadStatus : std::uint8_t {

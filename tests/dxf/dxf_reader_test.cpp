@@ -331,7 +331,14 @@ TEST(DxfReader, BrokenAndNearMissInputs) {
       {"cut after a table's code line", Pairs("0/SECTION|2/TABLES|0/TABLE|2/LAYER|0/LAYER|2/X") + "62",
        DxfReadStatus::ReadError, "13:62/14:", 0},
       {"cut inside a block", Pairs("0/SECTION|2/BLOCKS|0/BLOCK|2/B|0/LINE|10/1"), DxfReadStatus::Complete, "", 0},
-      {"a blank line after EOF", good + "\n", DxfReadStatus::ReadError, "*", 1},
+      // Writers leave bytes after the end; the read stops at 0/EOF.
+      {"a blank line after EOF", good + "\n", DxfReadStatus::Complete, "", 1},
+      {"blanks, Ctrl-Z and NUL after EOF", good + "  \r\n\x1a" + std::string(3, '\0'),
+       DxfReadStatus::Complete, "", 1},
+      {"junk after EOF", good + "junk\nmore\n", DxfReadStatus::Complete, "", 1},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + good, DxfReadStatus::Complete, "", 1},
+      {"byte-order mark later", std::string(good).insert(good.find("2\nENTITIES"), "\xEF\xBB\xBF"),
+       DxfReadStatus::ReadError, "*", 0},
       {"no line end at the end", good.substr(0, good.size() - 1), DxfReadStatus::Complete, "", 1},
   };
   for (const Case& c : cases) {
@@ -347,6 +354,43 @@ TEST(DxfReader, BrokenAndNearMissInputs) {
     EXPECT_EQ(m.EntLines.size(), c.lines);
     EXPECT_FALSE(m.LayerTable.empty());
   }
+}
+
+// Strings as real writers leave them: the file's code page, a byte-order
+// mark, an MTEXT's embedded object.
+TEST(DxfReader, TextsFollowTheFilesOwnMarks) {
+  auto header = [](const std::string& codePage) {
+    return Pairs("0/SECTION|2/HEADER|9/$ACADVER|1/AC1015" +
+                 (codePage.empty() ? std::string() : "|9/$DWGCODEPAGE|3/" + codePage) + "|0/ENDSEC");
+  };
+  auto text = [](const std::string& file, unsigned codePage = 0) {
+    DxfModel m;
+    DxfReadOptions options;
+    options.codePage = codePage;
+    EXPECT_EQ(ReadDxfBuffer(m, file, options).status, DxfReadStatus::Complete);
+    return m.EntTexts.empty() ? std::string("(none)") : m.EntTexts[0].str;
+  };
+  const std::string latin = Entities("0/TEXT|8/L|1/trac\xE9");
+  const std::string japanese = Entities("0/TEXT|8/L|1/\x95\xC7");
+  EXPECT_EQ(text(header("ANSI_1252") + latin), "tracé");
+  EXPECT_EQ(text(header("ansi_1252") + latin), "tracé");
+  EXPECT_EQ(text(header("ANSI_932") + japanese), "壁");
+  EXPECT_EQ(text(header("") + japanese), "壁");         // none: the system's (932 here)
+  EXPECT_EQ(text(header("UTF8") + japanese), "壁");     // not a code page it knows
+  EXPECT_NE(text(header("ANSI_1252") + latin, 932), "tracé");  // the caller's counts most
+  // A byte-order mark: UTF-8 whatever the version says.
+  EXPECT_EQ(text("\xEF\xBB\xBF" + header("ANSI_1252") + Entities("0/TEXT|1/\xE5\xA3\x81")), "壁");
+
+  // The groups after an MTEXT's 101 are its embedded object's.
+  DxfModel m;
+  ReadDxfBuffer(m, Entities("0/MTEXT|8/L|10/1|20/2|40/2.5|1/own|101/Embedded Object|70/1|10/99|"
+                            "20/99|40/7|1/other|0/MTEXT|8/L|1/next"));
+  ASSERT_EQ(m.EntTexts.size(), 2u);
+  EXPECT_EQ(m.EntTexts[0].str, "own");
+  EXPECT_EQ(m.EntTexts[0].pt10.x, 1.0L);
+  EXPECT_EQ(m.EntTexts[0].pt10.y, 2.0L);
+  EXPECT_EQ(m.EntTexts[0].code40, 2.5);
+  EXPECT_EQ(m.EntTexts[1].str, "next");  // the next object reads its own again
 }
 
 TEST(DxfReader, BinaryDxfFailsAtItsFirstLine) {

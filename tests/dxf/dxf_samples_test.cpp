@@ -218,6 +218,31 @@ TEST(DxfSamples, Cp1252LayerNameWithThatCodePage) {
   EXPECT_TRUE(found);
 }
 
+// Files as other writers leave them: bytes after 0/EOF (a Ctrl-Z, junk
+// lines), an MTEXT with an embedded object.
+TEST(DxfSamples, OtherWritersFilesReadWhole) {
+  SKIP_WITHOUT_SAMPLES();
+  const std::filesystem::path thirdParty = kSamples / "third-party";
+  for (const char* file : {"ezdxf-R12_with_trash_beyond_EOF.dxf", "libredwg-r2.10_entities.dxf"}) {
+    SCOPED_TRACE(file);
+    DxfModel m;
+    const DxfReadResult r = ReadDxfFile(m, thirdParty / file);
+    EXPECT_EQ(r.status, DxfReadStatus::Complete) << r.errText;
+  }
+  DxfModel m;
+  ASSERT_EQ(ReadDxfFile(m, thirdParty / "netdxf-sample-head.dxf").status, DxfReadStatus::Complete);
+  bool found = false;
+  for (const TTextBlk& t : m.EntTexts) {
+    if (!t.mtflag || t.str.rfind("This is a sample multiline text.", 0) != 0) continue;
+    found = true;
+    // Its own insertion point and height, not its columns'.
+    EXPECT_EQ(t.pt10.x, 210.0L);
+    EXPECT_EQ(t.pt10.y, -10.0L);
+    EXPECT_EQ(t.code40, 7.5);
+  }
+  EXPECT_TRUE(found);
+}
+
 TEST(DxfSamples, BinaryDxfIsRejectedAtItsFirstLine) {
   SKIP_WITHOUT_SAMPLES();
   DxfModel m;
