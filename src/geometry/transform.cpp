@@ -1,0 +1,103 @@
+#include "geometry/transform.h"
+
+#include <cmath>
+
+#include "geometry/angles.h"
+
+namespace kavex {
+namespace {
+
+// The arbitrary-axis rule's bound: a normal this close to the world Z axis
+// takes its X axis from the world Y axis.
+constexpr long double kArbitraryAxisBound = 1.0L / 64.0L;
+
+bool Finite(const TAcadPoint& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+TAcadPoint Cross(const TAcadPoint& a, const TAcadPoint& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+long double Length(const TAcadPoint& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); }
+
+TAcadPoint Unit(const TAcadPoint& p) {
+  const long double l = Length(p);
+  return {p.x / l, p.y / l, p.z / l};
+}
+
+}  // namespace
+
+TAcadPoint Apply(const Affine3& a, const TAcadPoint& p) {
+  if (a.identity) return p;
+  return {a.m[0][0] * p.x + a.m[0][1] * p.y + a.m[0][2] * p.z + a.t[0],
+          a.m[1][0] * p.x + a.m[1][1] * p.y + a.m[1][2] * p.z + a.t[1],
+          a.m[2][0] * p.x + a.m[2][1] * p.y + a.m[2][2] * p.z + a.t[2]};
+}
+
+Affine3 Compose(const Affine3& outer, const Affine3& inner) {
+  if (outer.identity) return inner;
+  if (inner.identity) return outer;
+  Affine3 r;
+  r.identity = false;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      r.m[i][j] = outer.m[i][0] * inner.m[0][j] + outer.m[i][1] * inner.m[1][j] +
+                  outer.m[i][2] * inner.m[2][j];
+    }
+    r.t[i] = outer.m[i][0] * inner.t[0] + outer.m[i][1] * inner.t[1] +
+             outer.m[i][2] * inner.t[2] + outer.t[i];
+  }
+  return r;
+}
+
+bool IsPlainExtrusion(const TAcadPoint& normal) {
+  if (normal.x == 0 && normal.y == 0 && normal.z == 1) return true;
+  return !Finite(normal) || Length(normal) == 0;
+}
+
+Affine3 ObjectToWorld(const TAcadPoint& normal) {
+  Affine3 r;
+  if (IsPlainExtrusion(normal)) return r;
+  const TAcadPoint n = Unit(normal);
+  const TAcadPoint ax = std::fabs(n.x) < kArbitraryAxisBound && std::fabs(n.y) < kArbitraryAxisBound
+                            ? Unit(Cross(TAcadPoint{0, 1, 0}, n))
+                            : Unit(Cross(TAcadPoint{0, 0, 1}, n));
+  const TAcadPoint ay = Unit(Cross(n, ax));
+  // The columns are the object's axes in world coordinates.
+  const TAcadPoint* axes[3] = {&ax, &ay, &n};
+  for (int j = 0; j < 3; ++j) {
+    r.m[0][j] = axes[j]->x;
+    r.m[1][j] = axes[j]->y;
+    r.m[2][j] = axes[j]->z;
+  }
+  r.identity = false;
+  return r;
+}
+
+Affine3 BlockPlacement(const TAcadPoint& blockBase, const TAcadPoint& insertion,
+                       const TAcadPoint& scale, double rotationDeg, double offsetX,
+                       double offsetY, const TAcadPoint& normal) {
+  const long double a = static_cast<long double>(rotationDeg) * kDegToRadL;
+  const long double c = rotationDeg == 0 ? 1 : std::cos(a);
+  const long double s = rotationDeg == 0 ? 0 : std::sin(a);
+  // In the reference's own system: p -> R (S (p - base) + offset) + insertion.
+  Affine3 own;
+  own.identity = false;
+  own.m[0][0] = c * scale.x;
+  own.m[0][1] = -s * scale.y;
+  own.m[0][2] = 0;
+  own.m[1][0] = s * scale.x;
+  own.m[1][1] = c * scale.y;
+  own.m[1][2] = 0;
+  own.m[2][0] = 0;
+  own.m[2][1] = 0;
+  own.m[2][2] = scale.z;
+  const long double ox = offsetX, oy = offsetY;
+  own.t[0] = insertion.x + c * ox - s * oy - (own.m[0][0] * blockBase.x + own.m[0][1] * blockBase.y);
+  own.t[1] = insertion.y + s * ox + c * oy - (own.m[1][0] * blockBase.x + own.m[1][1] * blockBase.y);
+  own.t[2] = insertion.z - own.m[2][2] * blockBase.z;
+  return Compose(ObjectToWorld(normal), own);
+}
+
+}  // namespace kavex
