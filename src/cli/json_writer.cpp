@@ -96,4 +96,14 @@ void JsonRecord::Field(std::string_view key, std::span<const TAcadPoint> points)
   out_ += ']';
 }
 
+void JsonRecord::Field(std::string_view key, std::span<const double> values) {
+  Key(key);
+  out_ += '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i != 0) out_ += ", ";
+    AppendJsonReal(out_, values[i]);
+  }
+  out_ += ']';
+}
+
 }  // namespace kavex

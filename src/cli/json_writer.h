@@ -30,7 +30,8 @@ class JsonRecord {
   void Field(std::string_view key, const void* value) = delete;
   void Field(std::string_view key, double value);
   void Field(std::string_view key, const TAcadPoint& p);
-  void Field(std::string_view key, std::span<const TAcadPoint> points);
+  void Field(std::string_view key, std::span<const TAcadPoint> points);  // [[x, y, z], ...]
+  void Field(std::string_view key, std::span<const double> values);
 
  private:
   void Key(std::string_view key);

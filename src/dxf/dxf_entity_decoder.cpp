@@ -33,11 +33,13 @@ Kind KindOf(std::string_view v, DxfDestination destination) {
     case 6:
       if (v == "CIRCLE") return Kind::Circle;
       if (v == "ATTRIB") return Kind::Text;
-      if (entities && v == "INSERT") return Kind::Insert;
+      if (v == "INSERT") return Kind::Insert;
+      if (v == "SPLINE") return Kind::Spline;
       if (entities && v == "3DFACE") return Kind::Face;
       break;
     case 7:
       if (v == "ELLIPSE") return Kind::Ellipse;
+      if (v == "MINSERT") return Kind::Insert;  // the same record, with its grid
       break;
     case 8:
       if (v == "POLYLINE") return Kind::Polyline;
@@ -64,6 +66,28 @@ R& Begin(std::vector<R>& list, const DxfListSizer& sizer, std::string_view bname
   return r;
 }
 
+// A spline's point list: group 10 or 11 (x) starts a point, 20 or 21 (y)
+// and 30 or 31 (z) fill the last one; before any point they are dropped.
+bool ApplySplinePoint(std::vector<TAcadPoint>& points, std::int32_t code,
+                      std::string_view value) {
+  long double v;
+  if (!ParseDxfReal(value, v)) return false;
+  const std::int32_t axis = code / 10;
+  if (axis == 1) {
+    points.push_back(TAcadPoint{v, 0, 0});
+  } else if (!points.empty()) {
+    (axis == 2 ? points.back().y : points.back().z) = v;
+  }
+  return true;
+}
+
+bool AppendReal(std::vector<double>& list, std::string_view value) {
+  double v;
+  if (!ParseDxfDouble(value, v)) return false;
+  list.push_back(v);
+  return true;
+}
+
 template <Kind K>
 using KindTag = std::integral_constant<Kind, K>;
 
@@ -83,6 +107,7 @@ auto VisitRecord(Kind kind, void* record, F&& f) {
     case Kind::Insert: return f(KindTag<Kind::Insert>(), *static_cast<TInsertBlk*>(record));
     case Kind::Face: return f(KindTag<Kind::Face>(), *static_cast<TFaceBlk*>(record));
     case Kind::Ellipse: return f(KindTag<Kind::Ellipse>(), *static_cast<TEllipseBlk*>(record));
+    case Kind::Spline: return f(KindTag<Kind::Spline>(), *static_cast<TSplineBlk*>(record));
     case Kind::Point: return f(KindTag<Kind::Point>(), *static_cast<TPointEnt*>(record));
     case Kind::None: break;
   }
@@ -107,7 +132,12 @@ bool DxfEntityDecoder::DecodePair(std::int32_t code, std::string_view value,
   }
   if (vertexMode_) {
     if (code != 0) return ApplyVertex(code, value);
-    if (value == "VERTEX") return true;
+    if (value == "VERTEX") {
+      // One vertex per VERTEX object, so that its groups are its own in
+      // whatever order they come.
+      AppendVertex(0);
+      return true;
+    }
     // SEQEND ends the vertices; so does any other object, for a polyline
     // whose SEQEND is missing.
     vertexMode_ = false;
@@ -158,14 +188,17 @@ void DxfEntityDecoder::Start(Kind kind, std::string_view value, DxfDestination d
       record_ = &r;
       break;
     }
-    case Kind::Insert:  // ENTITIES only
-      record_ = &Begin(m.EntInserts, sizer_, bname);
+    case Kind::Insert:
+      record_ = &Begin(block ? m.BlockInserts : m.EntInserts, sizer_, bname);
       break;
     case Kind::Face:  // ENTITIES only
       record_ = &Begin(m.EntFaces, sizer_, bname);
       break;
     case Kind::Ellipse:
       record_ = &Begin(block ? m.BlockEllipses : m.EntEllipses, sizer_, bname);
+      break;
+    case Kind::Spline:
+      record_ = &Begin(block ? m.BlockSplines : m.EntSplines, sizer_, bname);
       break;
     case Kind::Point:  // one list for both
       record_ = &Begin(m.EntPoints, sizer_, bname);
@@ -184,19 +217,33 @@ void DxfEntityDecoder::AppendVertex(long double x) {
 }
 
 bool DxfEntityDecoder::ApplyVertex(std::int32_t code, std::string_view value) {
-  if (code != 10 && code != 20 && code != 30 && code != 42) return true;
-  long double v;
-  if (!ParseDxfReal(value, v)) return false;
-  if (code == 42) {
-    double bulge;  // a 64-bit field
-    if (!RoundToDouble(v, bulge)) return false;
-    if (vertex_ != nullptr) vertex_->code42 = bulge;
-  } else if (code == 10) {
-    AppendVertex(v);
-  } else if (vertex_ != nullptr) {
-    (code == 20 ? vertex_->code10.y : vertex_->code10.z) = v;
+  switch (code) {
+    case 10:
+    case 20:
+    case 30: {
+      long double v;
+      if (!ParseDxfReal(value, v)) return false;
+      if (vertex_ != nullptr) {
+        TAcadPoint& p = vertex_->code10;
+        (code == 10 ? p.x : code == 20 ? p.y : p.z) = v;
+      }
+      return true;
+    }
+    case 42: {
+      double bulge;  // a 64-bit field
+      if (!ParseDxfDouble(value, bulge)) return false;
+      if (vertex_ != nullptr) vertex_->code42 = bulge;
+      return true;
+    }
+    case 70: {  // a VERTEX's only: an LWPOLYLINE's 70 is its own flags
+      std::int32_t flags;
+      if (!ParseDxfInteger(value, flags)) return false;
+      if (vertex_ != nullptr) vertex_->code70 = Low16(flags);
+      return true;
+    }
+    default:
+      return true;
   }
-  return true;
 }
 
 bool DxfEntityDecoder::Apply(std::int32_t code, std::string_view value) {
@@ -212,6 +259,14 @@ bool DxfEntityDecoder::Apply(std::int32_t code, std::string_view value) {
         return true;
       }
       if (code == 20 || code == 30 || code == 42) return ApplyVertex(code, value);
+    } else if constexpr (kind == Kind::Spline) {
+      switch (code) {
+        case 10: case 20: case 30: return ApplySplinePoint(r.control, code, value);
+        case 11: case 21: case 31: return ApplySplinePoint(r.fit, code, value);
+        case 40: return AppendReal(r.knots, value);
+        case 41: return AppendReal(r.weights, value);
+        default: break;
+      }
     } else if constexpr (kind == Kind::Face) {
       if (code >= 10 && code <= 33 && code % 10 <= 3) {
         long double v;

@@ -1,8 +1,8 @@
 // The object decoder behind the DXF reader: turns the pairs of block
 // definitions and of the ENTITIES section into records of the entity model.
 // It keeps LINE, CIRCLE, ARC, LWPOLYLINE, POLYLINE (with its VERTEX objects
-// and SEQEND), TEXT, ATTRIB, MTEXT, INSERT, 3DFACE, ELLIPSE and POINT, and
-// skips every other kind of object.
+// and SEQEND), TEXT, ATTRIB, MTEXT, INSERT, MINSERT, 3DFACE, ELLIPSE, SPLINE
+// and POINT, and skips every other kind of object.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +37,7 @@ class DxfEntityDecoder {
                   std::string_view blockName);
 
   enum class Kind : std::uint8_t {
-    None, Line, Circle, Arc, LwPolyline, Polyline, Text, Insert, Face, Ellipse, Point,
+    None, Line, Circle, Arc, LwPolyline, Polyline, Text, Insert, Face, Ellipse, Spline, Point,
   };
 
  private:

@@ -5,8 +5,9 @@
 //   (dxf_fields.h) and gives each new record its start values;
 // - every listing of records by field (kavex-cli dump), in table order.
 // A field no group code fills is a row too, without a code: those the
-// decoder gives as a record starts (bname, ihand, mtflag) and those nothing
-// fills, which stay zero (PenColor, PenStyle, layindex, convtype). A row
+// decoder gives as a record starts (bname, ihand, mtflag), those it fills
+// itself (a face's corners, a spline's lists) and those nothing fills,
+// which stay zero (PenColor, PenStyle, layindex, convtype). A row
 // written like
 //   Row("color", &TAcadLineBlk::color).Int(62).Start(256)
 // reads: the field "color" is filled from group 62 as an integer and starts
@@ -22,6 +23,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "dxf/entity_model.h"
 
@@ -47,6 +49,12 @@ struct FieldStart {
 template <>
 struct FieldStart<std::string> {
   using type = std::string_view;
+};
+// A list starts empty: it has no start value to give.
+struct NoStartValue {};
+template <class T>
+struct FieldStart<std::vector<T>> {
+  using type = NoStartValue;
 };
 
 // One field of the record type R, of type M.
@@ -78,8 +86,8 @@ struct FieldRow {
   constexpr FieldRow Int(int code, int also = -1) const requires std::same_as<M, SmallInt> {
     return Read(FieldConv::Int16, code, also);
   }
-  constexpr FieldRow Real(int code) const requires std::same_as<M, double> {
-    return Read(FieldConv::Real, code);
+  constexpr FieldRow Real(int code, int also = -1) const requires std::same_as<M, double> {
+    return Read(FieldConv::Real, code, also);
   }
   // Groups `code`, `code` + 10 and `code` + 20 into x, y and z.
   constexpr FieldRow Point(int code) const requires std::same_as<M, TAcadPoint> {
@@ -214,10 +222,12 @@ struct Fields<TArcBlk> {
       CurveTailRows<R>());
 };
 
+// INSERT and MINSERT alike; an INSERT is a grid of one column and one row.
 template <>
 struct Fields<TInsertBlk> {
   using R = TInsertBlk;
   static constexpr auto rows = std::tuple(
+      Row("bname", &R::bname),  // the owning block's name, given as the record starts
       Row("name", &R::name).Text(2),
       Row("layer", &R::layer).Text(8).Start(kLayerZero),
       Row("ltype", &R::ltype).Upper(6).Start(kByLayerLtype),
@@ -229,19 +239,22 @@ struct Fields<TInsertBlk> {
       Row("PenColor", &R::PenColor),
       Row("PenStyle", &R::PenStyle),
       Row("code67", &R::code67).Int(67),
-      // Not read: a reference's extrusion direction stays (0, 0, 0), not
-      // the (0, 0, 1) of the other kinds.
-      Row("code210", &R::code210),
-      Row("layindex", &R::layindex));
+      Row("code210", &R::code210).Point(210).Start(kUpExtrusion),
+      Row("layindex", &R::layindex),
+      Row("code70", &R::code70).Int(70).Start(1),  // columns
+      Row("code71", &R::code71).Int(71).Start(1),  // rows
+      Row("code44", &R::code44).Real(44),          // column spacing
+      Row("code45", &R::code45).Real(45));         // row spacing
 };
 
 // LWPOLYLINE and POLYLINE alike.
 template <>
 struct Fields<TLwpBlk> {
   using R = TLwpBlk;
-  // Neither form's own point (10, 20, 30) is kept: for an LWPOLYLINE those
-  // groups are its vertices, taken by the decoder before this table is
-  // asked; a POLYLINE's (its elevation as 0, 0, z) is not read at all.
+  // Neither form's own point (10, 20, 30) is kept as a point: for an
+  // LWPOLYLINE those groups are its vertices, taken by the decoder before
+  // this table is asked; a POLYLINE's is its elevation as (0, 0, z), and
+  // its 30 fills Koudo as an LWPOLYLINE's 38 does.
   static constexpr auto rows = std::tuple(
       Row("bname", &R::bname),  // the owning block's name, given as the record starts
       Row("layer", &R::layer).Text(8).Start(kLayerZero),
@@ -254,24 +267,27 @@ struct Fields<TLwpBlk> {
       Row("code72", &R::code72).Int(72),
       Row("code73", &R::code73).Int(73),
       Row("code74", &R::code74).Int(74),
+      Row("code75", &R::code75).Int(75),
       Row("code210", &R::code210).Point(210).Start(kUpExtrusion),
       Row("PenColor", &R::PenColor),
       Row("PenStyle", &R::PenStyle),
       Row("layindex", &R::layindex),
       Row("atsumi", &R::atsumi).Real(39),
-      Row("Koudo", &R::Koudo).Real(38));
+      Row("Koudo", &R::Koudo).Real(38, 30));
 };
 
 // A polyline vertex: groups 10, 20, 30 and 42 of an LWPOLYLINE or of a
-// VERTEX, read by the decoder's vertex code, not through a table (group 10
-// starts the next vertex of an LWPOLYLINE).
+// VERTEX, and a VERTEX's 70, read by the decoder's vertex code, not through
+// a table (group 10 starts the next vertex of an LWPOLYLINE; each VERTEX
+// object is one vertex).
 template <>
 struct Fields<TLwpEle> {
   using R = TLwpEle;
   static constexpr auto rows = std::tuple(
       Row("ihand", &R::ihand),  // the owning polyline's
       Row("code10", &R::code10),
-      Row("code42", &R::code42));
+      Row("code42", &R::code42),
+      Row("code70", &R::code70));
 };
 
 // TEXT, ATTRIB and MTEXT alike.
@@ -330,6 +346,28 @@ struct Fields<TEllipseBlk> {
                  Row("henpei", &R::henpei).Real(40), Row("kaisi", &R::kaisi).Real(41),
                  Row("owari", &R::owari).Real(42),
                  Row("code210", &R::code210).Point(210).Start(kUpExtrusion),
+                 Row("layindex", &R::layindex)));
+};
+
+// The lists (groups 10/20/30 and 11/21/31 start and fill a control or a
+// fit point, 40 and 41 append a knot or a weight) are filled by the
+// decoder, not through this table. The tolerances (42, 43, 44) and the
+// counts (72, 73, 74) are not kept: the lists give the counts.
+template <>
+struct Fields<TSplineBlk> {
+  using R = TSplineBlk;
+  static constexpr auto rows = std::tuple_cat(
+      ObjectHeadRows<R>(),
+      std::tuple(Row("code70", &R::code70).Int(70),
+                 Row("code71", &R::code71).Int(71),
+                 Row("knots", &R::knots),
+                 Row("weights", &R::weights),
+                 Row("control", &R::control),
+                 Row("fit", &R::fit),
+                 Row("startTangent", &R::startTangent).Point(12),
+                 Row("endTangent", &R::endTangent).Point(13),
+                 Row("code210", &R::code210).Point(210).Start(kUpExtrusion),
+                 Row("code67", &R::code67).Int(67),
                  Row("layindex", &R::layindex)));
 };
 
@@ -408,6 +446,7 @@ static_assert(kEveryMemberHasARow<TLwpEle>);
 static_assert(kEveryMemberHasARow<TTextBlk>);
 static_assert(kEveryMemberHasARow<TFaceBlk>);
 static_assert(kEveryMemberHasARow<TEllipseBlk>);
+static_assert(kEveryMemberHasARow<TSplineBlk>);
 static_assert(kEveryMemberHasARow<TPointEnt>);
 
 }  // namespace kavex

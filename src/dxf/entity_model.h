@@ -11,7 +11,7 @@
 //   henpei  扁平  flattening: an ellipse's minor / major axis ratio (group 40)
 //   kaisi   開始  start parameter of an elliptical arc (group 41)
 //   owari   終わり end parameter of an elliptical arc (group 42)
-//   Koudo   高度  elevation of a polyline (group 38)
+//   Koudo   高度  elevation of a polyline (group 38; a POLYLINE's 30)
 // Fields named codeNN hold the value of DXF group NN.
 #pragma once
 
@@ -111,21 +111,27 @@ struct TArcBlk {
   double atsumi = 0;
 };
 
-// A block reference (INSERT), stored as read, not expanded.
+// A block reference (INSERT, or MINSERT: a grid of them), stored as read,
+// not expanded. An INSERT is a grid of one column and one row.
 struct TInsertBlk {
-  std::string name;   // group 2
+  std::string bname;  // owning block name (block rows), else empty
+  std::string name;   // group 2, the block referred to
   std::string layer;
   std::string ltype;
-  TAcadPoint base;    // groups 10, 20, 30
+  TAcadPoint base;    // groups 10, 20, 30, in the reference's own coordinate system
   TAcadPoint scale;   // groups 41, 42, 43
   SmallInt color = 0;
   double rotate = 0;  // group 50
-  SmallInt code66 = 0;
+  SmallInt code66 = 0;  // 1: attributes (ATTRIB ... SEQEND) follow
   TColor PenColor = 0;
   TPenStyle PenStyle = 0;
   SmallInt code67 = 0;
-  TAcadPoint code210;  // not filled
+  TAcadPoint code210;  // extrusion direction, groups 210, 220, 230
   SmallInt layindex = 0;
+  SmallInt code70 = 0;  // number of columns, group 70
+  SmallInt code71 = 0;  // number of rows, group 71
+  double code44 = 0;    // column spacing, group 44
+  double code45 = 0;    // row spacing, group 45
 };
 
 // The header of a polyline (LWPOLYLINE or POLYLINE); its vertices are the
@@ -137,17 +143,20 @@ struct TLwpBlk {
   Integer ihand = 0;  // zero-based index in its own list
   SmallInt color = 0;
   SmallInt code67 = 0;
-  SmallInt code70 = 0;  // 1 closed; 8 3D polyline, 16 mesh, 32, 64 polyface
+  // 1 closed, 2 curve-fit, 4 spline-fit; 8 3D polyline, 16 mesh, 32, 64
+  // polyface
+  SmallInt code70 = 0;
   SmallInt code71 = 0;
   SmallInt code72 = 0;
   SmallInt code73 = 0;
   SmallInt code74 = 0;
+  SmallInt code75 = 0;  // curve or surface type: 5 quadratic, 6 cubic B-spline, 8 Bezier
   TAcadPoint code210;
   TColor PenColor = 0;
   TPenStyle PenStyle = 0;
   SmallInt layindex = 0;
   double atsumi = 0;  // group 39
-  double Koudo = 0;   // elevation, group 38
+  double Koudo = 0;   // elevation, group 38 (a POLYLINE also gives it as its 30)
 };
 
 // One polyline vertex.
@@ -155,6 +164,9 @@ struct TLwpEle {
   Integer ihand = 0;  // ihand of the owning polyline
   TAcadPoint code10;  // groups 10, 20, 30
   double code42 = 0;  // bulge of the segment starting here
+  // A VERTEX's flags (8 a vertex spline fitting added, 16 a spline frame
+  // control point, ...); an LWPOLYLINE's vertices have none: 0.
+  SmallInt code70 = 0;
 };
 
 // TEXT, ATTRIB or MTEXT.
@@ -209,6 +221,26 @@ struct TEllipseBlk {
   SmallInt layindex = 0;
 };
 
+// A spline (SPLINE): its knots, weights and control points, or its fit
+// points and end tangents, as the file gives them.
+struct TSplineBlk {
+  std::string bname;  // owning block name (block rows), else empty
+  std::string layer;  // group 8
+  std::string ltype;  // group 6, upper case
+  SmallInt color = 0; // group 62
+  SmallInt code70 = 0;  // flags: 1 closed, 2 periodic, 4 rational, 8 planar, 16 linear
+  SmallInt code71 = 0;  // degree
+  std::vector<double> knots;        // group 40, in file order
+  std::vector<double> weights;      // group 41, in file order; empty when all are 1
+  std::vector<TAcadPoint> control;  // control points: groups 10, 20, 30
+  std::vector<TAcadPoint> fit;      // fit points: groups 11, 21, 31
+  TAcadPoint startTangent;          // groups 12, 22, 32; (0, 0, 0) when not given
+  TAcadPoint endTangent;            // groups 13, 23, 33
+  TAcadPoint code210;               // groups 210, 220, 230
+  SmallInt code67 = 0;
+  SmallInt layindex = 0;
+};
+
 // One named view of the VIEW table.
 struct TViewTbl {
   std::string name;
@@ -235,6 +267,7 @@ struct DxfModel {
   std::vector<TInsertBlk> EntInserts;
   std::vector<TFaceBlk> EntFaces;
   std::vector<TEllipseBlk> EntEllipses;
+  std::vector<TSplineBlk> EntSplines;
   std::vector<TPointEnt> EntPoints;  // of ENTITIES and of block definitions
 
   std::vector<TBlockBlk> BlockHeaders;
@@ -244,7 +277,9 @@ struct DxfModel {
   std::vector<TLwpBlk> BlockPolylines;
   std::vector<TLwpEle> BlockPolyVertices;
   std::vector<TTextBlk> BlockTexts;
+  std::vector<TInsertBlk> BlockInserts;  // references nested in block definitions
   std::vector<TEllipseBlk> BlockEllipses;
+  std::vector<TSplineBlk> BlockSplines;
 
   std::vector<TLayer> LayerTable;
   std::vector<TViewTbl> ViewTable;
@@ -277,6 +312,7 @@ void ForEachList(Model& model, F&& f) {
   f("EntInserts", model.EntInserts);
   f("EntFaces", model.EntFaces);
   f("EntEllipses", model.EntEllipses);
+  f("EntSplines", model.EntSplines);
   f("EntPoints", model.EntPoints);
   f("BlockLines", model.BlockLines);
   f("BlockCircles", model.BlockCircles);
@@ -284,7 +320,9 @@ void ForEachList(Model& model, F&& f) {
   f("BlockPolylines", model.BlockPolylines);
   f("BlockPolyVertices", model.BlockPolyVertices);
   f("BlockTexts", model.BlockTexts);
+  f("BlockInserts", model.BlockInserts);
   f("BlockEllipses", model.BlockEllipses);
+  f("BlockSplines", model.BlockSplines);
 }
 
 }  // namespace kavex

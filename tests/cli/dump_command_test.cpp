@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "cli/json_writer.h"
 #include "common/file_bytes.h"
@@ -50,9 +51,9 @@ TEST_F(DumpTest, PrintsEveryListByName) {
        {"\"version\": \"AC1015\"", "\"errText\": \"\"", "\"LayerTable\"", "\"ViewTable\"",
         "\"BlockHeaders\"", "\"EntLines\"", "\"EntCircles\"", "\"EntArcs\"", "\"EntPolylines\"",
         "\"EntPolyVertices\"", "\"EntTexts\"", "\"EntInserts\"", "\"EntFaces\"",
-        "\"EntEllipses\"", "\"EntPoints\"", "\"BlockLines\"", "\"BlockCircles\"",
-        "\"BlockArcs\"", "\"BlockPolylines\"", "\"BlockPolyVertices\"", "\"BlockTexts\"",
-        "\"BlockEllipses\""}) {
+        "\"EntEllipses\"", "\"EntSplines\"", "\"EntPoints\"", "\"BlockLines\"",
+        "\"BlockCircles\"", "\"BlockArcs\"", "\"BlockPolylines\"", "\"BlockPolyVertices\"",
+        "\"BlockTexts\"", "\"BlockInserts\"", "\"BlockEllipses\"", "\"BlockSplines\""}) {
     EXPECT_NE(out.find(name), std::string::npos) << name;
   }
   // Points as [x, y, z], reals that read back to the same double, the
@@ -65,9 +66,11 @@ TEST_F(DumpTest, PrintsEveryListByName) {
 
 // Every record type with each of its fields, by name and in order: a
 // drawing with one or more objects of every kept kind (in the ENTITIES
-// section and in a block definition), both tables, groups a kind does not
-// read (a text's or an insert's 210/220/230, a view's 30) and a skipped
-// kind, against the JSON its dump must give byte for byte.
+// section and in block definitions, an INSERT nested in a block, a MINSERT,
+// splines by control points and by fit points), both tables, groups a kind
+// does not read (a text's 210/220/230, a view's 30, a spline's tolerances
+// and counts) and a skipped kind, against the JSON its dump must give byte
+// for byte.
 TEST_F(DumpTest, EveryKindFieldByField) {
   const std::string data = std::string(KAVEX_SOURCE_DIR) + "/tests/cli/data/";
   const std::optional<std::string> expected = ReadFileBytes(PathFromUtf8(data + "every_kind.json"));
@@ -138,8 +141,13 @@ TEST(JsonWriter, StringsAndReals) {
     const std::array<TAcadPoint, 2> points{{{1, 2, 3}, {0.5L, -0.0L, 1e400L}}};
     j.Field("pt", points);
     j.Field("none", std::span<const TAcadPoint>());
+    const std::vector<double> reals{0.1, -0.0, std::numeric_limits<double>::infinity(), 2};
+    j.Field("reals", reals);
+    j.Field("noReals", std::vector<double>());
   }
-  EXPECT_EQ(record, "{\"pt\": [[1, 2, 3], [0.5, 0, null]], \"none\": []}");
+  EXPECT_EQ(record,
+            "{\"pt\": [[1, 2, 3], [0.5, 0, null]], \"none\": [], "
+            "\"reals\": [0.10000000000000001, 0, null, 2], \"noReals\": []}");
   const struct {
     double v;
     const char* text;

@@ -2,6 +2,9 @@
 // moments BYLAYER colours are resolved, polylines of both forms, texts.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "dxf/dxf_reader.h"
 #include "dxf_fixture.h"
 
@@ -227,8 +230,18 @@ TEST(DxfDecoder, InsertFaceEllipsePoint) {
   EXPECT_EQ(i.rotate, 90.0);
   EXPECT_EQ(i.code66, 1);
   EXPECT_EQ(i.color, 7);
-  EXPECT_EQ(i.code210.x, 0.0L);  // not read for inserts
-  EXPECT_EQ(m.EntInserts[1].scale.y, 1.0L);
+  EXPECT_EQ(i.code210.x, 9.0L);  // 220 and 230 not given: they keep (0, 0, 1)'s
+  EXPECT_EQ(i.code210.y, 0.0L);
+  EXPECT_EQ(i.code210.z, 1.0L);
+  // A bare INSERT: unit scale, a grid of one column and one row.
+  const TInsertBlk& bare = m.EntInserts[1];
+  EXPECT_EQ(bare.bname, "");
+  EXPECT_EQ(bare.scale.y, 1.0L);
+  EXPECT_EQ(bare.code70, 1);
+  EXPECT_EQ(bare.code71, 1);
+  EXPECT_EQ(bare.code44, 0.0);
+  EXPECT_EQ(bare.code45, 0.0);
+  EXPECT_EQ(bare.code210.z, 1.0L);
   ASSERT_EQ(m.EntTexts.size(), 1u);
   EXPECT_EQ(m.EntTexts[0].str, "tag value");
 
@@ -256,8 +269,7 @@ TEST(DxfDecoder, InsertFaceEllipsePoint) {
 }
 
 // Groups 210, 220, 230 given as (0, 0, -1) to every kind that has the
-// field: read by most; a text keeps its start (0, 0, 1) and an insert its
-// (0, 0, 0).
+// field: read by all but texts, which keep their start (0, 0, 1).
 TEST(DxfDecoder, ExtrusionDirectionPerKind) {
   const std::string extrusion = "|210/0|220/0|230/-1";
   const struct {
@@ -273,7 +285,9 @@ TEST(DxfDecoder, ExtrusionDirectionPerKind) {
       {"0/ELLIPSE", -1, [](const DxfModel& m) { return m.EntEllipses.at(0).code210.z; }},
       {"0/TEXT|1/t", 1, [](const DxfModel& m) { return m.EntTexts.at(0).code210.z; }},
       {"0/MTEXT|1/t", 1, [](const DxfModel& m) { return m.EntTexts.at(0).code210.z; }},
-      {"0/INSERT", 0, [](const DxfModel& m) { return m.EntInserts.at(0).code210.z; }},
+      {"0/INSERT", -1, [](const DxfModel& m) { return m.EntInserts.at(0).code210.z; }},
+      {"0/MINSERT", -1, [](const DxfModel& m) { return m.EntInserts.at(0).code210.z; }},
+      {"0/SPLINE", -1, [](const DxfModel& m) { return m.EntSplines.at(0).code210.z; }},
   };
   for (const auto& c : cases) {
     const DxfModel m = Read(Entities(c.object + extrusion));
@@ -282,10 +296,10 @@ TEST(DxfDecoder, ExtrusionDirectionPerKind) {
 }
 
 TEST(DxfDecoder, OtherKindsAreSkippedWholly) {
-  // The SPLINE's groups (8, 10, 62...) change nothing; a LINE on a layer
+  // The XLINE's groups (8, 10, 62...) change nothing; a LINE on a layer
   // named POINT is no point; lower-case or padded names start nothing.
   DxfModel m = Read(Entities(
-      "0/LINE|10/1|0/SPLINE|8/S|10/9|20/9|62/1|40/0|0/LINE|8/POINT|10/2|"
+      "0/LINE|10/1|0/XLINE|8/S|10/9|20/9|62/1|40/0|0/LINE|8/POINT|10/2|"
       "0/line|0/LINE |0/DIMENSION|2/*D1|10/0|0/HATCH|10/0"));
   ASSERT_EQ(m.EntLines.size(), 2u);
   EXPECT_EQ(m.EntLines[0].st.x, 1.0L);
@@ -328,15 +342,245 @@ TEST(DxfDecoder, BlockDefinitions) {
   EXPECT_EQ(m.BlockTexts[0].bname, "Frame");
   ASSERT_EQ(m.BlockEllipses.size(), 1u);
   EXPECT_EQ(m.BlockEllipses[0].bname, "Frame");
-  // POINTs of blocks go with the others; INSERT and 3DFACE are not kept.
+  // POINTs of blocks go with the others; an INSERT has a list of its own
+  // there; a 3DFACE is not kept.
   ASSERT_EQ(m.EntPoints.size(), 1u);
   EXPECT_EQ(m.EntPoints[0].layer, "BP");
+  ASSERT_EQ(m.BlockInserts.size(), 1u);
+  EXPECT_EQ(m.BlockInserts[0].bname, "Frame");
+  EXPECT_EQ(m.BlockInserts[0].name, "Empty");
   EXPECT_TRUE(m.EntInserts.empty());
   EXPECT_TRUE(m.EntFaces.empty());
   // The ENTITIES lists only have the entities' own.
   EXPECT_EQ(m.EntLines.size(), 1u);
   EXPECT_EQ(m.EntLines[0].bname, "");
   EXPECT_TRUE(m.EntPolylines.empty());
+}
+
+// A block definition holding a LINE and a nested INSERT with an attribute;
+// in ENTITIES a MINSERT grid seen from below (extrusion (0, 0, -1)) and a
+// plain INSERT.
+TEST(DxfDecoder, NestedInsertsAndMinsertGrids) {
+  const std::string text = LayerTable("Doors/5") + Pairs(
+      "0/SECTION|2/BLOCKS|"
+      "0/BLOCK|2/Knob|10/0|20/0|30/0|0/CIRCLE|40/1|0/ENDBLK|"
+      "0/BLOCK|2/Door|10/0|20/0|30/0|"
+      "0/LINE|10/0|20/0|11/0|21/2|"
+      "0/INSERT|8/Doors|2/Knob|66/1|10/0.5|20/1|30/0|41/0.1|42/0.2|43/0.3|50/30|"
+      "210/0|220/1|230/0|0/ATTRIB|1/brass|0/SEQEND|"
+      "0/ENDBLK|0/ENDSEC") + Entities(
+      "0/MINSERT|8/Doors|2/Door|10/100|20/200|30/0|70/4|71/3|44/1200.5|45/-900|50/90|"
+      "210/0|220/0|230/-1|0/INSERT|2/Door|10/5|20/6|0/LINE|10/7");
+  DxfModel m = Read(text);
+  ASSERT_EQ(m.BlockLines.size(), 1u);
+  EXPECT_EQ(m.BlockLines[0].bname, "Door");
+  ASSERT_EQ(m.BlockCircles.size(), 1u);
+  EXPECT_EQ(m.BlockCircles[0].bname, "Knob");
+
+  ASSERT_EQ(m.BlockInserts.size(), 1u);
+  const TInsertBlk& nested = m.BlockInserts[0];
+  EXPECT_EQ(nested.bname, "Door");
+  EXPECT_EQ(nested.name, "Knob");
+  EXPECT_EQ(nested.layer, "Doors");
+  EXPECT_EQ(nested.color, 5);
+  EXPECT_EQ(nested.code66, 1);
+  EXPECT_EQ(nested.base.x, 0.5L);
+  EXPECT_EQ(nested.base.y, 1.0L);
+  EXPECT_EQ(nested.scale.x, 0.1L);
+  EXPECT_EQ(nested.scale.y, 0.2L);
+  EXPECT_EQ(nested.scale.z, 0.3L);
+  EXPECT_EQ(nested.rotate, 30.0);
+  EXPECT_EQ(nested.code210.x, 0.0L);
+  EXPECT_EQ(nested.code210.y, 1.0L);
+  EXPECT_EQ(nested.code210.z, 0.0L);
+  EXPECT_EQ(nested.code70, 1);
+  EXPECT_EQ(nested.code71, 1);
+  // Its attribute is a text of the block; SEQEND ends the attributes.
+  ASSERT_EQ(m.BlockTexts.size(), 1u);
+  EXPECT_EQ(m.BlockTexts[0].str, "brass");
+  EXPECT_EQ(m.BlockTexts[0].bname, "Door");
+  EXPECT_TRUE(m.EntTexts.empty());
+
+  ASSERT_EQ(m.EntInserts.size(), 2u);
+  const TInsertBlk& grid = m.EntInserts[0];
+  EXPECT_EQ(grid.bname, "");
+  EXPECT_EQ(grid.name, "Door");
+  EXPECT_EQ(grid.color, 5);
+  EXPECT_EQ(grid.base.x, 100.0L);
+  EXPECT_EQ(grid.base.y, 200.0L);
+  EXPECT_EQ(grid.rotate, 90.0);
+  EXPECT_EQ(grid.code70, 4);
+  EXPECT_EQ(grid.code71, 3);
+  EXPECT_EQ(grid.code44, 1200.5);
+  EXPECT_EQ(grid.code45, -900.0);
+  EXPECT_EQ(grid.code210.x, 0.0L);
+  EXPECT_EQ(grid.code210.z, -1.0L);
+  const TInsertBlk& single = m.EntInserts[1];
+  EXPECT_EQ(single.base.y, 6.0L);
+  EXPECT_EQ(single.code70, 1);
+  EXPECT_EQ(single.code71, 1);
+  EXPECT_EQ(single.code44, 0.0);
+  EXPECT_EQ(single.code210.z, 1.0L);
+  ASSERT_EQ(m.EntLines.size(), 1u);
+  EXPECT_EQ(m.EntLines[0].st.x, 7.0L);
+}
+
+std::vector<std::array<long double, 3>> Xyz(const std::vector<TAcadPoint>& points) {
+  std::vector<std::array<long double, 3>> out;
+  for (const TAcadPoint& p : points) out.push_back({p.x, p.y, p.z});
+  return out;
+}
+
+TEST(DxfDecoder, Splines) {
+  const std::string text = LayerTable("Curves/4") + Pairs(
+      "0/SECTION|2/BLOCKS|0/BLOCK|2/Vase|10/0|20/0|30/0|"
+      "0/SPLINE|8/Curves|71/2|10/1|20/1|30/0|10/2|20/0|30/0|0/ENDBLK|0/ENDSEC") + Entities(
+      // A rational cubic by its control points, with the counts and
+      // tolerances a writer adds, the weights after each point.
+      "0/SPLINE|8/Curves|6/dashed|210/0|220/0|230/1|70/12|71/3|72/8|73/4|74/0|"
+      "42/1e-10|43/1e-10|40/0|40/0|40/0|40/0|40/1|40/1|40/1|40/1|"
+      "10/0|20/0|30/0|41/1|10/1|20/2|30/3|41/0.5|10/4|20/5|30/6|41/0.5|10/7|20/8|30/9|41/1|"
+      // By its fit points and end tangents; flags 8 planar.
+      "0/SPLINE|62/1|67/1|70/8|71/3|74/3|44/1e-10|12/1|22/0|32/0|13/0|23/-1|33/0|"
+      "11/0|21/0|31/0|11/5|21/5|31/0|11/10|21/0|31/2|"
+      // y and z before any x: no point to fill.
+      "0/SPLINE|20/4|30/5|21/6|31/7|210/0|220/0|230/-1");
+  DxfModel m = Read(text);
+  ASSERT_EQ(m.EntSplines.size(), 3u);
+  const TSplineBlk& byControl = m.EntSplines[0];
+  EXPECT_EQ(byControl.bname, "");
+  EXPECT_EQ(byControl.layer, "Curves");
+  EXPECT_EQ(byControl.ltype, "DASHED");
+  EXPECT_EQ(byControl.color, 4);
+  EXPECT_EQ(byControl.code70, 12);
+  EXPECT_EQ(byControl.code71, 3);
+  EXPECT_EQ(byControl.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
+  EXPECT_EQ(byControl.weights, (std::vector<double>{1, 0.5, 0.5, 1}));
+  using P = std::array<long double, 3>;
+  EXPECT_EQ(Xyz(byControl.control), (std::vector<P>{{0, 0, 0}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+  EXPECT_TRUE(byControl.fit.empty());
+  EXPECT_EQ(Xyz({byControl.startTangent, byControl.endTangent}),
+            (std::vector<P>{{0, 0, 0}, {0, 0, 0}}));
+  EXPECT_EQ(Xyz({byControl.code210}), (std::vector<P>{{0, 0, 1}}));
+
+  const TSplineBlk& byFit = m.EntSplines[1];
+  EXPECT_EQ(byFit.layer, "0");
+  EXPECT_EQ(byFit.ltype, "BYLAYER");
+  EXPECT_EQ(byFit.color, 1);
+  EXPECT_EQ(byFit.code67, 1);
+  EXPECT_EQ(byFit.code70, 8);
+  EXPECT_TRUE(byFit.knots.empty());
+  EXPECT_TRUE(byFit.weights.empty());
+  EXPECT_TRUE(byFit.control.empty());
+  EXPECT_EQ(Xyz(byFit.fit), (std::vector<P>{{0, 0, 0}, {5, 5, 0}, {10, 0, 2}}));
+  EXPECT_EQ(Xyz({byFit.startTangent, byFit.endTangent}), (std::vector<P>{{1, 0, 0}, {0, -1, 0}}));
+  EXPECT_EQ(Xyz({byFit.code210}), (std::vector<P>{{0, 0, 1}}));
+
+  const TSplineBlk& bare = m.EntSplines[2];
+  EXPECT_TRUE(bare.control.empty());
+  EXPECT_TRUE(bare.fit.empty());
+  EXPECT_EQ(bare.color, 7);
+  EXPECT_EQ(Xyz({bare.code210}), (std::vector<P>{{0, 0, -1}}));
+
+  ASSERT_EQ(m.BlockSplines.size(), 1u);
+  const TSplineBlk& inBlock = m.BlockSplines[0];
+  EXPECT_EQ(inBlock.bname, "Vase");
+  EXPECT_EQ(inBlock.color, 4);
+  EXPECT_EQ(inBlock.code71, 2);
+  EXPECT_EQ(Xyz(inBlock.control), (std::vector<P>{{1, 1, 0}, {2, 0, 0}}));
+}
+
+// A spline-fit POLYLINE as its writer leaves it: the frame's control points
+// (vertex flag 16), the vertices the fitting added (8), the curve type in
+// 75 and the elevation as the header's 30.
+TEST(DxfDecoder, PolylineElevationCurveTypeAndVertexFlags) {
+  DxfModel m = Read(Entities(
+      "0/POLYLINE|66/1|10/0|20/0|30/12.5|70/4|75/6|"
+      "0/VERTEX|10/0|20/0|30/12.5|70/16|"
+      // Its flags before its point: still its own, not the vertex before's.
+      "0/VERTEX|70/8|10/1|20/1.5|30/12.5|"
+      "0/VERTEX|10/4|20/4|30/12.5|70/16|0/VERTEX|10/3|20/2.5|30/12.5|70/8|"
+      "0/VERTEX|10/9|0/SEQEND|"
+      "0/POLYLINE|38/3|0/SEQEND|"
+      // An LWPOLYLINE's 70, before or after its vertices, is its own flags;
+      // its 30 is a vertex's z, not its elevation.
+      "0/LWPOLYLINE|38/2|10/0|20/0|30/5|10/1|20/1|70/129"));
+  ASSERT_EQ(m.EntPolylines.size(), 3u);
+  const TLwpBlk& fitted = m.EntPolylines[0];
+  EXPECT_EQ(fitted.code70, 4);
+  EXPECT_EQ(fitted.code75, 6);
+  EXPECT_EQ(fitted.Koudo, 12.5);
+  EXPECT_EQ(m.EntPolylines[1].Koudo, 3.0);
+  EXPECT_EQ(m.EntPolylines[1].code75, 0);
+  const TLwpBlk& lw = m.EntPolylines[2];
+  EXPECT_EQ(lw.code70, 129);
+  EXPECT_EQ(lw.Koudo, 2.0);
+
+  ASSERT_EQ(m.EntPolyVertices.size(), 7u);
+  const struct {
+    Integer ihand;
+    long double x, y, z;
+    SmallInt flags;
+  } want[] = {
+      {0, 0, 0, 12.5L, 16}, {0, 1, 1.5L, 12.5L, 8}, {0, 4, 4, 12.5L, 16},
+      {0, 3, 2.5L, 12.5L, 8}, {0, 9, 0, 0, 0}, {2, 0, 0, 5, 0}, {2, 1, 1, 0, 0},
+  };
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    const TLwpEle& v = m.EntPolyVertices[i];
+    EXPECT_EQ(v.ihand, want[i].ihand);
+    EXPECT_EQ(v.code10.x, want[i].x);
+    EXPECT_EQ(v.code10.y, want[i].y);
+    EXPECT_EQ(v.code10.z, want[i].z);
+    EXPECT_EQ(v.code70, want[i].flags);
+  }
+}
+
+// Every group the new fields read must hold a number: else a read error at
+// that pair, the object kept as far as it was filled. Tolerances and counts
+// of a spline are not read and may hold anything.
+TEST(DxfDecoder, NumbersOfSplinesGridsAndPolylines) {
+  const struct {
+    const char* object;  // pairs before the bad one
+    const char* bad;     // "code/value", or nullptr: a complete read
+  } cases[] = {
+      {"0/SPLINE|40/0", "40/x"},
+      {"0/SPLINE|40/0", "40/1e400"},
+      {"0/SPLINE|40/0", "41/1,5"},
+      {"0/SPLINE|40/0", "10/"},
+      {"0/SPLINE|40/0|10/1", "20/y"},
+      {"0/SPLINE|40/0", "31/z"},
+      {"0/SPLINE|40/0", "12/t"},
+      {"0/SPLINE|40/0", "71/3.5"},
+      {"0/SPLINE|40/0|42/tol|43/tol|44/tol|72/n|73/n|74/n", nullptr},
+      {"0/MINSERT|2/B", "70/four"},
+      {"0/MINSERT|2/B", "45/1,5"},
+      {"0/INSERT|2/B", "230/-"},
+      {"0/POLYLINE", "30/high"},
+      {"0/POLYLINE", "75/cubic"},
+      {"0/POLYLINE|0/VERTEX|10/1", "70/fit"},
+  };
+  for (const auto& c : cases) {
+    const std::string object = c.object;
+    SCOPED_TRACE(object + "|" + (c.bad ? c.bad : ""));
+    DxfModel m;
+    const DxfReadResult r =
+        ReadDxfBuffer(m, Entities(c.bad ? object + "|" + c.bad : object));
+    if (c.bad == nullptr) {
+      EXPECT_EQ(r.status, DxfReadStatus::Complete);
+      ASSERT_EQ(m.EntSplines.size(), 1u);
+      EXPECT_EQ(m.EntSplines[0].knots, std::vector<double>{0});
+      continue;
+    }
+    const std::string bad = c.bad;
+    EXPECT_EQ(r.status, DxfReadStatus::ReadError);
+    EXPECT_EQ(r.error.codeText, bad.substr(0, bad.find('/')));
+    EXPECT_EQ(r.error.valueText, bad.substr(bad.find('/') + 1));
+    if (object.starts_with("0/SPLINE")) {
+      ASSERT_EQ(m.EntSplines.size(), 1u);
+      EXPECT_EQ(m.EntSplines[0].knots, std::vector<double>{0});
+    }
+  }
 }
 
 TEST(DxfDecoder, LastObjectOfASectionIsCompleted) {

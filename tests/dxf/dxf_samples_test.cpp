@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "dxf/dxf_reader.h"
 
@@ -101,6 +102,61 @@ TEST(DxfSamples, EveryTextFileReadsCompletelyWithItsRecords) {
     for (std::size_t i = 1; i < m.EntPolyVertices.size(); ++i)
       ASSERT_LE(m.EntPolyVertices[i - 1].ihand, m.EntPolyVertices[i].ihand);
     for (const TAcadLineBlk& l : m.EntLines) ASSERT_NE(l.color, 256);
+  }
+}
+
+// The block references nested in block definitions and the splines of
+// the files that have any (counted independently of this reader, from each
+// file's structure); every other file has none.
+TEST(DxfSamples, NestedInsertsAndSplines) {
+  SKIP_WITHOUT_SAMPLES();
+  struct Counts {
+    const char* file;
+    std::size_t blockInserts, splines, controlPoints, fitPoints, knots;
+  };
+  const Counts kWith[] = {
+      {"acadsharp-sample_AC1009_ascii.dxf", 38, 0, 0, 0, 0},
+      {"acadsharp-sample_AC1032_ascii.dxf", 8, 2, 8, 0, 16},
+      {"bjnortier-Ceco.NET-Architecture-Tm-53.dxf", 11, 0, 0, 0, 0},
+      {"bjnortier-floorplan.dxf", 275, 0, 0, 0, 0},
+      {"bjnortier-issue42.dxf", 4, 0, 0, 0, 0},
+      {"dxfjson-A_000217.dxf", 14, 0, 0, 0, 0},
+      {"dxfparser-api-cw750-details.dxf", 506, 0, 0, 0, 0},
+      {"ezdxf-insert_bricscad_level_1.dxf", 9, 0, 0, 0, 0},
+      {"ezdxf-uncommon.dxf", 0, 1, 14, 12, 18},
+      {"libredwg-2000-TS1.dxf", 0, 1, 7, 5, 11},
+      {"libredwg-2018-TS1.dxf", 0, 1, 7, 5, 11},
+      {"libredwg-example_2000.dxf", 0, 2, 15, 11, 23},
+      {"libredwg-example_2004.dxf", 0, 2, 15, 11, 23},
+      {"libredwg-example_2007.dxf", 0, 2, 15, 11, 23},
+      {"libredwg-example_2010.dxf", 0, 2, 15, 11, 23},
+      {"libredwg-example_2013.dxf", 0, 2, 15, 11, 23},
+      {"libredwg-example_2018.dxf", 0, 2, 15, 11, 23},
+      {"libredwg-example_r12.dxf", 16, 0, 0, 0, 0},
+      {"libredwg-example_r14.dxf", 0, 2, 15, 11, 23},
+  };
+  for (const Sample& sample : kSampleCounts) {
+    SCOPED_TRACE(sample.file);
+    Counts want{sample.file, 0, 0, 0, 0, 0};
+    for (const Counts& c : kWith) {
+      if (std::string_view(c.file) == sample.file) want = c;
+    }
+    DxfModel m;
+    ASSERT_EQ(ReadDxfFile(m, kSamples / sample.file).status, DxfReadStatus::Complete);
+    EXPECT_EQ(m.BlockInserts.size(), want.blockInserts);
+    for (const TInsertBlk& i : m.BlockInserts) EXPECT_FALSE(i.bname.empty());
+    EXPECT_TRUE(m.BlockSplines.empty());
+    EXPECT_EQ(m.EntSplines.size(), want.splines);
+    std::size_t control = 0, fit = 0, knots = 0;
+    for (const TSplineBlk& s : m.EntSplines) {
+      control += s.control.size();
+      fit += s.fit.size();
+      knots += s.knots.size();
+      EXPECT_TRUE(s.weights.empty());
+    }
+    EXPECT_EQ(control, want.controlPoints);
+    EXPECT_EQ(fit, want.fitPoints);
+    EXPECT_EQ(knots, want.knots);
   }
 }
 
