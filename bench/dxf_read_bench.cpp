@@ -5,8 +5,9 @@
 //   BlockLineSplit  the same through a small reused buffer (the floor);
 //   ReadDxf         KAVEX's reader into a DxfModel;
 //   Dime, Dxflib    other DXF libraries, when CMake found them;
-// then the conversions to lines on the read model, and the peak memory of
-// each reader measured in a fresh child process.
+// then the conversions to lines on the read model, the capture's drawing of
+// the view alone and after the read, and the peak memory of each reader (and
+// of the read with its view drawn) measured in a fresh child process.
 //
 // At start-up the file is generated into the build folder (the same bytes
 // every run): dxf_read_bench.dxf, 50 MiB unless --dxf_size=N[K|M] is given.
@@ -25,9 +26,11 @@
 
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_to_lines.h"
+#include "engine/line_model.h"
 #include "dxf/entity_model.h"
 #include "dxf_generator.h"
 #include "dxf_libraries.h"
+#include "ui/view_placement.h"
 
 namespace {
 
@@ -271,20 +274,45 @@ void BM_ArcsToLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ArcsToLines)->Unit(benchmark::kMillisecond);
 
-// The whole capture step: read, then the three conversions, in MiB/s of file.
+// The whole capture step: read, then everything the capture draws placed
+// as segments of a view (the LINE rows, polylines, circles, arcs, ellipses,
+// splines, block references), in MiB/s of file.
 void BM_ReadDxfAndConvert(benchmark::State& state) {
   kavex::DxfModel model;
   std::string error;
+  std::size_t segments = 0;
   for (auto _ : state) {
     error = ReadChecked(model);
-    kavex::ConvertCaptureToLines(model);
-    benchmark::DoNotOptimize(model.EntLines.data());
+    kavex::LineSet drawn;
+    kavex::DrawView(model, kavex::MenRight, drawn);
+    segments = drawn.size();
+    benchmark::DoNotOptimize(drawn.data());
   }
   if (!error.empty()) state.SkipWithError(error.c_str());
-  state.counters["lines_out"] = static_cast<double>(model.EntLines.size());
+  state.counters["lines_out"] = static_cast<double>(segments);
   SetFileBytes(state);
 }
 BENCHMARK(BM_ReadDxfAndConvert)->Unit(benchmark::kMillisecond);
+
+// The conversion alone on the read model: what DrawView adds to the read.
+void BM_DrawView(benchmark::State& state) {
+  kavex::DxfModel model;
+  const std::string error = ReadChecked(model);
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::size_t segments = 0;
+  for (auto _ : state) {
+    kavex::LineSet drawn;
+    kavex::DrawView(model, kavex::MenRight, drawn);
+    segments = drawn.size();
+    benchmark::DoNotOptimize(drawn.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * segments));
+  state.counters["lines_out"] = static_cast<double>(segments);
+}
+BENCHMARK(BM_DrawView)->Unit(benchmark::kMillisecond);
 
 // --- Peak memory ------------------------------------------------------------
 
@@ -307,6 +335,13 @@ int PeakMemoryChild(std::string_view reader, const char* path) {
     std::string errText;
     kavex::ReadDxf(model, path, errText, ReadOptions());
     ok = errText.empty() && !model.EntLines.empty();
+  } else if (reader == "capture") {
+    kavex::DxfModel model;
+    std::string errText;
+    kavex::ReadDxf(model, path, errText, ReadOptions());
+    kavex::LineSet drawn;
+    kavex::DrawView(model, kavex::MenRight, drawn);
+    ok = errText.empty() && !drawn.empty();
 #ifdef KAVEX_HAVE_DIME
   } else if (reader == "dime") {
     ok = kavex::ReadWithDime(path).ok;
@@ -355,6 +390,8 @@ void BM_PeakMemory(benchmark::State& state, const char* reader) {
 }
 BENCHMARK_CAPTURE(BM_PeakMemory, lines, "lines")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, ReadDxf, "kavex")->Iterations(1)->Unit(benchmark::kMillisecond);
+// The read and the view drawn, as a capture holds them both.
+BENCHMARK_CAPTURE(BM_PeakMemory, ReadDxfAndConvert, "capture")->Iterations(1)->Unit(benchmark::kMillisecond);
 #ifdef KAVEX_HAVE_DIME
 BENCHMARK_CAPTURE(BM_PeakMemory, dime, "dime")->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif

@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "dxf/capture_lines.h"
 #include "dxf/dxf_pair_reader.h"
 #include "dxf/dxf_reader.h"
-#include "dxf/dxf_to_lines.h"
 #include "dxf/entity_model.h"
 
 namespace {
@@ -48,6 +49,15 @@ void CheckStreamPairs(std::string_view bytes) {
   if (fromStream.Failed()) std::abort();
 }
 
+// Counts the segments and checks that they are what a drawing can be.
+struct CountingSink final : kavex::SegmentSink {
+  std::size_t count = 0;
+  void Take(const kavex::SegmentSource&, std::span<const kavex::Segment> segments) override {
+    if (segments.empty()) std::abort();
+    count += segments.size();
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -63,7 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
-  kavex::ConvertCaptureToLines(model);
+  // What a capture draws of it; a few bytes can ask for millions of
+  // segments (a grid reference), so the drawing stops early here.
+  CountingSink sink;
+  const kavex::CaptureDrawReport drawn = kavex::DrawCaptureSegments(model, sink, 100'000);
+  if (drawn.segments != sink.count || drawn.segments > 100'000) std::abort();
   CheckStreamPairs(bytes);
   return 0;
 }

@@ -1,13 +1,17 @@
 #include "cli/dump_command.h"
 
 #include <charconv>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "cli/json_writer.h"
 #include "cli/read_failure.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
-#include "dxf/dxf_to_lines.h"
+#include "dxf/capture_lines.h"
 #include "dxf/entity_fields.h"
+#include "ui/read_messages.h"
 
 namespace kavex {
 
@@ -18,14 +22,18 @@ const char* const kDumpHelp =
     "object: version, errText and every entity list by its name, each an\n"
     "array of records keyed by field name (points as [x, y, z]).\n"
     "\n"
-    "  --lines             turn polylines, circles and arcs into segments as a\n"
-    "                      capture does (10 degree steps) and print EntLines\n"
+    "  --lines             draw the drawing as a capture does (polylines, circles,\n"
+    "                      arcs, ellipses, splines, block references, as\n"
+    "                      segments in world coordinates) and print EntLines:\n"
+    "                      the LINE rows read, then one row per segment made\n"
     "  --summary           print only version, errText and the number of\n"
-    "                      records of each list\n"
+    "                      records of each list (with --lines: of EntLines, the\n"
+    "                      rows read and made)\n"
     "  --ansi-codepage N   code page of texts in files older than AC1021\n"
     "                      (default: the system's; 932 where there is none)\n"
     "\n"
-    "Exit status: 0 read completely, 1 read error (the JSON is still printed),\n"
+    "Exit status: 0 read completely, 1 read error (the JSON is still printed)\n"
+    "or, with --lines, more segments than a capture makes (those printed),\n"
     "2 usage error or a file that is missing or cannot be read.\n";
 
 namespace {
@@ -52,27 +60,73 @@ void AppendList(std::string& out, const char* name, const std::vector<T>& list) 
   out += list.empty() ? "]" : "\n  ]";
 }
 
-std::string LinesJson(const DxfModel& m, const std::string& version, const std::string& errText) {
+// Prints each segment it is handed as a LINE row of EntLines, as
+// ConvertCaptureToLines would add it, without keeping them.
+class LineRowPrinter final : public SegmentSink {
+ public:
+  LineRowPrinter(std::string& out, bool& first) : out_(out), first_(first) {}
+  void Take(const SegmentSource& source, std::span<const Segment> segments) override {
+    TAcadLineBlk line;
+    line.bname = source.bname;
+    line.layer = source.layer;
+    line.ltype = source.ltype;
+    line.color = source.color;
+    line.code67 = source.code67;
+    line.code210 = source.code210;
+    for (const Segment& s : segments) {
+      line.st = s.st;
+      line.ed = s.ed;
+      Print(line);
+    }
+  }
+  void Print(const TAcadLineBlk& line) {
+    out_ += first_ ? "\n    " : ",\n    ";
+    first_ = false;
+    JsonRecord j(out_);
+    ForEachField(line, [&j](std::string_view field, const auto& value) { j.Field(field, value); });
+  }
+
+ private:
+  std::string& out_;
+  bool& first_;
+};
+
+// Does nothing with the segments: DrawCaptureSegments counts them.
+class NoSink final : public SegmentSink {
+ public:
+  void Take(const SegmentSource&, std::span<const Segment>) override {}
+};
+
+std::string LinesJson(const DxfModel& m, const std::string& version, const std::string& errText,
+                      CaptureDrawReport& report) {
   std::string out;
   Header(out, version, errText);
-  AppendList(out, "EntLines", m.EntLines);
+  out += ",\n  \"EntLines\": [";
+  bool first = true;
+  LineRowPrinter printer(out, first);
+  for (const TAcadLineBlk& line : m.EntLines) printer.Print(line);
+  report = DrawCaptureSegments(m, printer);
+  out += first ? "]" : "\n  ]";
   out += "\n}\n";
   return out;
 }
 
-std::string SummaryJson(const DxfModel& m, const std::string& version, const std::string& errText) {
+// `lines`: the number of LINE rows a capture makes, in place of the LINE
+// rows read; negative: the rows read.
+std::string SummaryJson(const DxfModel& m, const std::string& version, const std::string& errText,
+                        long long lines = -1) {
   std::string out;
   Header(out, version, errText);
   auto count = [&](const char* name, const auto& list) {
     out += ",\n  ";
     AppendJsonString(out, name);
-    out += ": " + std::to_string(list.size());
+    const bool drawn = lines >= 0 && std::string_view(name) == "EntLines";
+    out += ": " + std::to_string(drawn ? static_cast<std::size_t>(lines) : list.size());
   };
   ForEachList(m, count);
   out += "\n}\n";
   return out;
 }
-
 
 }  // namespace
 
@@ -128,13 +182,26 @@ int RunDump(const std::vector<std::string>& args, std::string& out, std::string&
   const int status = ReportRead("dump", file, r, err);
   if (status == 2) return 2;
 
-  if (lines) ConvertCaptureToLines(model);
+  if (!lines) {
+    out += summary ? SummaryJson(model, r.version, r.errText) : DumpJson(model, r.version, r.errText);
+    return status;
+  }
+  CaptureDrawReport report;
   if (summary) {
-    out += SummaryJson(model, r.version, r.errText);
-  } else if (lines) {
-    out += LinesJson(model, r.version, r.errText);
+    NoSink none;
+    report = DrawCaptureSegments(model, none);
+    out += SummaryJson(model, r.version, r.errText,
+                       static_cast<long long>(model.EntLines.size() + report.segments));
   } else {
-    out += DumpJson(model, r.version, r.errText);
+    out += LinesJson(model, r.version, r.errText, report);
+  }
+  if (report.tooMany) {
+    err += "kavex-cli dump: " + file + ": more than " + std::to_string(kMaxCaptureSegments) +
+           " segments; only those printed\n";
+    return 1;
+  }
+  if (const std::string undrawn = UndrawnText(report); !undrawn.empty()) {
+    err += "kavex-cli dump: " + file + ": " + undrawn + "\n";
   }
   return status;
 }

@@ -5,17 +5,19 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "cli/read_failure.h"
 #include "common/number_text.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
-#include "dxf/dxf_to_lines.h"
 #include "geometry/point_text.h"
 #include "ui/insert_picture.h"
 #include "ui/main_form.h"
 #include "ui/memory_controls.h"
 #include "ui/raster_canvas.h"
+#include "ui/read_messages.h"
 #include "ui/view_placement.h"
 
 namespace kavex {
@@ -204,9 +206,18 @@ int RunRender(const std::vector<std::string>& args, std::string& out, std::strin
       if (status == 1) err += "kavex-cli render: read error in " + v.file + "\n";
       return status;
     }
-    ConvertCaptureToLines(dxf);
+    LineSet drawn;
+    const CaptureDrawReport report = DrawView(dxf, v.men, drawn);
+    if (report.tooMany) {
+      err += "kavex-cli render: " + v.file + ": more than " + std::to_string(kMaxCaptureSegments) +
+             " segments; nothing written\n";
+      return 2;
+    }
+    if (const std::string undrawn = UndrawnText(report); !undrawn.empty()) {
+      err += "kavex-cli render: " + v.file + ": " + undrawn + "\n";
+    }
     LineSet& set = form.Model.InputSet(v.men);
-    PlaceView(set, set.size(), dxf.EntLines, v.men, v.base, v.distance);
+    PlaceDrawnView(set, set.size(), std::move(drawn), v.base, v.distance);
   }
 
   form.Model.CameraX = r.camera[0];

@@ -5,6 +5,8 @@
 #include <span>
 
 #include "geometry/plane_geometry.h"
+#include "dxf/capture_lines.h"
+#include "dxf/chord_chain.h"
 #include "dxf/dxf_lists.h"
 
 namespace kavex {
@@ -13,26 +15,12 @@ namespace {
 // A double, and a tolerance of its own: not the direction snap of
 // plane_geometry.h, though the number is the same.
 constexpr double kExtrusionTol = 0.00001;
-constexpr double kFullTurn = static_cast<double>(kTwoPiL);
-// No chain is ever longer than this, whatever angles or step a file brings.
-constexpr long double kMaxChords = 1'000'000;
 
 // Lists grow geometrically, so that a conversion stays linear in the rows
 // it makes; each public conversion cuts them to size when it ends.
 template <class T>
 T& Append(std::vector<T>& list) {
   return AppendRecord(list, DxfListSizer{});
-}
-
-double ToRadians(double degrees) { return static_cast<double>(degrees * kDegToRadL); }
-
-// Round(q - 0.5) with halves to even, as a chord count; 0 when the count is
-// not a number or negative, at most kMaxChords.
-long long ChordCount(long double q) {
-  q -= 0.5L;
-  if (!(q > 0)) return 0;
-  if (q > kMaxChords) q = kMaxChords;
-  return static_cast<long long>(std::nearbyint(q));
 }
 
 const TAcadPoint kPlusZ{0, 0, 1};
@@ -53,23 +41,19 @@ TAcadLineBlk& AppendChord(DxfModel& model, const Entity& e, const TAcadPoint& st
   return line;
 }
 
-// A chain of chords on the circle of `e`: from the point at `startAngle`
-// (radians) through `n` points at firstDeg, firstDeg + stepDeg, ...
-// (degrees) to the point at `endAngle` (radians).
+// The chords joining consecutive points of `chain`, each with the
+// attributes of `e`.
 template <class Entity>
-void AppendChordChain(DxfModel& model, const Entity& e, double startAngle, double firstDeg,
-                      double stepDeg, long long n, double endAngle) {
-  std::size_t current = model.EntLines.size();
-  AppendChord(model, e, PolarPoint(e.center, startAngle, e.hankei));
-  double a = firstDeg;
-  for (long long k = 0; k < n; ++k) {
-    const TAcadPoint p = PolarPoint(e.center, ToRadians(a), e.hankei);
-    model.EntLines[current].ed = p;
-    current = model.EntLines.size();
-    AppendChord(model, e, p);
-    a += stepDeg;
+void AppendChords(DxfModel& model, const Entity& e, const std::vector<TAcadPoint>& chain) {
+  for (std::size_t k = 1; k < chain.size(); ++k) {
+    TAcadLineBlk& line = Append(model.EntLines);
+    line.st = chain[k - 1];
+    line.ed = chain[k];
+    line.code210 = e.code210;
+    line.layer = e.layer;
+    line.ltype = e.ltype;
+    line.color = e.color;
   }
-  model.EntLines[current].ed = PolarPoint(e.center, endAngle, e.hankei);
 }
 
 void AppendPolylineLine(DxfModel& model, const TLwpBlk& pl, const TAcadPoint& st,
@@ -165,30 +149,24 @@ void ExplodePolylinesInPlace(DxfModel& model) {
 }
 
 void CirclesToLinesInPlace(DxfModel& model, bool all, double stepDeg) {
-  const double s = ToRadians(stepDeg);
-  const long long n = s > 0 ? ChordCount(kTwoPiL / s) : 0;
+  std::vector<TAcadPoint> chain;
   for (TCircleBlk& c : model.EntCircles) {
     if (Skipped(all, c.code210)) continue;
     c.code67 = -1;
-    AppendChordChain(model, c, 0, stepDeg, stepDeg, n, 0);
+    chain.clear();
+    AppendCircleChain(c.center, c.hankei, stepDeg, chain);
+    AppendChords(model, c, chain);
   }
 }
 
 void ArcsToLinesInPlace(DxfModel& model, bool all, double stepDeg) {
-  const double s = ToRadians(stepDeg);
-  // More than one full turn between the angles (only in files that write
-  // angles outside 0..360) is drawn as one full turn, then the end chord.
-  const long long fullTurn = s > 0 ? ChordCount(kTwoPiL / s) : 0;
+  std::vector<TAcadPoint> chain;
   for (TArcBlk& arc : model.EntArcs) {
     if (Skipped(all, arc.code210)) continue;
     arc.code67 = -1;
-    const double s0 = ToRadians(arc.st);
-    double e0 = ToRadians(arc.ed);
-    if (s0 > e0) e0 = e0 + kFullTurn;
-    const double sweep = e0 - s0;
-    long long n = s > 0 ? ChordCount(static_cast<long double>(sweep) / s) : 0;
-    if (n > fullTurn) n = fullTurn;
-    AppendChordChain(model, arc, s0, arc.st + stepDeg, stepDeg, n, ToRadians(arc.ed));
+    chain.clear();
+    AppendArcChain(arc.center, arc.hankei, arc.st, arc.ed, stepDeg, chain);
+    AppendChords(model, arc, chain);
   }
 }
 
@@ -215,12 +193,37 @@ void ArcsToLines(DxfModel& model, bool all, double stepDeg) {
   TrimList(model.EntLines);
 }
 
-void ConvertCaptureToLines(DxfModel& model) {
-  if (!model.EntPolylines.empty()) ExplodePolylinesInPlace(model);
-  if (!model.EntCircles.empty()) CirclesToLinesInPlace(model, true, 10);
-  if (!model.EntArcs.empty()) ArcsToLinesInPlace(model, true, 10);
+namespace {
+
+// Appends what a capture draws to EntLines, one LINE row per segment.
+class LineRows final : public SegmentSink {
+ public:
+  explicit LineRows(std::vector<TAcadLineBlk>& lines) : lines_(lines) {}
+  void Take(const SegmentSource& source, std::span<const Segment> segments) override {
+    for (const Segment& s : segments) {
+      TAcadLineBlk& line = Append(lines_);
+      line.bname = source.bname;
+      line.layer = source.layer;
+      line.ltype = source.ltype;
+      line.color = source.color;
+      line.code67 = source.code67;
+      line.st = s.st;
+      line.ed = s.ed;
+      line.code210 = source.code210;
+    }
+  }
+
+ private:
+  std::vector<TAcadLineBlk>& lines_;
+};
+
+}  // namespace
+
+CaptureDrawReport ConvertCaptureToLines(DxfModel& model) {
+  LineRows rows(model.EntLines);
+  const CaptureDrawReport report = DrawCaptureSegments(model, rows);
   TrimList(model.EntLines);
-  TrimList(model.EntArcs);
+  return report;
 }
 
 }  // namespace kavex

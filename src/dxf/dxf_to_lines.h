@@ -2,6 +2,7 @@
 // segments appended to EntLines, the only kind the rest of the program uses.
 #pragma once
 
+#include "dxf/capture_lines.h"
 #include "dxf/entity_model.h"
 
 namespace kavex {
@@ -22,9 +23,11 @@ void CirclesToLines(DxfModel& model, bool all, double stepDeg);
 void ArcsToLines(DxfModel& model, bool all, double stepDeg);
 
 // Everything of a read view as straight segments, the way a capture
-// converts it: polylines, then every circle and arc in 10 degree steps, each
-// conversion only when it has something to do.
-void ConvertCaptureToLines(DxfModel& model);
+// draws it (capture_lines.h), appended to EntLines: each segment a LINE
+// row with the look of the object it was made of. The source objects stay
+// as they are. A drawing beyond kMaxCaptureSegments gets a part (see the
+// report).
+CaptureDrawReport ConvertCaptureToLines(DxfModel& model);
 
 // True when the points differ by less than `tol` in every coordinate.
 bool SamePoint(const TAcadPoint& a, const TAcadPoint& b, double tol);

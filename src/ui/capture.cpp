@@ -10,10 +10,11 @@
 // message; nothing more is sent and the line sets stay as they were.
 #include <array>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "cadlink/acad_var.h"
 #include "common/utf8_path.h"
-#include "dxf/dxf_to_lines.h"
 #include "common/number_text.h"
 #include "ui/cad_messages.h"
 #include "ui/main_form.h"
@@ -233,6 +234,8 @@ void TForm3::CaptureBasePointDone(Men men) {
   Origin(men) = origin;
 
   const ViewCapture& view = View(men);
+  LineSet drawn;
+  CaptureDrawReport report;
   {
     ScopedWaitCursor wait(Controls());
     std::error_code sizeError;
@@ -257,17 +260,27 @@ void TForm3::CaptureBasePointDone(Men men) {
       Env.Ask->ShowMessage(ReadErrorText(read.error), kReadErrorCaption);
     }
     if (!PreviewNote.empty()) ShowNote(std::string(view.name) + ": 線分に変換中…");
-    ConvertCaptureToLines(Dxf);
+    report = DrawView(Dxf, men, drawn);
     if (!PreviewNote.empty()) ShowNote({});
   }
-  if (Dxf.EntLines.empty()) {
-    Dxf.Clear();
-    Tell(std::string("選択した図形に、取り込める線 (線分・ポリライン・円・円弧) がありません。\n") +
+  // The export is consumed: nothing of it is kept until the next one.
+  Dxf.Clear();
+  if (report.tooMany) {
+    Tell(TooManySegmentsReason() + "\n" + view.name + "の取り込みを中止しました。");
+    return;
+  }
+  if (drawn.empty()) {
+    Tell(std::string("選択した図形に、取り込める線 (線分・ポリライン・円・円弧・楕円・スプライン・"
+                     "ブロック) がありません。\n") +
          view.name + "の取り込みを中止しました。");
     return;
   }
 
   Controls().BringToFront();
+  // What could not be drawn is said before the picture is made without it.
+  if (const std::string undrawn = UndrawnText(report); !undrawn.empty() && Env.Ask) {
+    Env.Ask->ShowMessage(std::string(view.name) + ": " + undrawn, kReadErrorCaption);
+  }
   double d = 0;
   if (Env.Ask) {
     if (const auto answer = Env.Ask->AskInput(view.distanceCaption, view.distanceLabel, "0")) {
@@ -275,10 +288,8 @@ void TForm3::CaptureBasePointDone(Men men) {
     }
   }
 
-  PlaceView(Model.InputSet(men), static_cast<std::size_t>(Keep(men)), Dxf.EntLines, men, origin,
-            d);
-  // The export is consumed: nothing of it is kept until the next one.
-  Dxf.Clear();
+  PlaceDrawnView(Model.InputSet(men), static_cast<std::size_t>(Keep(men)), std::move(drawn),
+                 origin, d);
   Toushi();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/read_messages.h"
 
+#include <string>
+
 namespace kavex {
 
 std::string ReadErrorText(const DxfReadError& error) {
@@ -19,6 +21,25 @@ std::string UnreadExportReason(DxfReadStatus status) {
       break;
   }
   return {};
+}
+
+std::string UndrawnText(const CaptureDrawReport& report) {
+  std::string text;
+  const auto line = [&](std::size_t count, const char* what) {
+    if (count == 0) return;
+    text += what;
+    text += " (" + std::to_string(count) + " 個) は描いていません。\n";
+  };
+  line(report.missingBlocks, "定義が見つからないブロックの参照");
+  line(report.circularBlocks, "自分自身を含むブロック、または入れ子が深すぎるブロックの参照");
+  line(report.undrawnCurves, "形の定まらない楕円・スプライン");
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+std::string TooManySegmentsReason() {
+  return "選択した図形から作られる線分が多すぎます (" +
+         std::to_string(kMaxCaptureSegments / 10'000) + " 万本まで)。";
 }
 
 }  // namespace kavex

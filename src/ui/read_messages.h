@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "dxf/capture_lines.h"
 #include "dxf/dxf_reader.h"
 
 namespace kavex {
@@ -17,5 +18,12 @@ std::string ReadErrorText(const DxfReadError& error);
 // Why a view's export could not be read at all, one sentence; empty for a
 // read that got to the end or up to a read error.
 std::string UnreadExportReason(DxfReadStatus status);
+
+// What a view's drawing held that the capture could not draw, a sentence a
+// line; empty when it drew everything. Shown in the read-error box.
+std::string UndrawnText(const CaptureDrawReport& report);
+
+// Why a view that makes too many segments is not captured, one sentence.
+std::string TooManySegmentsReason();
 
 }  // namespace kavex

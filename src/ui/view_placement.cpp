@@ -20,12 +20,54 @@ cadpt Place(cadpt p, Men men, const cadpt& origin, double d) {
   return p;
 }
 
+// Keeps each segment it is handed, in drawing coordinates.
+class Keeper final : public SegmentSink {
+ public:
+  Keeper(LineSet& set, Men men) : set_(set), men_(men) {}
+
+  void Take(const SegmentSource&, std::span<const Segment> segments) override {
+    for (const Segment& s : segments) Add(s.st, s.ed);
+  }
+  void Add(const TAcadPoint& st, const TAcadPoint& ed) {
+    set_.push_back(Tacline{ToCadpt(st), ToCadpt(ed), men_});
+  }
+
+ private:
+  LineSet& set_;
+  Men men_;
+};
+
 }  // namespace
+
+CaptureDrawReport DrawView(const DxfModel& dxf, Men men, LineSet& drawn) {
+  drawn.reserve(drawn.size() + dxf.EntLines.size());
+  Keeper keeper(drawn, men);
+  for (const TAcadLineBlk& l : dxf.EntLines) keeper.Add(l.st, l.ed);
+  const CaptureDrawReport report = DrawCaptureSegments(dxf, keeper);
+  if (report.tooMany) LineSet().swap(drawn);
+  return report;
+}
+
+void PlaceDrawnView(LineSet& set, std::size_t keep, LineSet&& drawn, const cadpt& origin,
+                    double d) {
+  for (Tacline& t : drawn) {
+    t.stpt = Place(t.stpt, static_cast<Men>(t.men), origin, d);
+    t.edpt = Place(t.edpt, static_cast<Men>(t.men), origin, d);
+  }
+  // The set may have been emptied while the capture ran: never keep more
+  // than it holds, so that no blank segments appear in front.
+  if (keep > set.size()) keep = set.size();
+  set.resize(keep);
+  if (keep == 0) {
+    set.swap(drawn);
+  } else {
+    set.insert(set.end(), drawn.begin(), drawn.end());
+  }
+  LineSet().swap(drawn);
+}
 
 void PlaceView(LineSet& set, std::size_t keep, const std::vector<TAcadLineBlk>& lines,
                Men men, const cadpt& origin, double d) {
-  // The set may have been emptied while the capture ran: never keep more
-  // than it holds, so that no blank segments appear in front.
   if (keep > set.size()) keep = set.size();
   set.resize(keep + lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {

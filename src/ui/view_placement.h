@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "dxf/capture_lines.h"
 #include "dxf/entity_model.h"
 #include "engine/line_model.h"
 
@@ -24,5 +25,16 @@ inline cadpt ToCadpt(const TAcadPoint& p) {
 // A `keep` beyond the set's length keeps the whole set.
 void PlaceView(LineSet& set, std::size_t keep, const std::vector<TAcadLineBlk>& lines,
                Men men, const cadpt& origin, double d);
+
+// Everything a capture draws of the read view `dxf`, in drawing
+// coordinates, tagged `men`, appended to `drawn`: its LINE rows, then the
+// segments of DrawCaptureSegments. When the view makes more than
+// kMaxCaptureSegments (report.tooMany), `drawn` is left empty.
+CaptureDrawReport DrawView(const DxfModel& dxf, Men men, LineSet& drawn);
+
+// Segments of DrawView placed as PlaceView places them (in `drawn`), then
+// moved into `set` behind its first `keep` entries.
+void PlaceDrawnView(LineSet& set, std::size_t keep, LineSet&& drawn, const cadpt& origin,
+                    double d);
 
 }  // namespace kavex

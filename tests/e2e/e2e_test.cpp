@@ -13,12 +13,12 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/utf16.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
-#include "dxf/dxf_to_lines.h"
 #include "engine/projection.h"
 #include "geometry/point_text.h"
 #include "tests/support/temp_dir.h"
@@ -269,9 +269,10 @@ class EndToEnd : public ::testing::Test {
     for (const auto& [v, d] : views) {
       DxfModel dxf;
       ReadDxfFile(dxf, samples / v.file);
-      ConvertCaptureToLines(dxf);
+      LineSet drawn;
+      DrawView(dxf, v.men, drawn);
       LineSet& set = m.InputSet(v.men);
-      PlaceView(set, set.size(), dxf.EntLines, v.men, v.base, d);
+      PlaceDrawnView(set, set.size(), std::move(drawn), v.base, d);
     }
     RebuildOutputs(m, "45", projection ? "-15" : "0", '.');
     const auto pic = MakeInsertPicture(m, projection, shown);

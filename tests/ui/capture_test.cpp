@@ -49,6 +49,14 @@ std::string Drawing(const std::string& entities) {
          entities + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 }
 
+// The same with block definitions: `blocks` is the BLOCKS section's content.
+std::string DrawingWithBlocks(const std::string& blocks, const std::string& entities) {
+  return "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n  0\r\nENDSEC\r\n"
+         "  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n" +
+         blocks + "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + entities +
+         "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+}
+
 std::string Line(double x0, double y0, double x1, double y1) {
   char buf[256];
   std::snprintf(buf, sizeof buf,
@@ -85,11 +93,13 @@ class CaptureTest : public FormTest {
   // One capture as a user does it: selects (clicking in the drawing unless
   // `click` is false), then picks the base point.
   void Capture(Men men, const std::string& entities, StubPoint base, bool click = true) {
+    CaptureDrawing(men, entities.empty() ? "" : Drawing(entities), base, click);
+  }
+  void CaptureDrawing(Men men, const std::string& drawing, StubPoint base, bool click = true) {
     Click(men);
     capture.Timer1Timer();  // still selecting: nothing happens
     const StubPoint at{base.x + 1, base.y + 1, 0};
-    cad.Session.UserSelects(CadScenario{entities.empty() ? "" : Drawing(entities), false},
-                            click ? &at : nullptr);
+    cad.Session.UserSelects(CadScenario{drawing, false}, click ? &at : nullptr);
     capture.Timer1Timer();  // exports, asks for the base point
     capture.Timer1Timer();  // still picking
     cad.Session.UserPicksPoint(base);
@@ -186,7 +196,7 @@ TEST_F(CaptureTest, AppendReplaceAndEmptyExport) {
   EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
   // ... but the user learns why nothing came.
   EXPECT_EQ(dialogs.errors,
-            (std::vector<std::string>{"選択した図形に、取り込める線 (線分・ポリライン・円・円弧) がありません。\n"
+            (std::vector<std::string>{"選択した図形に、取り込める線 (線分・ポリライン・円・円弧・楕円・スプライン・ブロック) がありません。\n"
                                       "右立面の取り込みを中止しました。"}));
 }
 
@@ -271,6 +281,34 @@ TEST_F(CaptureTest, CirclesArriveAsChordsOfTheView) {
           {0, 0, 0});
   ASSERT_EQ(Set(MenLeft).size(), 37u);
   for (const Tacline& l : Set(MenLeft)) EXPECT_EQ(l.men, MenLeft);
+}
+
+// A window block placed twice, once mirrored, and a reference to a block
+// the export does not hold: the user is told what is missing before the
+// distance is asked, and the view holds what could be drawn.
+TEST_F(CaptureTest, BlockReferencesArriveWithTheirLinesAndMissingOnesAreTold) {
+  const std::string block =
+      "  0\r\nBLOCK\r\n  8\r\n0\r\n  2\r\nWINDOW\r\n 70\r\n0\r\n 10\r\n0\r\n 20\r\n0\r\n"
+      " 30\r\n0\r\n" + Line(0, 0, 100, 0) + "  0\r\nENDBLK\r\n  8\r\n0\r\n";
+  const auto insert = [](const char* name, double x, double xScale) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "  0\r\nINSERT\r\n  8\r\n0\r\n  2\r\n%s\r\n 10\r\n%g\r\n 20\r\n0\r\n"
+                  " 30\r\n0\r\n 41\r\n%g\r\n",
+                  name, x, xScale);
+    return std::string(buf);
+  };
+  dialogs.inputs = {"0"};
+  CaptureDrawing(MenPlan,
+                 DrawingWithBlocks(block, insert("WINDOW", 1000, 1) + insert("window", 500, -1) +
+                                              insert("DOOR", 0, 1)),
+                 {0, 0, 0});
+  ASSERT_EQ(Set(MenPlan).size(), 2u);
+  EXPECT_EQ(Set(MenPlan)[0].edpt.x, 1100);
+  EXPECT_EQ(Set(MenPlan)[1].edpt.x, 400);
+  EXPECT_EQ(dialogs.messages,
+            (std::vector<std::string>{"DxfReport|平面: 定義が見つからないブロックの参照 (1 個) は描いていません。"}));
+  EXPECT_EQ(dialogs.asked.size(), 1u);  // then the height, as always
 }
 
 TEST_F(CaptureTest, AnotherButtonDropsTheRunningCapture) {

@@ -1,0 +1,454 @@
+#include "dxf/capture_lines.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "dxf/chord_chain.h"
+#include "geometry/angles.h"
+#include "geometry/curves.h"
+#include "geometry/transform.h"
+
+namespace kavex {
+namespace {
+
+constexpr double kChordStepDeg = 10;
+
+// Polyline flags (group 70 of the polyline) and vertex flags (group 70 of
+// a VERTEX).
+constexpr SmallInt kClosed = 1;
+constexpr SmallInt kSplineFit = 4;
+constexpr SmallInt k3dPolyline = 8;
+constexpr SmallInt kPolygonMesh = 16;
+constexpr SmallInt kPolyfaceMesh = 64;
+constexpr SmallInt kFittedVertex = 8;   // made by spline fitting: on the curve
+constexpr SmallInt kFrameVertex = 16;   // the spline frame's control point
+constexpr SmallInt kQuadraticSurface = 5;  // group 75 of a spline-fit polyline
+
+// Spline flags (group 70 of a SPLINE).
+constexpr SmallInt kSplineClosed = 1;
+
+struct Range {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  std::size_t size() const { return last - first; }
+};
+
+// The objects of one block definition (or of ENTITIES) as ranges of the
+// lists they are in.
+struct Contents {
+  Range lines, circles, arcs, polylines, ellipses, splines, inserts;
+};
+
+// One origin's lists: ENTITIES, or all block definitions together.
+struct Lists {
+  const std::vector<TAcadLineBlk>* lines = nullptr;
+  const std::vector<TCircleBlk>* circles = nullptr;
+  const std::vector<TArcBlk>* arcs = nullptr;
+  const std::vector<TLwpBlk>* polylines = nullptr;
+  const std::vector<TLwpEle>* vertices = nullptr;
+  const std::vector<TEllipseBlk>* ellipses = nullptr;
+  const std::vector<TSplineBlk>* splines = nullptr;
+  const std::vector<TInsertBlk>* inserts = nullptr;
+  std::vector<Range> runs;  // each polyline's vertices
+};
+
+// Each polyline's run of vertices. The vertices of a polyline lie
+// together and the runs come in polyline order, so ihand never decreases
+// along the list: one forward pass hands each polyline its run. Vertices
+// that belong to no polyline, above every ihand, are passed over.
+std::vector<Range> VertexRuns(const std::vector<TLwpBlk>& polylines,
+                              const std::vector<TLwpEle>& vertices) {
+  std::vector<Range> runs(polylines.size());
+  Integer lastIhand = 0;
+  for (const TLwpBlk& pl : polylines) lastIhand = std::max(lastIhand, pl.ihand);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < polylines.size(); ++i) {
+    const Integer ihand = polylines[i].ihand;
+    while (next < vertices.size() &&
+           (vertices[next].ihand < ihand || vertices[next].ihand > lastIhand)) {
+      ++next;
+    }
+    runs[i].first = next;
+    while (next < vertices.size() && vertices[next].ihand == ihand) ++next;
+    runs[i].last = next;
+  }
+  return runs;
+}
+
+template <class T>
+Range Whole(const std::vector<T>& list) {
+  return Range{0, list.size()};
+}
+
+// Block names compare as the CAD application compares them: ASCII letters
+// without case.
+std::string NameKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key;
+}
+
+class Drawer {
+ public:
+  Drawer(const DxfModel& model, SegmentSink& sink, std::size_t maxSegments)
+      : model_(model), sink_(sink), maxSegments_(maxSegments) {}
+
+  CaptureDrawReport Run();
+
+ private:
+  struct Block {
+    const TBlockBlk* header = nullptr;
+    Contents contents;
+    bool open = false;  // being drawn: a reference to it now would never end
+  };
+
+  void IndexBlocks();
+  template <class T, class Member>
+  void IndexList(const std::vector<T>& list, Member Contents::*range);
+
+  void DrawContents(const Lists& lists, const Contents& c, const Affine3& place, int depth);
+  void DrawPolylineStraights(const Lists& lists, std::size_t index, const Affine3& place);
+  void DrawPolylineBulges(const Lists& lists, std::size_t index, const Affine3& place);
+  void DrawSplineFitPolyline(const TLwpBlk& pl, std::span<const TLwpEle> frame,
+                             const Affine3& toWorld);
+  void DrawSpline(const TSplineBlk& s, const Affine3& place);
+  void DrawInsert(const TInsertBlk& ins, const Affine3& place, int depth);
+
+  // The vertices of polyline `index` that its outline goes through.
+  std::span<const TLwpEle> Outline(const Lists& lists, std::size_t index);
+
+  // The segments joining consecutive points of `chain_`, each placed by
+  // `toWorld`.
+  void EmitChain(const SegmentSource& source, const Affine3& toWorld);
+  void Emit(const SegmentSource& source);
+  bool Full() const { return report_.tooMany; }
+
+  const DxfModel& model_;
+  SegmentSink& sink_;
+  std::size_t maxSegments_;
+  CaptureDrawReport report_;
+  Lists entities_;
+  Lists blocks_;
+  std::vector<Block> blockList_;
+  std::unordered_map<std::string, std::size_t> blockByName_;
+  std::vector<TAcadPoint> chain_;     // points of the object being drawn
+  std::vector<Segment> segments_;     // its segments
+  std::vector<TLwpEle> outline_;      // a fitted polyline's vertices
+};
+
+template <class Entity>
+SegmentSource SourceOf(const Entity& e) {
+  SegmentSource s;
+  s.bname = e.bname;
+  s.layer = e.layer;
+  s.ltype = e.ltype;
+  s.color = e.color;
+  s.code210 = e.code210;
+  return s;
+}
+
+CaptureDrawReport Drawer::Run() {
+  const DxfModel& m = model_;
+  entities_ = Lists{&m.EntLines, &m.EntCircles, &m.EntArcs,     &m.EntPolylines,
+                    &m.EntPolyVertices, &m.EntEllipses, &m.EntSplines, &m.EntInserts,
+                    VertexRuns(m.EntPolylines, m.EntPolyVertices)};
+  if (!m.EntInserts.empty()) {
+    blocks_ = Lists{&m.BlockLines, &m.BlockCircles, &m.BlockArcs,     &m.BlockPolylines,
+                    &m.BlockPolyVertices, &m.BlockEllipses, &m.BlockSplines, &m.BlockInserts,
+                    VertexRuns(m.BlockPolylines, m.BlockPolyVertices)};
+    IndexBlocks();
+  }
+  Contents all;
+  all.circles = Whole(m.EntCircles);
+  all.arcs = Whole(m.EntArcs);
+  all.polylines = Whole(m.EntPolylines);
+  all.ellipses = Whole(m.EntEllipses);
+  all.splines = Whole(m.EntSplines);
+  all.inserts = Whole(m.EntInserts);
+  // The LINE rows of ENTITIES are segments already: the caller has them.
+  DrawContents(entities_, all, Affine3{}, 0);
+  return report_;
+}
+
+void Drawer::IndexBlocks() {
+  for (const TBlockBlk& header : model_.BlockHeaders) {
+    // The first definition of a name wins, as the first layer of a name does.
+    if (blockByName_.try_emplace(NameKey(header.name), blockList_.size()).second) {
+      blockList_.push_back(Block{&header, {}, false});
+    }
+  }
+  IndexList(model_.BlockLines, &Contents::lines);
+  IndexList(model_.BlockCircles, &Contents::circles);
+  IndexList(model_.BlockArcs, &Contents::arcs);
+  IndexList(model_.BlockPolylines, &Contents::polylines);
+  IndexList(model_.BlockEllipses, &Contents::ellipses);
+  IndexList(model_.BlockSplines, &Contents::splines);
+  IndexList(model_.BlockInserts, &Contents::inserts);
+}
+
+// A block definition's objects of one kind lie together in their list:
+// each run of one block name is that block's range (its first run, should a
+// name come twice).
+template <class T, class Member>
+void Drawer::IndexList(const std::vector<T>& list, Member Contents::*range) {
+  std::size_t i = 0;
+  while (i < list.size()) {
+    std::size_t end = i + 1;
+    while (end < list.size() && list[end].bname == list[i].bname) ++end;
+    const auto found = blockByName_.find(NameKey(list[i].bname));
+    if (found != blockByName_.end()) {
+      Range& r = blockList_[found->second].contents.*range;
+      if (r.size() == 0) r = Range{i, end};
+    }
+    i = end;
+  }
+}
+
+void Drawer::Emit(const SegmentSource& source) {
+  if (segments_.empty() || Full()) return;
+  if (report_.segments + segments_.size() > maxSegments_) {
+    report_.tooMany = true;
+    return;
+  }
+  report_.segments += segments_.size();
+  sink_.Take(source, segments_);
+}
+
+void Drawer::EmitChain(const SegmentSource& source, const Affine3& toWorld) {
+  segments_.clear();
+  if (chain_.size() < 2) return;
+  if (!toWorld.identity) {
+    for (TAcadPoint& p : chain_) p = Apply(toWorld, p);
+  }
+  segments_.reserve(chain_.size() - 1);
+  for (std::size_t k = 1; k < chain_.size(); ++k) segments_.push_back(Segment{chain_[k - 1], chain_[k]});
+  Emit(source);
+}
+
+void Drawer::DrawContents(const Lists& lists, const Contents& c, const Affine3& place, int depth) {
+  const auto each = [&](Range r, auto&& draw) {
+    for (std::size_t i = r.first; i < r.last && !Full(); ++i) draw(i);
+  };
+  each(c.lines, [&](std::size_t i) {
+    const TAcadLineBlk& l = (*lists.lines)[i];
+    segments_.assign(1, Segment{Apply(place, l.st), Apply(place, l.ed)});
+    SegmentSource s = SourceOf(l);
+    s.code67 = l.code67;
+    Emit(s);
+  });
+  each(c.polylines, [&](std::size_t i) { DrawPolylineStraights(lists, i, place); });
+  each(c.circles, [&](std::size_t i) {
+    const TCircleBlk& e = (*lists.circles)[i];
+    chain_.clear();
+    AppendCircleChain(e.center, e.hankei, kChordStepDeg, chain_);
+    EmitChain(SourceOf(e), Compose(place, ObjectToWorld(e.code210)));
+  });
+  each(c.arcs, [&](std::size_t i) {
+    const TArcBlk& e = (*lists.arcs)[i];
+    chain_.clear();
+    AppendArcChain(e.center, e.hankei, e.st, e.ed, kChordStepDeg, chain_);
+    EmitChain(SourceOf(e), Compose(place, ObjectToWorld(e.code210)));
+  });
+  each(c.polylines, [&](std::size_t i) { DrawPolylineBulges(lists, i, place); });
+  each(c.ellipses, [&](std::size_t i) {
+    const TEllipseBlk& e = (*lists.ellipses)[i];
+    chain_.clear();
+    // An ellipse's centre and axis are world points; its extrusion
+    // direction only says which way its parameter runs.
+    AppendEllipsePoints(e.center, e.endpoint, e.code210, e.henpei, e.kaisi, e.owari, chain_);
+    if (chain_.size() < 2) ++report_.undrawnCurves;
+    EmitChain(SourceOf(e), place);
+  });
+  each(c.splines, [&](std::size_t i) { DrawSpline((*lists.splines)[i], place); });
+  each(c.inserts, [&](std::size_t i) { DrawInsert((*lists.inserts)[i], place, depth); });
+}
+
+std::span<const TLwpEle> Drawer::Outline(const Lists& lists, std::size_t index) {
+  const TLwpBlk& pl = (*lists.polylines)[index];
+  const Range run = lists.runs[index];
+  const std::span<const TLwpEle> all(lists.vertices->data() + run.first, run.size());
+  if ((pl.code70 & kSplineFit) == 0) return all;
+  // A spline-fit polyline holds the frame it was fitted to and the fitted
+  // vertices; the curve is the latter.
+  outline_.clear();
+  for (const TLwpEle& v : all) {
+    if ((v.code70 & kFrameVertex) == 0) outline_.push_back(v);
+  }
+  return outline_;
+}
+
+void Drawer::DrawPolylineStraights(const Lists& lists, std::size_t index, const Affine3& place) {
+  const TLwpBlk& pl = (*lists.polylines)[index];
+  const Range run = lists.runs[index];
+  const std::span<const TLwpEle> all(lists.vertices->data() + run.first, run.size());
+  SegmentSource source = SourceOf(pl);
+  source.code67 = pl.code67;
+  segments_.clear();
+
+  if (pl.code70 & kPolygonMesh) {
+    // Vertex (m, n) is at index m * N + n, in world coordinates; the lines
+    // along M only.
+    const long long m = pl.code71;
+    const long long n = pl.code72;
+    const long long count = static_cast<long long>(all.size());
+    for (long long k = 0; k < n && k < count; ++k) {
+      TAcadPoint current = Apply(place, all[static_cast<std::size_t>(k)].code10);
+      const TAcadPoint first = current;
+      for (long long r = 1; r < m; ++r) {
+        const long long i = r * n + k;
+        if (i >= count) break;  // later rows lie further on
+        const TAcadPoint next = Apply(place, all[static_cast<std::size_t>(i)].code10);
+        segments_.push_back(Segment{current, next});
+        current = next;
+      }
+      if (pl.code70 & kClosed) segments_.push_back(Segment{current, first});
+    }
+    Emit(source);
+    return;
+  }
+  if (pl.code70 & kPolyfaceMesh) return;  // a polyface mesh draws nothing
+
+  const bool flat = (pl.code70 & k3dPolyline) == 0;
+  const Affine3 toWorld = flat ? Compose(place, ObjectToWorld(pl.code210)) : place;
+  const std::span<const TLwpEle> v = Outline(lists, index);
+  if ((pl.code70 & kSplineFit) && v.empty()) {
+    DrawSplineFitPolyline(pl, all, toWorld);
+    return;
+  }
+  if (v.empty()) return;
+  const auto at = [&](const TLwpEle& e) {
+    TAcadPoint p = e.code10;
+    // A 2-D polyline lies at its elevation; a vertex's own z counts only
+    // where the polyline has none.
+    if (flat && pl.Koudo != 0) p.z = pl.Koudo;
+    return Apply(toWorld, p);
+  };
+  // A closed polyline has one more segment, from the last vertex back to
+  // the first; with one vertex that is a segment of no length.
+  const std::size_t count = (pl.code70 & kClosed) ? v.size() : v.size() - 1;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (v[k].code42 != 0) continue;  // drawn with the arcs
+    const TLwpEle& to = k + 1 < v.size() ? v[k + 1] : v.front();
+    segments_.push_back(Segment{at(v[k]), at(to)});
+  }
+  Emit(source);
+}
+
+void Drawer::DrawPolylineBulges(const Lists& lists, std::size_t index, const Affine3& place) {
+  const TLwpBlk& pl = (*lists.polylines)[index];
+  if (pl.code70 & (kPolygonMesh | kPolyfaceMesh)) return;
+  const std::span<const TLwpEle> v = Outline(lists, index);
+  if (v.empty()) return;
+  const bool flat = (pl.code70 & k3dPolyline) == 0;
+  const Affine3 toWorld = flat ? Compose(place, ObjectToWorld(pl.code210)) : place;
+  const auto at = [&](const TLwpEle& e) {
+    TAcadPoint p = e.code10;
+    if (flat && pl.Koudo != 0) p.z = pl.Koudo;
+    return p;
+  };
+  // The chords of a bulge carry the polyline's look, as an arc's do.
+  SegmentSource source = SourceOf(pl);
+  const std::size_t count = (pl.code70 & kClosed) ? v.size() : v.size() - 1;
+  for (std::size_t k = 0; k < count && !Full(); ++k) {
+    if (v[k].code42 == 0) continue;
+    const TLwpEle& to = k + 1 < v.size() ? v[k + 1] : v.front();
+    TAcadPoint centre;
+    double radius = 0, start = 0, end = 0;
+    BulgeToArc(at(v[k]), at(to), v[k].code42, centre, radius, start, end);
+    chain_.clear();
+    AppendArcChain(centre, radius, static_cast<double>(start * kRadToDegL),
+                   static_cast<double>(end * kRadToDegL), kChordStepDeg, chain_);
+    EmitChain(source, toWorld);
+  }
+}
+
+// A spline-fit polyline written with its frame only: the B-spline of the
+// frame, quadratic or cubic as group 75 says, closed with the polyline.
+void Drawer::DrawSplineFitPolyline(const TLwpBlk& pl, std::span<const TLwpEle> frame,
+                                   const Affine3& toWorld) {
+  chain_.clear();
+  std::vector<TAcadPoint> control;
+  control.reserve(frame.size());
+  for (const TLwpEle& e : frame) {
+    TAcadPoint p = e.code10;
+    if (pl.Koudo != 0) p.z = pl.Koudo;
+    control.push_back(p);
+  }
+  const int degree = pl.code75 == kQuadraticSurface ? 2 : 3;
+  const bool closed = (pl.code70 & kClosed) != 0;
+  if (!AppendUniformBSplinePoints(degree, control, closed, chain_)) {
+    // Too few frame points for the curve: the frame itself.
+    chain_ = control;
+    if (closed && !control.empty()) chain_.push_back(control.front());
+  }
+  SegmentSource source = SourceOf(pl);
+  source.code67 = pl.code67;
+  EmitChain(source, toWorld);
+}
+
+void Drawer::DrawSpline(const TSplineBlk& s, const Affine3& place) {
+  chain_.clear();
+  bool drawn = false;
+  if (!s.control.empty()) {
+    drawn = AppendSplinePoints(s.code71, s.knots, s.control, s.weights,
+                               (s.code70 & kSplineClosed) != 0, chain_);
+  } else if (!s.fit.empty()) {
+    drawn = AppendFitPointSplinePoints(s.fit, s.startTangent, s.endTangent,
+                                       (s.code70 & kSplineClosed) != 0, chain_);
+  }
+  if (!drawn || chain_.size() < 2) {
+    ++report_.undrawnCurves;
+    return;
+  }
+  SegmentSource source = SourceOf(s);
+  source.code67 = s.code67;
+  EmitChain(source, place);
+}
+
+void Drawer::DrawInsert(const TInsertBlk& ins, const Affine3& place, int depth) {
+  const auto found = blockByName_.find(NameKey(ins.name));
+  if (found == blockByName_.end()) {
+    ++report_.missingBlocks;
+    return;
+  }
+  Block& block = blockList_[found->second];
+  if (block.open || depth >= kMaxBlockDepth) {
+    ++report_.circularBlocks;
+    return;
+  }
+  // A grid reference (MINSERT); a plain one is a grid of one. A count of 0
+  // is taken as 1, as the CAD application draws it.
+  const int columns = std::max<int>(1, ins.code70);
+  const int rows = std::max<int>(1, ins.code71);
+  block.open = true;
+  for (int r = 0; r < rows && !Full(); ++r) {
+    for (int c = 0; c < columns && !Full(); ++c) {
+      const std::size_t before = report_.segments;
+      const Affine3 here =
+          Compose(place, BlockPlacement(block.header->base, ins.base, ins.scale, ins.rotate,
+                                        c * ins.code44, r * ins.code45, ins.code210));
+      DrawContents(blocks_, block.contents, here, depth + 1);
+      // A block that draws nothing draws nothing in any copy.
+      if (report_.segments == before) {
+        r = rows;
+        break;
+      }
+    }
+  }
+  block.open = false;
+}
+
+}  // namespace
+
+CaptureDrawReport DrawCaptureSegments(const DxfModel& model, SegmentSink& sink,
+                                      std::size_t maxSegments) {
+  Drawer drawer(model, sink, maxSegments);
+  return drawer.Run();
+}
+
+}  // namespace kavex

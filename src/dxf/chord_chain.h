@@ -1,0 +1,26 @@
+// The chord chains circles and arcs are drawn with: the points, in the
+// object's own coordinate system, that consecutive chords join.
+#pragma once
+
+#include <vector>
+
+#include "geometry/plane_geometry.h"
+
+namespace kavex {
+
+// A circle from its point at 0 degrees round through the points at
+// stepDeg, 2 stepDeg, ... (as many as Round(360 / stepDeg - 0.5), halves to
+// even) and back to the point at 0 degrees, which closes it exactly.
+// Appends the points to `out`.
+void AppendCircleChain(const TAcadPoint& centre, double radius, double stepDeg,
+                       std::vector<TAcadPoint>& out);
+
+// An arc counter-clockwise from its point at stDeg through the points at
+// stDeg + stepDeg, stDeg + 2 stepDeg, ... short of edDeg to its point at
+// edDeg. An end angle below the start angle means the arc passes 0 degrees;
+// more than a full turn between them is drawn as one. Appends the points to
+// `out`.
+void AppendArcChain(const TAcadPoint& centre, double radius, double stDeg, double edDeg,
+                    double stepDeg, std::vector<TAcadPoint>& out);
+
+}  // namespace kavex
