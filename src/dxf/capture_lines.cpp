@@ -29,6 +29,7 @@ constexpr SmallInt kQuadraticSurface = 5;  // group 75 of a spline-fit polyline
 
 // Spline flags (group 70 of a SPLINE).
 constexpr SmallInt kSplineClosed = 1;
+constexpr SmallInt kSplinePeriodic = 2;
 
 struct Range {
   std::size_t first = 0;
@@ -381,7 +382,16 @@ void Drawer::DrawSplineFitPolyline(const TLwpBlk& pl, std::span<const TLwpEle> f
   }
   const int degree = pl.code75 == kQuadraticSurface ? 2 : 3;
   const bool closed = (pl.code70 & kClosed) != 0;
-  if (!AppendUniformBSplinePoints(degree, control, closed, chain_)) {
+  bool drawn = false;
+  if (closed) {
+    const std::vector<TAcadPoint> wrapped = WrapClosedControl(control, degree);
+    drawn = AppendNurbsPoints(degree, UniformKnots(degree, wrapped.size(), true), wrapped, {},
+                              chain_);
+  } else {
+    drawn = AppendNurbsPoints(degree, UniformKnots(degree, control.size(), false), control, {},
+                              chain_);
+  }
+  if (!drawn) {
     // Too few frame points for the curve: the frame itself.
     chain_ = control;
     if (closed && !control.empty()) chain_.push_back(control.front());
@@ -395,8 +405,11 @@ void Drawer::DrawSpline(const TSplineBlk& s, const Affine3& place) {
   chain_.clear();
   bool drawn = false;
   if (!s.control.empty()) {
-    drawn = AppendSplinePoints(s.code71, s.knots, s.control, s.weights,
-                               (s.code70 & kSplineClosed) != 0, chain_);
+    // Flag 1 (closed) or 2 (periodic): however the writer stored it, drawn
+    // closed.
+    drawn = (s.code70 & (kSplineClosed | kSplinePeriodic))
+                ? AppendClosedNurbsPoints(s.code71, s.knots, s.control, s.weights, chain_)
+                : AppendNurbsPoints(s.code71, s.knots, s.control, s.weights, chain_);
   } else if (!s.fit.empty()) {
     drawn = AppendFitPointSplinePoints(s.fit, s.startTangent, s.endTangent,
                                        (s.code70 & kSplineClosed) != 0, chain_);

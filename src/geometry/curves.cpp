@@ -378,12 +378,41 @@ void AppendEllipsePoints(const TAcadPoint& centre, const TAcadPoint& major,
     return TAcadPoint{centre.x + c * major.x + s * minor.x, centre.y + c * major.y + s * minor.y,
                       centre.z + c * major.z + s * minor.z};
   };
+  // Along a flat ellipse the direction turns fastest at the ends of the
+  // major axis: at the parameter t it turns at a·b / (a² sin² t + b² cos² t)
+  // per unit of t. Each 10° step is cut into as many equal pieces as keep
+  // the turn along each piece within 10° there.
+  const long double a = std::sqrt(Dot(major, major));
+  const long double b = std::fabs(static_cast<long double>(ratio)) * a;
+  const std::size_t budget = kMaxCurvePoints - 1 - count;  // pieces beyond the steps
+  std::size_t spent = 0;
+  const auto pieces = [&](long double ta, long double tb) -> std::size_t {
+    if (b == 0 || a == b) return 1;
+    // The extreme of sin² t over [ta, tb]: its least when a > b (the
+    // turn is fastest where sin t is smallest), else its greatest.
+    const long double sa = std::sin(ta), sb = std::sin(tb);
+    long double s2 = a > b ? std::min(sa * sa, sb * sb) : std::max(sa * sa, sb * sb);
+    const long double target = a > b ? 0 : kPiL / 2;  // sin² is 0 at kπ, 1 at π/2 + kπ
+    if (std::floor((tb - target) / kPiL) > std::floor((ta - target) / kPiL)) s2 = a > b ? 0 : 1;
+    const long double f = b * b + (a * a - b * b) * s2;
+    const long double turn = (tb - ta) * a * b / f;
+    long double n = std::ceil(turn / kCurveChordTurn - 1e-9L);
+    if (!(n >= 1)) n = 1;
+    if (n - 1 > static_cast<long double>(budget - spent)) n = static_cast<long double>(budget - spent) + 1;
+    spent += static_cast<std::size_t>(n) - 1;
+    return static_cast<std::size_t>(n);
+  };
   out.push_back(at(start));
-  for (std::size_t i = 1; i < count; ++i) {
-    out.push_back(
-        at(start + sweep * static_cast<long double>(i) / static_cast<long double>(count)));
+  for (std::size_t i = 0; i < count; ++i) {
+    const long double ta = start + sweep * static_cast<long double>(i) / static_cast<long double>(count);
+    const long double tb =
+        start + sweep * static_cast<long double>(i + 1) / static_cast<long double>(count);
+    const std::size_t n = pieces(ta, tb);
+    for (std::size_t k = 1; k < n; ++k) {
+      out.push_back(at(ta + (tb - ta) * static_cast<long double>(k) / static_cast<long double>(n)));
+    }
+    out.push_back(i + 1 < count ? at(tb) : at(end));
   }
-  out.push_back(at(end));
 }
 
 bool AppendNurbsPoints(int degree, std::span<const double> knots,

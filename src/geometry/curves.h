@@ -38,18 +38,18 @@ inline constexpr int kMaxNurbsDegree = 32;
 // minor = ratio · (unit(normal) × major) (so the parameter runs
 // counter-clockwise seen from the normal's tip), for t from t0 to t1
 // (radians; when t1 <= t0, t1 + 2π is used, so 0..2π and t0 == t1 are a full
-// ellipse). ceil(sweep / 10°) equal parameter steps (at least 1, at most
-// kMaxCurvePoints - 1); the first and last points are exactly the points at
-// t0 and t1. Appends to `out` (does not clear it). A zero or non-finite
-// normal counts as (0, 0, 1); a non-finite input or a zero major axis
-// appends nothing.
+// ellipse). ceil(sweep / 10°) equal parameter steps (at least 1), each cut
+// into equal pieces where the ellipse turns faster than its parameter runs,
+// so that the direction turns by at most 10° along any piece (near the ends
+// of the major axis of a flat ellipse: a ratio of 0.5 needs two pieces per
+// step there, 0.1 ten); a circle keeps its plain 10° steps. At most
+// kMaxCurvePoints points; the first and last are exactly the points at t0
+// and t1. Appends to `out` (does not clear it). A zero or non-finite normal
+// counts as (0, 0, 1); a non-finite input or a zero major axis appends
+// nothing.
 //
 // With major along +X and normal (0, 0, -1), minor points along -Y: the
 // ellipse is the one of normal (0, 0, 1) mirrored in Y about the centre.
-//
-// The steps are of the parameter, not of turn: near the ends of the major
-// axis consecutive chords turn by 2·atan((1 - cos 10°) / (ratio · sin 10°)),
-// about 20° at ratio 0.5 and 82° at ratio 0.1.
 void AppendEllipsePoints(const TAcadPoint& centre, const TAcadPoint& major,
                          const TAcadPoint& normal, double ratio, double t0, double t1,
                          std::vector<TAcadPoint>& out);

@@ -232,7 +232,7 @@ TEST(CaptureLines, EllipsesAndSplinesAreDrawn) {
         "0/INSERT|8/0|2/E|10/10|20/0|30/0"));
     Collected got;
     Draw(m, got);
-    EXPECT_EQ(got.segments.size(), 36u);
+    EXPECT_GE(got.segments.size(), 36u);  // 10° steps, more where it turns fast
     ExpectOnEllipse(got.segments, 10, 0, 4, 2);
     ExpectPoint(got.segments.front().st, 14, 0, 0);
     ExpectPoint(got.segments.back().ed, 14, 0, 0);
@@ -244,9 +244,11 @@ TEST(CaptureLines, EllipsesAndSplinesAreDrawn) {
         "0/ELLIPSE|8/0|10/0|20/0|30/0|11/4|21/0|31/0|210/0|220/0|230/-1|40/0.5|41/0|42/3.141592653589793"));
     Collected got;
     Draw(m, got);
-    ASSERT_EQ(got.segments.size(), 18u);
+    ASSERT_GE(got.segments.size(), 18u);
     ExpectOnEllipse(got.segments, 0, 0, 4, 2);
-    ExpectPoint(got.segments[9].st, 0, -2, 0);
+    bool bottom = false;
+    for (const Segment& s : got.segments) bottom = bottom || Dist(s.st, TAcadPoint{0, -2, 0}) < 1e-9;
+    EXPECT_TRUE(bottom);
     ExpectPoint(got.segments.back().ed, -4, 0, 0);
   }
   {

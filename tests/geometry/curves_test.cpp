@@ -641,14 +641,17 @@ TEST(UniformKnots, ClampedClosedAndWrapped) {
 
 // --- Ellipses -------------------------------------------------------------
 
-TEST(EllipseChords, PointsOnTheEllipseInEqualParameterSteps) {
+// Points on the ellipse, their parameter rising from t0 to t1 by at most
+// 10° a step, and the direction turning by at most 10° from one point to
+// the next; a circle in plain 10° steps.
+TEST(EllipseChords, PointsOnTheEllipseWithinTenDegreesOfTurn) {
   const long double d = kDegToRadL;
   const struct {
     const char* name;
     TAcadPoint centre, major, normal;
     double ratio;
     double t0, t1;
-    int steps;
+    int steps;  // 10° steps of the parameter, before cutting for turn
   } cases[] = {
       {"full 0..2π", P(0, 0), P(3, 0), P(0, 0, 1), 0.5, 0, 2 * std::numbers::pi, 36},
       {"full t0 == t1", P(5, -3, 2), P(2, 2), P(0, 0, 1), 0.25, 1, 1, 36},
@@ -662,11 +665,19 @@ TEST(EllipseChords, PointsOnTheEllipseInEqualParameterSteps) {
       {"tilted normal", P(1, 2, 3), P(2, 0, 0), P(0, -1, 1), 0.6, 0, 2 * std::numbers::pi, 36},
       {"normal of any length", P(0, 0), P(0, 0, 2), P(7, 0, 0), 0.3, static_cast<double>(45 * d),
        static_cast<double>(225 * d), 18},
+      {"a circle", P(0, 0), P(5, 0), P(0, 0, 1), 1, 0, 2 * std::numbers::pi, 36},
+      {"flat: 0.1", P(0, 0), P(10, 0), P(0, 0, 1), 0.1, 0, 2 * std::numbers::pi, 36},
+      {"taller than wide: 2", P(0, 0), P(1, 0), P(0, 0, 1), 2, static_cast<double>(-30 * d),
+       static_cast<double>(60 * d), 9},
   };
   for (const auto& c : cases) {
     Points out{P(-9, -9)};
     AppendEllipsePoints(c.centre, c.major, c.normal, c.ratio, c.t0, c.t1, out);
-    ASSERT_EQ(out.size(), static_cast<std::size_t>(c.steps) + 2) << c.name;
+    if (c.ratio == 1) {
+      ASSERT_EQ(out.size(), static_cast<std::size_t>(c.steps) + 2) << c.name;
+    } else {
+      ASSERT_GE(out.size(), static_cast<std::size_t>(c.steps) + 2) << c.name;
+    }
     EXPECT_TRUE(Same(out[0], P(-9, -9))) << c.name;
     out.erase(out.begin());
 
@@ -686,18 +697,30 @@ TEST(EllipseChords, PointsOnTheEllipseInEqualParameterSteps) {
     };
     long double sweep = static_cast<long double>(c.t1) - c.t0;
     if (c.t1 <= c.t0) sweep += 2 * kPiL;
+    // The direction of the ellipse at parameter t, as an angle in its plane.
+    const auto direction = [&](long double t) {
+      return std::atan2(c.ratio * std::cos(t), -std::sin(t));
+    };
+    const auto unwrap = [](long double angle) {
+      while (angle > kPiL) angle -= 2 * kPiL;
+      while (angle < -kPiL) angle += 2 * kPiL;
+      return angle;
+    };
+    long double previous = c.t0;
     for (std::size_t i = 0; i < out.size(); ++i) {
       const TAcadPoint r = Sub(out[i], c.centre);
       EXPECT_LE(std::fabs(Dot(r, n)), 1e-15L * scale) << c.name << " " << i << " off the plane";
       const auto [u, v] = param(out[i]);
       EXPECT_NEAR(static_cast<double>(u * u + v * v), 1.0, 1e-15) << c.name << " " << i;
-      // The parameter of point i is t0 + i / steps of the sweep.
-      const long double t = c.t0 + sweep * i / c.steps;
-      EXPECT_NEAR(static_cast<double>(u), static_cast<double>(std::cos(t)), 1e-15)
-          << c.name << " " << i;
-      EXPECT_NEAR(static_cast<double>(v), static_cast<double>(std::sin(t)), 1e-15)
-          << c.name << " " << i;
+      if (i == 0) continue;
+      const long double step = unwrap(std::atan2(v, u) - previous);
+      EXPECT_GT(step, 0) << c.name << " " << i;
+      EXPECT_LE(step, 10 * d + 1e-12L) << c.name << " " << i;
+      const long double turn = unwrap(direction(previous + step) - direction(previous));
+      EXPECT_LE(std::fabs(turn), 10 * d + 1e-12L) << c.name << " " << i;
+      previous += step;
     }
+    EXPECT_NEAR(static_cast<double>(previous), static_cast<double>(c.t0 + sweep), 1e-12) << c.name;
     // The ends are the points at t0 and t1 themselves.
     const auto at = [&](long double t) {
       const long double co = std::cos(t), si = std::sin(t);
@@ -720,7 +743,7 @@ TEST(EllipseChords, NormalsChooseTheTurningSense) {
     return out;
   };
   const Points up = ellipse(P(0, 0, 1));
-  ASSERT_EQ(up.size(), 12u);  // 109° in 11 steps
+  ASSERT_GE(up.size(), 12u);  // 109° in 11 steps, some cut for turn
   // Seen from +Z the points run counter-clockwise, starting above the major
   // axis for t = 0.3.
   EXPECT_GT(up[0].y, centre.y);
