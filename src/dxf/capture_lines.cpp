@@ -1,6 +1,7 @@
 #include "dxf/capture_lines.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -30,6 +31,8 @@ constexpr SmallInt kQuadraticSurface = 5;  // group 75 of a spline-fit polyline
 // Spline flags (group 70 of a SPLINE).
 constexpr SmallInt kSplineClosed = 1;
 constexpr SmallInt kSplinePeriodic = 2;
+
+constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
 
 struct Range {
   std::size_t first = 0;
@@ -113,6 +116,8 @@ class Drawer {
   void IndexList(const std::vector<T>& list, Member Contents::*range);
 
   void DrawContents(const Lists& lists, const Contents& c, const Affine3& place, int depth);
+  // About how many segments DrawContents makes, without drawing.
+  std::size_t Estimate(const Lists& lists, const Contents& c, int depth);
   void DrawPolylineStraights(const Lists& lists, std::size_t index, const Affine3& place);
   void DrawPolylineBulges(const Lists& lists, std::size_t index, const Affine3& place);
   void DrawSplineFitPolyline(const TLwpBlk& pl, std::span<const TLwpEle> frame,
@@ -136,6 +141,7 @@ class Drawer {
   Lists entities_;
   Lists blocks_;
   std::vector<Block> blockList_;
+  std::vector<std::size_t> blockEstimate_;  // per block, kUnknown until counted
   std::unordered_map<std::string, std::size_t> blockByName_;
   std::vector<TAcadPoint> chain_;     // points of the object being drawn
   std::vector<Segment> segments_;     // its segments
@@ -171,6 +177,7 @@ CaptureDrawReport Drawer::Run() {
   all.ellipses = Whole(m.EntEllipses);
   all.splines = Whole(m.EntSplines);
   all.inserts = Whole(m.EntInserts);
+  sink_.Expect(std::min(Estimate(entities_, all, 0), maxSegments_));
   // The LINE rows of ENTITIES are segments already: the caller has them.
   DrawContents(entities_, all, Affine3{}, 0);
   return report_;
@@ -183,6 +190,7 @@ void Drawer::IndexBlocks() {
       blockList_.push_back(Block{&header, {}, false});
     }
   }
+  blockEstimate_.assign(blockList_.size(), kUnknown);
   IndexList(model_.BlockLines, &Contents::lines);
   IndexList(model_.BlockCircles, &Contents::circles);
   IndexList(model_.BlockArcs, &Contents::arcs);
@@ -221,14 +229,17 @@ void Drawer::Emit(const SegmentSource& source) {
 }
 
 void Drawer::EmitChain(const SegmentSource& source, const Affine3& toWorld) {
-  segments_.clear();
-  if (chain_.size() < 2) return;
+  if (chain_.size() < 2 || Full()) return;
+  const std::size_t count = chain_.size() - 1;
+  if (report_.segments + count > maxSegments_) {
+    report_.tooMany = true;
+    return;
+  }
   if (!toWorld.identity) {
     for (TAcadPoint& p : chain_) p = Apply(toWorld, p);
   }
-  segments_.reserve(chain_.size() - 1);
-  for (std::size_t k = 1; k < chain_.size(); ++k) segments_.push_back(Segment{chain_[k - 1], chain_[k]});
-  Emit(source);
+  report_.segments += count;
+  sink_.TakeChain(source, chain_);
 }
 
 void Drawer::DrawContents(const Lists& lists, const Contents& c, const Affine3& place, int depth) {
@@ -252,7 +263,7 @@ void Drawer::DrawContents(const Lists& lists, const Contents& c, const Affine3& 
   each(c.arcs, [&](std::size_t i) {
     const TArcBlk& e = (*lists.arcs)[i];
     chain_.clear();
-    AppendArcChain(e.center, e.hankei, e.st, e.ed, kChordStepDeg, chain_);
+    AppendArcChain(e.center, e.hankei, e.st, e.ed, kChordStepDeg, chain_, ChainAngles::Rotated);
     EmitChain(SourceOf(e), Compose(place, ObjectToWorld(e.code210)));
   });
   each(c.polylines, [&](std::size_t i) { DrawPolylineBulges(lists, i, place); });
@@ -267,6 +278,49 @@ void Drawer::DrawContents(const Lists& lists, const Contents& c, const Affine3& 
   });
   each(c.splines, [&](std::size_t i) { DrawSpline((*lists.splines)[i], place); });
   each(c.inserts, [&](std::size_t i) { DrawInsert((*lists.inserts)[i], place, depth); });
+}
+
+std::size_t Drawer::Estimate(const Lists& lists, const Contents& c, int depth) {
+  std::size_t n = c.lines.size();
+  for (std::size_t i = c.polylines.first; i < c.polylines.last; ++i) {
+    const Range run = lists.runs[i];
+    n += run.size();
+    for (std::size_t k = run.first; k < run.last; ++k) {
+      // A bulge b spans 4 atan(b) radians of its circle.
+      const double bulge = (*lists.vertices)[k].code42;
+      if (bulge != 0 && std::isfinite(bulge)) {
+        n += static_cast<std::size_t>(4 * std::fabs(std::atan(bulge)) / (kChordStepDeg * kDegToRad)) + 1;
+      }
+    }
+  }
+  n += c.circles.size() * (CircleChainPoints(kChordStepDeg) - 1);
+  for (std::size_t i = c.arcs.first; i < c.arcs.last; ++i) {
+    const TArcBlk& a = (*lists.arcs)[i];
+    n += ArcChainPoints(a.st, a.ed, kChordStepDeg) - 1;
+  }
+  // Curves: a guess of 72 chords an ellipse, 8 a spline point.
+  n += c.ellipses.size() * 72;
+  for (std::size_t i = c.splines.first; i < c.splines.last; ++i) {
+    const TSplineBlk& sp = (*lists.splines)[i];
+    n += 8 * std::max(sp.control.size(), sp.fit.size());
+  }
+  for (std::size_t i = c.inserts.first; i < c.inserts.last && n < maxSegments_; ++i) {
+    const TInsertBlk& ins = (*lists.inserts)[i];
+    const auto found = blockByName_.find(NameKey(ins.name));
+    if (found == blockByName_.end() || depth >= kMaxBlockDepth) continue;
+    Block& block = blockList_[found->second];
+    std::size_t& once = blockEstimate_[found->second];
+    if (block.open) continue;
+    if (once == kUnknown) {
+      block.open = true;
+      once = Estimate(blocks_, block.contents, depth + 1);
+      block.open = false;
+    }
+    const std::size_t copies = static_cast<std::size_t>(std::max<int>(1, ins.code70)) *
+                               static_cast<std::size_t>(std::max<int>(1, ins.code71));
+    n += std::min(once, maxSegments_) * copies;
+  }
+  return n;
 }
 
 std::span<const TLwpEle> Drawer::Outline(const Lists& lists, std::size_t index) {
@@ -363,7 +417,8 @@ void Drawer::DrawPolylineBulges(const Lists& lists, std::size_t index, const Aff
     BulgeToArc(at(v[k]), at(to), v[k].code42, centre, radius, start, end);
     chain_.clear();
     AppendArcChain(centre, radius, static_cast<double>(start * kRadToDegL),
-                   static_cast<double>(end * kRadToDegL), kChordStepDeg, chain_);
+                   static_cast<double>(end * kRadToDegL), kChordStepDeg, chain_,
+                   ChainAngles::Rotated);
     EmitChain(source, toWorld);
   }
 }
@@ -457,6 +512,20 @@ void Drawer::DrawInsert(const TInsertBlk& ins, const Affine3& place, int depth) 
 }
 
 }  // namespace
+
+void SegmentSink::TakeChain(const SegmentSource& source, std::span<const TAcadPoint> chain) {
+  constexpr std::size_t kPiece = 256;
+  Segment piece[kPiece];
+  std::size_t n = 0;
+  for (std::size_t k = 1; k < chain.size(); ++k) {
+    piece[n++] = Segment{chain[k - 1], chain[k]};
+    if (n == kPiece) {
+      Take(source, std::span<const Segment>(piece, n));
+      n = 0;
+    }
+  }
+  if (n != 0) Take(source, std::span<const Segment>(piece, n));
+}
 
 CaptureDrawReport DrawCaptureSegments(const DxfModel& model, SegmentSink& sink,
                                       std::size_t maxSegments) {

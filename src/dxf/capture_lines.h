@@ -45,7 +45,14 @@ struct SegmentSource {
 // come in pieces). The segments are valid during the call only.
 class SegmentSink {
  public:
+  // Called once before the first segment: about how many will come (a
+  // close guess, never far below the truth for plain objects), so that
+  // room for them can be made at once.
+  virtual void Expect(std::size_t segments) { static_cast<void>(segments); }
   virtual void Take(const SegmentSource& source, std::span<const Segment> segments) = 0;
+  // The segments joining consecutive points of `chain` (at least two), as
+  // a chord chain comes: by default handed to Take in pieces.
+  virtual void TakeChain(const SegmentSource& source, std::span<const TAcadPoint> chain);
 
  protected:
   ~SegmentSink() = default;

@@ -1,5 +1,6 @@
 #include "ui/view_placement.h"
 
+#include "dxf/dxf_lists.h"
 #include "engine/projection.h"
 #include "geometry/angles.h"
 
@@ -25,8 +26,27 @@ class Keeper final : public SegmentSink {
  public:
   Keeper(LineSet& set, Men men) : set_(set), men_(men) {}
 
+  // Room for all of them at once: a view of millions of segments is not
+  // copied again and again as it grows.
+  void Expect(std::size_t segments) override {
+    if (set_.capacity() - set_.size() >= segments) return;
+    LineSet room;
+    room.reserve(set_.size() + segments);
+    AdviseLargePages(room.data(), room.capacity() * sizeof(Tacline));
+    room.insert(room.end(), set_.begin(), set_.end());
+    set_.swap(room);
+  }
+
   void Take(const SegmentSource&, std::span<const Segment> segments) override {
     for (const Segment& s : segments) Add(s.st, s.ed);
+  }
+  void TakeChain(const SegmentSource&, std::span<const TAcadPoint> chain) override {
+    cadpt from = ToCadpt(chain.front());
+    for (std::size_t k = 1; k < chain.size(); ++k) {
+      const cadpt to = ToCadpt(chain[k]);
+      set_.push_back(Tacline{from, to, men_});
+      from = to;
+    }
   }
   void Add(const TAcadPoint& st, const TAcadPoint& ed) {
     set_.push_back(Tacline{ToCadpt(st), ToCadpt(ed), men_});

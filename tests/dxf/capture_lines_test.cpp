@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dxf/dxf_reader.h"
@@ -314,9 +315,11 @@ TEST(CaptureLines, FrameOnlySplineFitPolylineIsDrawnAsItsBSpline) {
   EXPECT_NEAR(static_cast<double>(top), 5, 1e-9);
 }
 
-// A drawing of plain objects (extrusion +z, no elevation) is drawn exactly
-// as the three conversions to lines make it: same segments, same order,
-// same bits.
+// A drawing of plain objects (extrusion +z, no elevation) is drawn as the
+// three conversions to lines make it: the same segments in the same order,
+// bit for bit but for the inner points of arcs, which are turned one from
+// the next rather than each computed at its angle rounded to a double
+// (which alone moves a point by up to 10^-16 of the radius).
 TEST(CaptureLines, PlainDrawingMatchesTheConversionsToLines) {
   const std::string text = Entities(
       "0/LINE|8/0|10/0|20/0|30/0|11/1|21/1|31/0|"
@@ -339,12 +342,11 @@ TEST(CaptureLines, PlainDrawingMatchesTheConversionsToLines) {
     SCOPED_TRACE(i);
     const TAcadLineBlk& a = drawn.EntLines[i];
     const TAcadLineBlk& b = expected.EntLines[i];
-    EXPECT_EQ(a.st.x, b.st.x);
-    EXPECT_EQ(a.st.y, b.st.y);
-    EXPECT_EQ(a.st.z, b.st.z);
-    EXPECT_EQ(a.ed.x, b.ed.x);
-    EXPECT_EQ(a.ed.y, b.ed.y);
-    EXPECT_EQ(a.ed.z, b.ed.z);
+    for (const auto& [p, q] : {std::pair{a.st, b.st}, std::pair{a.ed, b.ed}}) {
+      EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(q.x), 1e-13);
+      EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(q.y), 1e-13);
+      EXPECT_EQ(p.z, q.z);
+    }
     EXPECT_EQ(a.layer, b.layer);
     EXPECT_EQ(a.color, b.color);
   }
