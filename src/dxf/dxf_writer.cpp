@@ -1,7 +1,10 @@
 #include "dxf/dxf_writer.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -46,6 +49,109 @@ char* Coordinate(char* out, const char (&code)[6], double value) {
   *out++ = '\r';
   *out++ = '\n';
   return out;
+}
+
+// The 15 significant digits of `value` (d.dddddddddddddd × 10^exp10) as
+// to_chars writes them with precision 14: correctly rounded from the exact
+// binary value, exact halves to the even digit.
+void ScientificDigits(double value, char* digits, int& exp10) {
+  char sci[kDxfRealChars];  // [-]d.dddddddddddddde±x
+  const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+  const char* s = sci + (sci[0] == '-' ? 1 : 0);
+  digits[0] = s[0];
+  std::memcpy(digits + 1, s + 2, 14);
+  const char* exp = s + 17;  // the exponent's sign
+  exp10 = 0;
+  for (const char* c = exp + 1; c < res.ptr; ++c) exp10 = exp10 * 10 + (*c - '0');
+  if (*exp == '-') exp10 = -exp10;
+}
+
+__extension__ typedef unsigned __int128 Uint128;
+
+// 5^0 .. 5^27, all below 2^63.
+constexpr auto kPow5 = [] {
+  std::array<std::uint64_t, 28> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+  return p;
+}();
+
+constexpr std::uint64_t kE14 = 100'000'000'000'000ull;
+constexpr std::uint64_t kE15 = 10 * kE14;
+
+constexpr auto kTwoDigits = [] {
+  std::array<char, 200> t{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// The `count` decimal digits of v, with leading zeros.
+void WriteDigits(char* out, std::uint32_t v, int count) {
+  for (int i = count; i >= 2; i -= 2) {
+    std::memcpy(out + i - 2, &kTwoDigits[2 * (v % 100)], 2);
+    v /= 100;
+  }
+  if (count % 2 == 1) out[0] = static_cast<char>('0' + v);
+}
+
+// The same digits for a positive `value` from about 1e-13 to 1e15 (what
+// drawings hold) by exact integer arithmetic, in about half the time of
+// to_chars with a precision; false for any other value.
+//
+// value = m × 2^e2 exactly. With k chosen so that value × 10^k has 15 or 16
+// digits before the point, value × 10^k = m × 5^k / 2^-(e2 + k): a 128-bit
+// product shifted right, whose floor t and remainder give the rounding
+// exactly. (Over this range the shift is always to the right.)
+bool ExactDigits(double value, char* digits, int& exp10) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const int biased = static_cast<int>(bits >> 52 & 0x7ff);
+  if (biased == 0 || biased == 0x7ff) return false;  // zero, subnormal, INF, NAN
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+  const int e2 = biased - 1075;
+  // 2^(52 + e2) <= value < 2^(53 + e2): the decimal exponent is `low` or
+  // low + 1 (78913 / 2^18 is log10(2) to well within what this needs; a
+  // wrong guess would only show as t out of range below).
+  const int low = (52 + e2) * 78913 >> 18;
+  const int k = 14 - low;
+  if (k < 0 || k > 27) return false;
+  const Uint128 n = Uint128{m} * kPow5[static_cast<std::size_t>(k)];
+  const int shift = -(e2 + k);
+  if (shift <= 0 || shift >= 120) return false;
+  const Uint128 t = n >> shift;
+  const Uint128 rest = n - (t << shift);  // t's fraction is rest / 2^shift
+  const Uint128 half = Uint128{1} << (shift - 1);
+  if (t < kE14 || t >= 10 * Uint128{kE15}) return false;
+
+  std::uint64_t q = 0;
+  bool up = false;
+  bool tie = false;
+  exp10 = 14 - k;
+  if (t >= kE15) {
+    // 16 digits: the 16th and the fraction decide.
+    q = static_cast<std::uint64_t>(t / 10);
+    const auto d = static_cast<int>(t % 10);
+    up = d > 5 || (d == 5 && rest != 0);
+    tie = d == 5 && rest == 0;
+    ++exp10;
+  } else {
+    q = static_cast<std::uint64_t>(t);
+    up = rest > half;
+    tie = rest == half;
+  }
+  if (up || (tie && q % 2 == 1)) {
+    if (++q == kE15) {
+      q = kE14;
+      ++exp10;
+    }
+  }
+  // Two halves, two digits at a time: the divisions of one half do not
+  // wait for the other's.
+  WriteDigits(digits, static_cast<std::uint32_t>(q / 100'000'000), 7);
+  WriteDigits(digits + 7, static_cast<std::uint32_t>(q % 100'000'000), 8);
+  return true;
 }
 
 }  // namespace
@@ -105,18 +211,10 @@ char* FormatDxfReal(char* out, double value) {
   if (std::isinf(value)) return value < 0 ? Copy(out, "-INF") : Copy(out, "INF");
   if (value == 0) return Copy(out, "0");
 
-  // The same 15 correctly rounded digits as above: [-]d.dddddddddddddde±x.
-  char sci[kDxfRealChars];
-  const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
-  const bool negative = sci[0] == '-';
-  const char* s = sci + (negative ? 1 : 0);
+  const bool negative = std::signbit(value);
   char digits[15];
-  digits[0] = s[0];
-  std::memcpy(digits + 1, s + 2, 14);
-  const char* exp = s + 17;  // the exponent's sign
   int exp10 = 0;
-  for (const char* c = exp + 1; c < res.ptr; ++c) exp10 = exp10 * 10 + (*c - '0');
-  if (*exp == '-') exp10 = -exp10;
+  if (!ExactDigits(std::fabs(value), digits, exp10)) ScientificDigits(value, digits, exp10);
   int n = 15;
   while (n > 1 && digits[n - 1] == '0') --n;
 

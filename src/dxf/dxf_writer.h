@@ -32,17 +32,18 @@ void WriteDxfEnd(DxfLineList& list);
 // Negative zero is written as 0.
 std::string FormatDxfReal(long double value);
 
-// The same text for a double, written at `out` (room for kDxfRealChars
+// The same text for a double (as FormatDxfReal gives for it converted to
+// long double, the same number), written at `out` (room for kDxfRealChars
 // bytes) without allocating; returns the end of what was written. For large
-// files: to_chars of a double is some six times faster than of a long
-// double, and a double converted to long double is the same number.
+// files: a double's digits are found more than ten times faster than a long
+// double's.
 inline constexpr std::size_t kDxfRealChars = 32;
 char* FormatDxfReal(char* out, double value);
 
-// The same files built straight into their bytes: each function appends to
-// `bytes` exactly what JoinLineList gives for the list the writer of the
-// same name above builds, CR LF ends included, without a string per pair.
-// Nothing is cleared first. A point of the LINE writer is (x, y, z).
+// The same files built straight into their bytes: each AppendDxfX appends
+// to `bytes` exactly what JoinLineList gives for the list WriteDxfX builds,
+// CR LF ends included, without a string per pair. Nothing is cleared
+// first. A point of a LINE is (x, y, z) in doubles.
 struct DxfPoint {
   double x = 0;
   double y = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -150,16 +151,34 @@ TEST(FormatDxfRealChars, SameTextAsTheStringForAwkwardValues) {
 
 TEST(FormatDxfRealChars, SameTextAsTheStringForRandomValues) {
   std::mt19937_64 rng(20161008);
+  int mismatches = 0;  // the first few are shown
+  auto same = [&](double v) {
+    const std::string want = FormatDxfReal(static_cast<long double>(v));
+    if (Chars(v) != want && ++mismatches <= 5) {
+      ADD_FAILURE() << std::hexfloat << v << ": " << Chars(v) << ", not " << want;
+    }
+  };
   // Any bit pattern (every exponent, subnormals, NaNs and infinities), and
   // drawing-sized numbers with all their digits.
   std::uniform_real_distribution<double> drawing(-50000, 50000);
   std::uniform_int_distribution<int> decade(-16, 17);
-  for (int i = 0; i < 60000; ++i) {
-    const double any = std::bit_cast<double>(rng());
-    const double sized = drawing(rng) * std::pow(10.0, decade(rng));
-    ASSERT_EQ(Chars(any), FormatDxfReal(static_cast<long double>(any))) << std::hexfloat << any;
-    ASSERT_EQ(Chars(sized), FormatDxfReal(static_cast<long double>(sized)))
-        << std::hexfloat << sized;
+  for (int i = 0; i < 40000; ++i) {
+    same(std::bit_cast<double>(rng()));
+    same(drawing(rng) * std::pow(10.0, decade(rng)));
+  }
+  // Exact halves at the 16th digit: A / 2^j with A odd is the 16-digit
+  // A * 5^j ending in 5, shifted j places; and the doubles beside them.
+  for (int j = 0; j <= 22; ++j) {
+    const double p5 = std::pow(5.0, j);
+    const auto lo = static_cast<std::uint64_t>(std::ceil(1e15 / p5));
+    const auto hi = std::min(static_cast<std::uint64_t>(1e16 / p5), std::uint64_t{1} << 53);
+    for (int i = 0; i < 1000; ++i) {
+      const double tie = std::ldexp(static_cast<double>((lo + rng() % (hi - lo)) | 1), -j);
+      same(tie);
+      same(-tie);
+      same(std::nextafter(tie, 0.0));
+      same(std::nextafter(tie, 1e300));
+    }
   }
 }
 
