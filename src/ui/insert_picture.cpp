@@ -36,7 +36,8 @@ bool BuildFile(const InsertPicture& pic, std::string& bytes, Flush flush) {
   AppendDxfHeader(bytes);
   AppendDxfLtypeTable(bytes);
   AppendDxfEntitiesStart(bytes);
-  for (const Tacline& l : *pic.lines) {
+  const LineSet none;  // a picture made by hand, of no set
+  for (const Tacline& l : pic.lines != nullptr ? *pic.lines : none) {
     if (!Written(pic, l)) continue;
     if (pic.projection) {
       AppendDxfLine(bytes, DxfPoint{l.stpt.x, l.stpt.y, 0}, DxfPoint{l.edpt.x, l.edpt.y, 0}, "0",
