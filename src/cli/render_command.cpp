@@ -237,7 +237,7 @@ int RunRender(const std::vector<std::string>& args, std::string& out, std::strin
     err += "kavex-cli render: the views hold no lines; nothing written\n";
     return 2;
   }
-  if (!SaveLineList(picture->text, PathFromUtf8(r.out))) {
+  if (!SaveInsertPicture(*picture, PathFromUtf8(r.out))) {
     err += "kavex-cli render: cannot write " + r.out + "\n";
     return 2;
   }

@@ -13,6 +13,20 @@ bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
   return static_cast<bool>(out);
 }
 
+FileWriter::FileWriter(const std::filesystem::path& path)
+    : out_(path, std::ios::binary | std::ios::trunc) {}
+
+bool FileWriter::Write(std::string_view bytes) {
+  if (out_) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out_);
+}
+
+bool FileWriter::Close() {
+  if (!out_.is_open()) return false;
+  out_.close();
+  return static_cast<bool>(out_);
+}
+
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;

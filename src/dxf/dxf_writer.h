@@ -1,6 +1,7 @@
 // Writes the picture as a minimal R12 DXF file of LINE entities.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,29 @@ void WriteDxfEnd(DxfLineList& list);
 // zeros, plain for exponents -3..15 of the 0.d1d2... form, else d.dddE±x.
 // Negative zero is written as 0.
 std::string FormatDxfReal(long double value);
+
+// The same text for a double (as FormatDxfReal gives for it converted to
+// long double, the same number), written at `out` (room for kDxfRealChars
+// bytes) without allocating; returns the end of what was written. For large
+// files: a double's digits are found more than ten times faster than a long
+// double's.
+inline constexpr std::size_t kDxfRealChars = 32;
+char* FormatDxfReal(char* out, double value);
+
+// The same files built straight into their bytes: each AppendDxfX appends
+// to `bytes` exactly what JoinLineList gives for the list WriteDxfX builds,
+// CR LF ends included, without a string per pair. Nothing is cleared
+// first. A point of a LINE is (x, y, z) in doubles.
+struct DxfPoint {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+};
+void AppendDxfHeader(std::string& bytes);
+void AppendDxfLtypeTable(std::string& bytes);
+void AppendDxfEntitiesStart(std::string& bytes);
+void AppendDxfLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
+                   std::string_view layer, std::string_view linetype, int color);
+void AppendDxfEnd(std::string& bytes);
 
 }  // namespace kavex

@@ -23,11 +23,12 @@ void TForm3::Button2Click() noexcept {
       }
       const LocalTime now = Env.Time ? Env.Time->Now() : LocalTime{};
       file = InsertFilePath(Env.ExePath, now);
-      // A large picture (some 10,000 lines and more) takes a moment.
-      const bool large = picture->text.size() > (1u << 16);
+      // A large picture takes a moment to write: a note says so as well as
+      // the wait cursor.
+      const bool large = picture->lineCount > 6000;
       const std::string note = PreviewNote;
       if (large) ShowNote("挿入する図をファイルに書き込み中…");
-      const bool saved = SaveLineList(picture->text, file);
+      const bool saved = SaveInsertPicture(*picture, file);
       if (large) ShowNote(note);
       if (!saved) {
         Tell("ファイル \"" + PathToUtf8(file) + "\" を作成できません。");

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/file_bytes.h"
 #include "common/utf8_path.h"
+#include "dxf/dxf_writer.h"
 #include "engine/projection.h"
 
 namespace kavex {
@@ -13,14 +15,42 @@ namespace {
 
 constexpr double kFlatScale = 25000.0;
 
+// The text is built in blocks of about this size, each written to the file
+// before the next is built.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
 bool Shown(const std::array<bool, 3>& shown, std::int32_t men) {
   return men >= 0 && men <= 2 && shown[static_cast<std::size_t>(men)];
 }
 
-TAcadPoint Point(double x, double y, double z) { return TAcadPoint{x, y, z}; }
+// Whether a line of the picture's set goes into the file.
+bool Written(const InsertPicture& pic, const Tacline& l) {
+  return Shown(pic.shown, l.men) && (pic.projection || IsFiniteLine(l));
+}
 
-void WriteLine(DxfLineList& text, const TAcadPoint& p, const TAcadPoint& q) {
-  WriteDxfLine(text, p, q, "0", "BYLAYER", 256);
+// Builds the file's text into `bytes`, handing it to `flush` whenever it has
+// grown past a block; `flush` empties it (or keeps it all). The rest is left
+// in `bytes`. Stops early when `flush` returns false.
+template <typename Flush>
+bool BuildFile(const InsertPicture& pic, std::string& bytes, Flush flush) {
+  AppendDxfHeader(bytes);
+  AppendDxfLtypeTable(bytes);
+  AppendDxfEntitiesStart(bytes);
+  const LineSet none;  // a picture made by hand, of no set
+  for (const Tacline& l : pic.lines != nullptr ? *pic.lines : none) {
+    if (!Written(pic, l)) continue;
+    if (pic.projection) {
+      AppendDxfLine(bytes, DxfPoint{l.stpt.x, l.stpt.y, 0}, DxfPoint{l.edpt.x, l.edpt.y, 0}, "0",
+                    "BYLAYER", 256);
+    } else {
+      AppendDxfLine(bytes, DxfPoint{l.stpt.x - pic.centreX, l.stpt.y - pic.centreY, l.stpt.z},
+                    DxfPoint{l.edpt.x - pic.centreX, l.edpt.y - pic.centreY, l.edpt.z}, "0",
+                    "BYLAYER", 256);
+    }
+    if (bytes.size() >= kBlockBytes && !flush(bytes)) return false;
+  }
+  AppendDxfEnd(bytes);
+  return true;
 }
 
 }  // namespace
@@ -28,16 +58,11 @@ void WriteLine(DxfLineList& text, const TAcadPoint& p, const TAcadPoint& q) {
 std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool projection,
                                                const std::array<bool, 3>& shown) {
   InsertPicture pic;
-  WriteDxfHeader(pic.text);
-  WriteDxfLtypeTable(pic.text);
-  WriteDxfEntitiesStart(pic.text);
-
+  pic.projection = projection;
+  pic.shown = shown;
   if (projection) {
     if (model.ProjectionLines.empty()) return std::nullopt;
-    for (const Tacline& l : model.ProjectionLines) {
-      if (!Shown(shown, l.men)) continue;
-      WriteLine(pic.text, Point(l.stpt.x, l.stpt.y, 0), Point(l.edpt.x, l.edpt.y, 0));
-    }
+    pic.lines = &model.ProjectionLines;
     pic.scale = 1.0;
   } else {
     // The model's height range, always including 0.
@@ -49,20 +74,15 @@ std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool proj
       }
     }
     if (model.PerspectiveLines.empty()) return std::nullopt;
+    pic.lines = &model.PerspectiveLines;
 
     // The bounding box of the perspective, over the lines that have an image.
     // (No such line: a box at the origin, and nothing is drawn.)
     const auto [lo, hi] = FiniteBounds(model.PerspectiveLines).value_or(LineBounds{});
     const double w = hi.x - lo.x;
     const double h = hi.y - lo.y;
-    const double cx = lo.x + w / 2;
-    const double cy = lo.y + h / 2;
-    const double cz = 0;
-    for (const Tacline& l : model.PerspectiveLines) {
-      if (!Shown(shown, l.men) || !IsFiniteLine(l)) continue;
-      WriteLine(pic.text, Point(l.stpt.x - cx, l.stpt.y - cy, l.stpt.z - cz),
-                Point(l.edpt.x - cx, l.edpt.y - cy, l.edpt.z - cz));
-    }
+    pic.centreX = lo.x + w / 2;
+    pic.centreY = lo.y + h / 2;
     // A picture without height (or one too flat to divide by) gets the
     // scale of a flat model instead of an infinite one.
     pic.scale = kFlatScale;
@@ -71,8 +91,29 @@ std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool proj
       if (std::isfinite(s)) pic.scale = s;
     }
   }
-  WriteDxfEnd(pic.text);
+  for (const Tacline& l : *pic.lines) {
+    if (Written(pic, l)) ++pic.lineCount;
+  }
   return pic;
+}
+
+std::string InsertPictureBytes(const InsertPicture& picture) {
+  std::string bytes;
+  BuildFile(picture, bytes, [](std::string&) { return true; });
+  return bytes;
+}
+
+bool SaveInsertPicture(const InsertPicture& picture, const std::filesystem::path& path) {
+  FileWriter file(path);
+  std::string block;
+  block.reserve(kBlockBytes + 4096);
+  const auto flush = [&](std::string& bytes) {
+    const bool ok = file.Write(bytes);
+    bytes.clear();
+    return ok;
+  };
+  if (!BuildFile(picture, block, flush)) return false;
+  return file.Write(block) && file.Close();
 }
 
 std::filesystem::path InsertFilePath(const std::filesystem::path& exePath, const LocalTime& t) {

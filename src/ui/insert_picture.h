@@ -3,19 +3,29 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "cadlink/clock.h"
-#include "dxf/dxf_writer.h"
 #include "engine/line_model.h"
 
 namespace kavex {
 
+// The shown picture, ready to be written as a DXF file: what goes into it,
+// worked out from the model, but not yet its text. It points into the line
+// set it was made from, which must outlive it unchanged: the file is written
+// straight from the model's lines, so that a picture of millions of lines
+// never has its whole text in memory.
 struct InsertPicture {
-  DxfLineList text;    // the whole DXF file
-  double scale = 1.0;  // the insert scale, always finite
+  const LineSet* lines = nullptr;  // ProjectionLines or PerspectiveLines
+  bool projection = false;
+  std::array<bool, 3> shown{};
+  double centreX = 0;  // subtracted from every perspective point
+  double centreY = 0;
+  std::size_t lineCount = 0;  // the LINE entities the file holds
+  double scale = 1.0;         // the insert scale, always finite
 };
 
 // The shown picture as a DXF file of LINE entities: the projection (z = 0,
@@ -26,6 +36,17 @@ struct InsertPicture {
 // image are left out of both. Nothing when the output set is empty.
 std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool projection,
                                                const std::array<bool, 3>& shown);
+// A picture of a temporary model would point into freed lines.
+std::optional<InsertPicture> MakeInsertPicture(LineModel&& model, bool projection,
+                                               const std::array<bool, 3>& shown) = delete;
+
+// The picture's file as bytes.
+std::string InsertPictureBytes(const InsertPicture& picture);
+
+// Writes the picture's file at `path`, replacing it, a block at a time as
+// the text is built. False when the file could not be created or not
+// written completely.
+bool SaveInsertPicture(const InsertPicture& picture, const std::filesystem::path& path);
 
 // The insert file beside the executable: its path without the extension,
 // "_YYMMDD_HHMMSS" and ".dxf".

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <random>
 
 namespace kavex {
 namespace {
@@ -107,6 +111,107 @@ TEST(FormatDxfReal, GeneralFormatWith15Digits) {
       {707.10678118654752L, "707.106781186548"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatDxfReal(c.value), c.text) << c.text;
+}
+
+// --- The writers that build the bytes directly ---
+
+std::string Chars(double value) {
+  char buf[kDxfRealChars];
+  return std::string(buf, FormatDxfReal(buf, value));
+}
+
+TEST(FormatDxfRealChars, SameTextAsTheStringForAwkwardValues) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr double dmax = std::numeric_limits<double>::max();
+  const double values[] = {
+      0.0, -0.0, 1e-4, -1e-4, 1e-5, 0.001, 0.00099999999999999995, 1e15, 1e16, 1e15 - 1,
+      1e15 + 1, 999999999999999.4, 0.1 + 0.2, -123.456, 1.0 / 3, -2.0 / 3, 1e300, -1e300, dmax,
+      -dmax, std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+      -std::numeric_limits<double>::denorm_min(), 1e-310, std::nan(""), -std::nan(""), inf, -inf,
+      // 15 nines then a 9, 4 or 5 at the 16th digit: rounding carries into
+      // a new leading digit, or not.
+      0.999999999999999949, 0.99999999999999994, 0.9999999999999995, 9.999999999999995e14,
+      9.99999999999999e-4, 99999999999999.95, 1e-13, 9.9999999999999e-14, 1e-14, 1.2345e-20,
+      // Exact ties at the 16th digit (all of these are exact doubles):
+      // round half to even.
+      100000000000000.5, 100000000000001.5, 999999999999999.5, 123456789012.0625,
+      123456789012.4375, 0.5, 1.5, 2.5, 9007199254740993.0, 9007199254740992.0,
+      // Plain against E notation at both ends of the range.
+      0.000123456789012345678, 0.00123456789012345678, 123456789012345.678, 1234567890123456.78,
+      -707.10678118654752, 25000.0, 1e21, 1.5e-7, 3.0e-3};
+  for (const double v : values) {
+    EXPECT_EQ(Chars(v), FormatDxfReal(static_cast<long double>(v))) << std::hexfloat << v;
+  }
+  // Ties go to the even digit, as the string has always written them.
+  EXPECT_EQ(Chars(100000000000000.5), "100000000000000");
+  EXPECT_EQ(Chars(100000000000001.5), "100000000000002");
+  EXPECT_EQ(Chars(123456789012.0625), "123456789012.062");
+  EXPECT_EQ(Chars(0.999999999999999949), "1");
+}
+
+TEST(FormatDxfRealChars, SameTextAsTheStringForRandomValues) {
+  std::mt19937_64 rng(20161008);
+  int mismatches = 0;  // the first few are shown
+  auto same = [&](double v) {
+    const std::string want = FormatDxfReal(static_cast<long double>(v));
+    if (Chars(v) != want && ++mismatches <= 5) {
+      ADD_FAILURE() << std::hexfloat << v << ": " << Chars(v) << ", not " << want;
+    }
+  };
+  // Any bit pattern (every exponent, subnormals, NaNs and infinities), and
+  // drawing-sized numbers with all their digits.
+  std::uniform_real_distribution<double> drawing(-50000, 50000);
+  std::uniform_int_distribution<int> decade(-16, 17);
+  for (int i = 0; i < 40000; ++i) {
+    same(std::bit_cast<double>(rng()));
+    same(drawing(rng) * std::pow(10.0, decade(rng)));
+  }
+  // Exact halves at the 16th digit: A / 2^j with A odd is the 16-digit
+  // A * 5^j ending in 5, shifted j places; and the doubles beside them.
+  for (int j = 0; j <= 22; ++j) {
+    const double p5 = std::pow(5.0, j);
+    const auto lo = static_cast<std::uint64_t>(std::ceil(1e15 / p5));
+    const auto hi = std::min(static_cast<std::uint64_t>(1e16 / p5), std::uint64_t{1} << 53);
+    for (int i = 0; i < 1000; ++i) {
+      const double tie = std::ldexp(static_cast<double>((lo + rng() % (hi - lo)) | 1), -j);
+      same(tie);
+      same(-tie);
+      same(std::nextafter(tie, 0.0));
+      same(std::nextafter(tie, 1e300));
+    }
+  }
+}
+
+TEST(DxfWriter, AppendedBytesAreTheJoinedList) {
+  const struct {
+    DxfPoint p, q;
+    const char* layer;
+    const char* linetype;
+    int color;
+  } lines[] = {
+      {{0, 0, 0}, {10, 2.5, 0}, "0", "BYLAYER", 256},
+      {{-0.25, 1e-5, -0.0}, {1e16, 1.0 / 3, 12345.678901234567}, "壁", "DASHED", 7},
+      {{std::nan(""), -std::numeric_limits<double>::infinity(), 1}, {0.1 + 0.2, -123.456, 5},
+       "", "", -1},
+      {{1, 2, 3}, {4, 5, 6}, "a much longer layer name than fits in a short string", "CONTINUOUS",
+       0},
+  };
+  DxfLineList list;
+  WriteDxfHeader(list);
+  WriteDxfLtypeTable(list);
+  WriteDxfEntitiesStart(list);
+  std::string bytes = "kept: ";
+  AppendDxfHeader(bytes);
+  AppendDxfLtypeTable(bytes);
+  AppendDxfEntitiesStart(bytes);
+  for (const auto& l : lines) {
+    WriteDxfLine(list, TAcadPoint{l.p.x, l.p.y, l.p.z}, TAcadPoint{l.q.x, l.q.y, l.q.z}, l.layer,
+                 l.linetype, l.color);
+    AppendDxfLine(bytes, l.p, l.q, l.layer, l.linetype, l.color);
+  }
+  WriteDxfEnd(list);
+  AppendDxfEnd(bytes);
+  EXPECT_EQ(bytes, "kept: " + JoinLineList(list));
 }
 
 TEST(DxfWriter, SavesTheListAsItsBytes) {

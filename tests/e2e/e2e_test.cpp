@@ -277,7 +277,7 @@ class EndToEnd : public ::testing::Test {
     RebuildOutputs(m, "45", projection ? "-15" : "0", '.');
     const auto pic = MakeInsertPicture(m, projection, shown);
     if (!pic) return {};
-    return {JoinLineList(pic->text), FormatScale(pic->scale, '.')};
+    return {InsertPictureBytes(*pic), FormatScale(pic->scale, '.')};
   }
 
   const test::TempDir tempDir{"カベックス e2e "};

@@ -573,7 +573,7 @@ TEST(InsertPicture, PerspectiveScaleAndCentre) {
   EXPECT_DOUBLE_EQ(pic->scale, 4000);
   EXPECT_EQ(InsertCommand("C:\\Tools\\prog_161008_142530.dxf", pic->scale, ','),
             "\x03\x03-INSERT C:\\Tools\\prog_161008_142530.dxf\rS 4000,0 R 0\r");
-  const std::string bytes = JoinLineList(pic->text);
+  const std::string bytes = InsertPictureBytes(*pic);
   // Centred on the origin: the first line from (-0.5, -0.375) to (0.5, 0.375).
   EXPECT_NE(bytes.find(" 10\r\n-0.5\r\n 20\r\n-0.375\r\n"), std::string::npos) << bytes;
   EXPECT_EQ(bytes.find("nan"), std::string::npos);
@@ -583,7 +583,7 @@ TEST(InsertPicture, PerspectiveScaleAndCentre) {
   auto hidden = MakeInsertPicture(m, false, {false, false, false});
   ASSERT_TRUE(hidden);
   EXPECT_DOUBLE_EQ(hidden->scale, 4000);
-  EXPECT_EQ(JoinLineList(hidden->text).find("LINE"), std::string::npos);
+  EXPECT_EQ(InsertPictureBytes(*hidden).find("LINE"), std::string::npos);
 
   // A flat model, and a perspective without height: 25000.0, never infinite.
   LineModel flat = m;
@@ -594,8 +594,9 @@ TEST(InsertPicture, PerspectiveScaleAndCentre) {
   EXPECT_EQ(MakeInsertPicture(level, false, {true, true, true})->scale, 25000.0);
 
   // Nothing to insert.
-  EXPECT_FALSE(MakeInsertPicture(LineModel{}, false, {true, true, true}));
-  EXPECT_FALSE(MakeInsertPicture(LineModel{}, true, {true, true, true}));
+  const LineModel empty;
+  EXPECT_FALSE(MakeInsertPicture(empty, false, {true, true, true}));
+  EXPECT_FALSE(MakeInsertPicture(empty, true, {true, true, true}));
 }
 
 TEST(InsertPicture, FileNameAndScaleText) {
