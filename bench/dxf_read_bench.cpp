@@ -12,8 +12,6 @@
 // At start-up the file is generated into the build folder (the same bytes
 // every run): dxf_read_bench.dxf, 50 MiB unless --dxf_size=N[K|M] is given.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +26,7 @@
 #include "dxf/dxf_to_lines.h"
 #include "engine/line_model.h"
 #include "dxf/entity_model.h"
+#include "bench_support.h"
 #include "dxf_generator.h"
 #include "dxf_libraries.h"
 #include "ui/view_placement.h"
@@ -318,11 +317,8 @@ BENCHMARK(BM_DrawView)->Unit(benchmark::kMillisecond);
 
 // Child side: reads the file with one reader and prints the peak resident
 // size before and after the read, in KiB.
-long MaxRssKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;  // KiB on Linux
-}
+using kavex::bench::MaxRssKiB;
+
 
 int PeakMemoryChild(std::string_view reader, const char* path) {
   const long before = MaxRssKiB();
@@ -357,29 +353,19 @@ int PeakMemoryChild(std::string_view reader, const char* path) {
   return ok ? 0 : 1;
 }
 
-std::string ShellQuote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
-  }
-  return q + "'";
-}
 
 // Parent side: one iteration, a fresh process; counters in MiB and as a
 // multiple of the file size.
 void BM_PeakMemory(benchmark::State& state, const char* reader) {
   long before = 0, after = 0;
-  int status = -1;
+  bool ok = false;
   for (auto _ : state) {
-    const std::string cmd = ShellQuote(gSelf.string()) + " --peak-memory-child " + reader + " " +
-                            ShellQuote(gDxfPath.string());
-    std::FILE* p = popen(cmd.c_str(), "r");
-    if (!p) break;
-    if (std::fscanf(p, "%ld %ld", &before, &after) != 2) before = after = 0;
-    status = pclose(p);
+    using kavex::bench::ShellQuote;
+    ok = kavex::bench::ChildPeakMemory(ShellQuote(gSelf.string()) + " --peak-memory-child " +
+                                           reader + " " + ShellQuote(gDxfPath.string()),
+                                       before, after);
   }
-  if (status != 0 || after == 0) {
+  if (!ok) {
     state.SkipWithError("the child process failed");
     return;
   }

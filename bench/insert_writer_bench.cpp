@@ -16,8 +16,6 @@
 // --lines=N changes the number of lines.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -25,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_support.h"
 #include "common/line_list.h"
 #include "dxf/dxf_writer.h"
 #include "engine/projection.h"
@@ -39,20 +38,7 @@ std::filesystem::path gOut;
 const std::array<bool, 3> kAllShown{true, true, true};
 
 kavex::LineModel MakeModel(std::size_t segments) {
-  kavex::LineModel m;
-  std::mt19937_64 rng(42);
-  std::uniform_real_distribution<double> coord(-12000, 12000);
-  auto fill = [&](kavex::LineSet& set, std::size_t n, kavex::Men men) {
-    set.resize(n);
-    for (auto& s : set) {
-      s.stpt = {coord(rng), coord(rng), coord(rng)};
-      s.edpt = {coord(rng), coord(rng), coord(rng)};
-      s.men = men;
-    }
-  };
-  fill(m.RightLines, segments * 2 / 5, kavex::MenRight);
-  fill(m.LeftLines, segments * 2 / 5, kavex::MenLeft);
-  fill(m.PlanLines, segments - 2 * (segments * 2 / 5), kavex::MenPlan);
+  kavex::LineModel m = kavex::bench::RandomScene(segments);
   kavex::RebuildOutputs(m, 45, -10);
   return m;
 }
@@ -111,11 +97,7 @@ BENCHMARK(BM_InsertFileLineList)->Unit(benchmark::kMillisecond)->MinTime(2.0)->U
 
 // --- Peak memory ------------------------------------------------------------
 
-long MaxRssKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;  // KiB on Linux
-}
+using kavex::bench::MaxRssKiB;
 
 // Child side: builds the model, writes the file once by one path, and
 // prints the peak resident size before and after the write, in KiB.
@@ -129,17 +111,13 @@ int PeakMemoryChild(std::string_view path) {
 
 void BM_PeakMemory(benchmark::State& state, const char* path) {
   long before = 0, after = 0;
-  int status = -1;
+  bool ok = false;
   for (auto _ : state) {
-    std::string cmd = "'";
-    cmd += gSelf.string();
-    cmd += "' --lines=" + std::to_string(gLines) + " --peak-memory-child " + path;
-    std::FILE* p = popen(cmd.c_str(), "r");
-    if (!p) break;
-    if (std::fscanf(p, "%ld %ld", &before, &after) != 2) before = after = 0;
-    status = pclose(p);
+    ok = kavex::bench::ChildPeakMemory(kavex::bench::ShellQuote(gSelf.string()) + " --lines=" +
+                                           std::to_string(gLines) + " --peak-memory-child " + path,
+                                       before, after);
   }
-  if (status != 0 || after == 0) {
+  if (!ok) {
     state.SkipWithError("the child process failed");
     return;
   }

@@ -5,30 +5,15 @@
 #include <algorithm>
 #include <random>
 
+#include "bench_support.h"
 #include "engine/projection.h"
 
 namespace {
 
-kavex::LineModel MakeScene(std::size_t segments) {
-  kavex::LineModel m;
-  std::mt19937_64 rng(42);
-  std::uniform_real_distribution<double> coord(-12000, 12000);
-  auto fill = [&](kavex::LineSet& set, std::size_t n, kavex::Men men) {
-    set.resize(n);
-    for (auto& s : set) {
-      s.stpt = {coord(rng), coord(rng), coord(rng)};
-      s.edpt = {coord(rng), coord(rng), coord(rng)};
-      s.men = men;
-    }
-  };
-  fill(m.RightLines, segments * 2 / 5, kavex::MenRight);
-  fill(m.LeftLines, segments * 2 / 5, kavex::MenLeft);
-  fill(m.PlanLines, segments - 2 * (segments * 2 / 5), kavex::MenPlan);
-  return m;
-}
+using kavex::bench::RandomScene;
 
 void BM_Projection(benchmark::State& state) {
-  kavex::LineModel m = MakeScene(static_cast<std::size_t>(state.range(0)));
+  kavex::LineModel m = RandomScene(static_cast<std::size_t>(state.range(0)));
   kavex::RebuildOutputs(m, 45.0, -10.0);  // outputs already at their size
   for (auto _ : state) {
     kavex::RebuildOutputs(m, 45.0, -10.0);
@@ -42,7 +27,7 @@ void BM_Projection(benchmark::State& state) {
 }
 
 void BM_PlainCopy(benchmark::State& state) {
-  kavex::LineModel m = MakeScene(static_cast<std::size_t>(state.range(0)));
+  kavex::LineModel m = RandomScene(static_cast<std::size_t>(state.range(0)));
   kavex::RebuildOutputs(m, 45.0, -10.0);
   for (auto _ : state) {
     auto* proj = m.ProjectionLines.data();

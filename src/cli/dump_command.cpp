@@ -67,15 +67,8 @@ class LineRowPrinter final : public SegmentSink {
   LineRowPrinter(std::string& out, bool& first) : out_(out), first_(first) {}
   void Take(const SegmentSource& source, std::span<const Segment> segments) override {
     TAcadLineBlk line;
-    line.bname = source.bname;
-    line.layer = source.layer;
-    line.ltype = source.ltype;
-    line.color = source.color;
-    line.code67 = source.code67;
-    line.code210 = source.code210;
     for (const Segment& s : segments) {
-      line.st = s.st;
-      line.ed = s.ed;
+      FillLineRow(line, source, s);
       Print(line);
     }
   }

@@ -513,6 +513,17 @@ void Drawer::DrawInsert(const TInsertBlk& ins, const Affine3& place, int depth) 
 
 }  // namespace
 
+void FillLineRow(TAcadLineBlk& line, const SegmentSource& source, const Segment& segment) {
+  line.bname = source.bname;
+  line.layer = source.layer;
+  line.ltype = source.ltype;
+  line.color = source.color;
+  line.code67 = source.code67;
+  line.st = segment.st;
+  line.ed = segment.ed;
+  line.code210 = source.code210;
+}
+
 void SegmentSink::TakeChain(const SegmentSource& source, std::span<const TAcadPoint> chain) {
   constexpr std::size_t kPiece = 256;
   Segment piece[kPiece];

@@ -41,6 +41,9 @@ struct SegmentSource {
   TAcadPoint code210;  // its extrusion direction, as read
 };
 
+// The LINE row of `segment`, with the look of the object it was made of.
+void FillLineRow(TAcadLineBlk& line, const SegmentSource& source, const Segment& segment);
+
 // Receives the segments as they are made, a run per object (a long run may
 // come in pieces). The segments are valid during the call only.
 class SegmentSink {

@@ -200,17 +200,7 @@ class LineRows final : public SegmentSink {
  public:
   explicit LineRows(std::vector<TAcadLineBlk>& lines) : lines_(lines) {}
   void Take(const SegmentSource& source, std::span<const Segment> segments) override {
-    for (const Segment& s : segments) {
-      TAcadLineBlk& line = Append(lines_);
-      line.bname = source.bname;
-      line.layer = source.layer;
-      line.ltype = source.ltype;
-      line.color = source.color;
-      line.code67 = source.code67;
-      line.st = s.st;
-      line.ed = s.ed;
-      line.code210 = source.code210;
-    }
+    for (const Segment& s : segments) FillLineRow(Append(lines_), source, s);
   }
 
  private:
