@@ -327,7 +327,7 @@ TEST_F(EndToEnd, AppendReplaceAndAnEmptySelection) {
   AnswerAppend(false);
   CaptureAfterPress(kPlan, selects, "-", std::nullopt);
   EXPECT_EQ(AnswerMessage(),
-            "選択した図形に、取り込める線 (線分・ポリライン・円・円弧) がありません。\n"
+            "選択した図形に、取り込める線 (線分・ポリライン・円・円弧・楕円・スプライン・ブロック) がありません。\n"
             "平面の取り込みを中止しました。");
   Sleep(1500);
   EXPECT_EQ(FindWindowW(TForm4::kWindowClass, nullptr), nullptr);
