@@ -291,7 +291,10 @@ void BM_ReadDxfAndConvert(benchmark::State& state) {
   state.counters["lines_out"] = static_cast<double>(segments);
   SetFileBytes(state);
 }
-BENCHMARK(BM_ReadDxfAndConvert)->Unit(benchmark::kMillisecond);
+// Warmed up, as captures after the first find the model's lists grown: the
+// first read and drawing of a process, with every list and page new, takes
+// about twice as long.
+BENCHMARK(BM_ReadDxfAndConvert)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
 
 // The conversion alone on the read model: what DrawView adds to the read.
 void BM_DrawView(benchmark::State& state) {
@@ -311,7 +314,7 @@ void BM_DrawView(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * segments));
   state.counters["lines_out"] = static_cast<double>(segments);
 }
-BENCHMARK(BM_DrawView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawView)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
 
 // --- Peak memory ------------------------------------------------------------
 
