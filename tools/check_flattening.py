@@ -111,11 +111,6 @@ KNOWN_BROKEN = {
 # kind of difference, is a disagreement again; and once such a file
 # agrees, its entry must go.
 KNOWN_FAULTS = {
-    "dxfparser-api-cw750-details.dxf": (
-        "LWPOLYLINE #1404 in block Fast-128-406-S: two bulges whose end vertices differ "
-        "by less than 1e-5 in x are drawn about a centre turned by AngleOf's snap of "
-        "near-axis directions, so their chords miss the arcs' end vertices by up to 7e-6",
-        {"off": 117, "distance": 3e-5}),
 }
 
 DRAWN = {"LINE", "LWPOLYLINE", "POLYLINE", "CIRCLE", "ARC", "ELLIPSE", "SPLINE"}
