@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
 #include "common/utf8_path.h"
+#include "engine/projection.h"
+#include "ui/insert_picture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/cadstub/sample_views.h"
 
@@ -84,6 +94,177 @@ TEST_F(RenderTest, TheHouseInPerspectiveAndInProjection) {
   EXPECT_EQ(stdoutText, "scale 1.0\n");
   const std::string flat = ReadFile(PathFromUtf8(out));
   EXPECT_EQ(Count(flat, " 30\r\n0\r\n") + Count(flat, " 31\r\n0\r\n"), 2 * all);
+}
+
+// The numbers of a DXF file's LINE entities: every x and y of both ends
+// (group codes 10, 20, 11, 21), as written.
+std::vector<double> LineCoordinates(const std::string& file) {
+  std::vector<double> values;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < file.size();) {
+    const std::size_t end = file.find("\r\n", at);
+    lines.push_back(file.substr(at, end - at));
+    at = end == std::string::npos ? file.size() : end + 2;
+  }
+  bool inLine = false;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    const std::string code = lines[i];
+    if (code == "  0") inLine = lines[i + 1] == "LINE";
+    if (inLine && (code == " 10" || code == " 20" || code == " 11" || code == " 21"))
+      values.push_back(std::strtod(lines[i + 1].c_str(), nullptr));
+  }
+  return values;
+}
+
+struct Preview {
+  int width = 0, height = 0;
+  int aqua = 0;              // pixels of the perspective's colour
+  int left = 0, right = 0;   // the columns they span
+  int top = 0, bottom = 0;   // the rows
+  int quarters = 0;          // quarters of the image that hold any
+};
+
+Preview ReadPreview(const std::string& pngBytes) {
+  Preview p;
+  int channels = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(pngBytes.data());
+  unsigned char* rgb = stbi_load_from_memory(bytes, static_cast<int>(pngBytes.size()), &p.width,
+                                             &p.height, &channels, 3);
+  if (rgb == nullptr) return p;
+  p.left = p.width;
+  p.top = p.height;
+  bool quarter[4] = {};
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const unsigned char* px = rgb + 3 * (static_cast<std::size_t>(y) * p.width + x);
+      if (px[0] != 0 || px[1] != 255 || px[2] != 255) continue;
+      ++p.aqua;
+      p.left = std::min(p.left, x);
+      p.right = std::max(p.right, x);
+      p.top = std::min(p.top, y);
+      p.bottom = std::max(p.bottom, y);
+      quarter[(2 * x / p.width) + 2 * (2 * y / p.height)] = true;
+    }
+  }
+  stbi_image_free(rgb);
+  for (const bool q : quarter) p.quarters += q;
+  return p;
+}
+
+// Cameras close to, at and in the house: only what lies in front of the
+// camera is drawn, and the picture, its scale and its preview stay sane.
+struct NearCase {
+  const char* name;
+  std::vector<std::string> view;
+};
+
+void PrintTo(const NearCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseCamera : public RenderTest, public ::testing::WithParamInterface<NearCase> {};
+
+TEST_P(CloseCamera, DrawsWhatIsInFront) {
+  std::vector<std::string> args = House();
+  const std::string png = PathToUtf8(dir / (std::string(GetParam().name) + ".png"));
+  args.insert(args.end(), {"--png", png});
+  args.insert(args.end(), GetParam().view.begin(), GetParam().view.end());
+  ASSERT_EQ(Run(args), 0) << stderrText;
+  EXPECT_EQ(stderrText, "");
+
+  // A scale with one decimal, well above 0 and not the scale of a picture
+  // without height.
+  double scale = 0;
+  ASSERT_EQ(std::sscanf(stdoutText.c_str(), "scale %lf\n", &scale), 1) << stdoutText;
+  EXPECT_EQ(stdoutText, "scale " + FormatScale(scale, '.') + "\n");
+  EXPECT_TRUE(std::isfinite(scale));
+  EXPECT_GE(scale, 1.0) << stdoutText;
+  EXPECT_LT(scale, 25000.0) << stdoutText;
+
+  // Every written point finite, none further out than the near plane lets
+  // an image lie (the file is centred on the picture's middle).
+  const std::string file = ReadFile(PathFromUtf8(out));
+  const std::vector<double> xy = LineCoordinates(file);
+  EXPECT_GT(xy.size(), 4 * 20u);
+  const double bound = std::sqrt(3.0) / kNearPlaneFraction;
+  for (const double v : xy) {
+    ASSERT_TRUE(std::isfinite(v));
+    ASSERT_LE(std::fabs(v), bound);
+  }
+
+  // The preview: the drawing spread over the fit, its larger side about
+  // H / 1.2 = 254 pixels, in more than one quarter of the image, and more
+  // than one line: a line paints a pixel per column or row of its longer
+  // side, so 255 at most, and the fault drew a single one.
+  const Preview p = ReadPreview(ReadFile(PathFromUtf8(png)));
+  ASSERT_EQ(p.width, 324);
+  ASSERT_EQ(p.height, 305);
+  EXPECT_GT(p.aqua, 2 * 255);
+  EXPECT_GE(std::max(p.right - p.left, p.bottom - p.top), 250);
+  EXPECT_GE(p.quarters, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    House, CloseCamera,
+    ::testing::Values(
+        // In the middle of the house, looking at the corner of the two walls.
+        NearCase{"inside", {"--camera", "4000,3000,1600", "--pan", "225"}},
+        // The plan moved so that its corner lies in the camera's own plane.
+        NearCase{"plan_corner",
+                 {"--plan-base", "12000,0", "--camera", "-1000,-1000,1600", "--pan", "45"}},
+        // On the corner of the walls, at the floor.
+        NearCase{"at_a_vertex", {"--camera", "0,0,0", "--pan", "45"}},
+        // Behind the right elevation's wall: the house seen from inside along
+        // the wall of the left elevation.
+        NearCase{"behind_a_view",
+                 {"--camera", "4000,3000,1600", "--pan", "90", "--swing", "-10"}}));
+
+// What lies behind the camera is not drawn, not even mirrored.
+TEST_F(RenderTest, NothingBehindTheCameraIsDrawn) {
+  auto linesOfRightElevation = [&](std::vector<std::string> view) {
+    std::vector<std::string> args = House();
+    args.insert(args.end(), {"--hide", "left", "--hide", "plan"});
+    args.insert(args.end(), view.begin(), view.end());
+    EXPECT_EQ(Run(args), 0) << stderrText;
+    return Count(ReadFile(PathFromUtf8(out)), "\r\nLINE\r\n");
+  };
+  // From inside the house the right elevation's wall (y = 0) lies behind the
+  // camera looking along +y, in front of it looking along -y.
+  EXPECT_EQ(linesOfRightElevation({"--camera", "4000,3000,1600", "--pan", "90"}), 0u);
+  EXPECT_GT(linesOfRightElevation({"--camera", "4000,3000,1600", "--pan", "270"}), 100u);
+
+  // Looking away from the whole house: an empty picture, a black preview
+  // and the scale of a picture without height.
+  std::vector<std::string> args = House();
+  const std::string png = PathToUtf8(dir / "away.png");
+  args.insert(args.end(), {"--pan", "225", "--png", png});
+  ASSERT_EQ(Run(args), 0) << stderrText;
+  EXPECT_EQ(stdoutText, "scale 25000.0\n");
+  EXPECT_EQ(Count(ReadFile(PathFromUtf8(out)), "\r\nLINE\r\n"), 0u);
+  const Preview p = ReadPreview(ReadFile(PathFromUtf8(png)));
+  EXPECT_EQ(p.width, 324);
+  EXPECT_EQ(p.aqua, 0);
+}
+
+// The parallel projection has no camera: wherever it stands, even in the
+// house or on a corner, the projection's file and preview are byte for byte
+// those of the camera far off.
+TEST_F(RenderTest, TheProjectionIgnoresTheCamera) {
+  auto render = [&](std::vector<std::string> view) {
+    std::vector<std::string> args = House();
+    const std::string png = PathToUtf8(dir / "projection.png");
+    args.insert(args.end(), {"--projection", "--png", png, "--pan", "45", "--swing", "-15"});
+    args.insert(args.end(), view.begin(), view.end());
+    EXPECT_EQ(Run(args), 0) << stderrText;
+    EXPECT_EQ(stdoutText, "scale 1.0\n");
+    return std::make_pair(ReadFile(PathFromUtf8(out)), ReadFile(PathFromUtf8(png)));
+  };
+  const auto far = render({});
+  ASSERT_GT(Count(far.first, "\r\nLINE\r\n"), 100u);
+  ASSERT_EQ(ReadPreview(far.second).width, 324);  // a PNG that decodes
+  for (const char* camera : {"4000,3000,1600", "0,0,0", "-1000,-1000,1600", "8000,0,3000"}) {
+    const auto near = render({"--camera", camera});
+    EXPECT_TRUE(near.first == far.first) << camera;
+    EXPECT_TRUE(near.second == far.second) << camera;
+  }
 }
 
 TEST_F(RenderTest, BadInput) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace kavex {
 namespace {
@@ -102,9 +103,11 @@ TEST(Projection, ZeroDepthHasNoImageButKeepsItsPlace) {
   EXPECT_EQ(p.z, 0);
 
   LineModel m;
-  m.RightLines = {Seg({0, 0, 0}, {1, 1, 1}, MenRight), Seg({0, -25000, 0}, {0, 0, 0}, MenRight),
+  m.RightLines = {Seg({0, 0, 0}, {1, 1, 1}, MenRight),
+                  Seg({0, -25000, 0}, {1000, -25000, 500}, MenRight),
                   Seg({5, 5, 5}, {6, 6, 6}, MenRight)};
-  // Pan 90 looks along +y: a point level with the camera in y has depth 0.
+  // Pan 90 looks along +y: a point level with the camera in y has depth 0,
+  // and so has the whole of the second segment.
   RebuildOutputs(m, 90.0, 0.0);
   ASSERT_EQ(m.PerspectiveLines.size(), 3u);
   EXPECT_TRUE(IsFiniteLine(m.PerspectiveLines[0]));
@@ -115,6 +118,247 @@ TEST(Projection, ZeroDepthHasNoImageButKeepsItsPlace) {
   // Behind the camera: divided by a negative depth, mirrored, not dropped.
   const cadpt behind = PerspectivePoint({-30000, -25000, 2600}, cam, 0, 0);
   EXPECT_NEAR(behind.y, -0.2, 1e-15);
+}
+
+// Clipping at the near plane, seen from the origin along +y (pan 90, swing
+// 0: picture x is world x, depth is world y, picture height is world z, and
+// every step is exact), with the plane at depth 1.
+struct ClipCase {
+  const char* name;
+  Tacline in;
+  bool image;     // whether any part is drawn
+  cadpt st, ed;   // the image when there is one
+};
+
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+
+class NearPlane : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(NearPlane, DrawsOnlyThePartInFront) {
+  const ClipCase& c = GetParam();
+  const Tacline out = PerspectiveSegment(c.in, {0, 0, 0}, 90, 0, 1.0);
+  EXPECT_EQ(out.men, c.in.men);
+  if (!c.image) {
+    EXPECT_TRUE(std::isnan(out.stpt.x) && std::isnan(out.stpt.y));
+    EXPECT_TRUE(std::isnan(out.edpt.x) && std::isnan(out.edpt.y));
+    return;
+  }
+  ASSERT_TRUE(IsFiniteLine(out));
+  ExpectPoint(out.stpt, c.st.x, c.st.y, 0, 1e-15);
+  ExpectPoint(out.edpt, c.ed.x, c.ed.y, 0, 1e-15);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NearPlane,
+    ::testing::Values(
+        // Wholly in front: both ends divided by their depths.
+        ClipCase{"in_front", Seg({-2, 4, 2}, {6, 2, -4}, MenLeft), true, {-0.5, 0.5}, {3, -2}},
+        // Wholly behind, across the camera's own plane and behind it.
+        ClipCase{"behind", Seg({1, -3, 0}, {2, 0.5, 1}, MenPlan), false, {}, {}},
+        ClipCase{"behind_camera", Seg({1, -3, 0}, {2, -0.5, 1}, MenRight), false, {}, {}},
+        // Crossing: the end behind moves to (2, 1, 2) on the plane; the start
+        // stays the start.
+        ClipCase{"crossing", Seg({2, -1, 4}, {2, 3, 0}, MenRight), true, {2, 2}, {2.0 / 3, 0}},
+        ClipCase{"crossing_reversed", Seg({2, 3, 0}, {2, -1, 4}, MenRight), true, {2.0 / 3, 0},
+                 {2, 2}},
+        // On the plane counts as in front.
+        ClipCase{"on_the_plane", Seg({-1, 1, 0}, {1, 1, 2}, MenRight), true, {-1, 0}, {1, 2}},
+        ClipCase{"touching_from_in_front", Seg({3, 1, 3}, {3, 3, 0}, MenRight), true, {3, 3},
+                 {1, 0}},
+        // Touching from behind: only the touching end is in front.
+        ClipCase{"touching_from_behind", Seg({3, 1, 3}, {0, -5, 0}, MenRight), true, {3, 3},
+                 {3, 3}},
+        // Through the camera: a line through the eye is seen as a point.
+        ClipCase{"from_the_camera", Seg({0, 0, 0}, {2, 4, 1}, MenRight), true, {0.5, 0.25},
+                 {0.5, 0.25}},
+        ClipCase{"through_the_camera", Seg({-2, -4, -1}, {2, 4, 1}, MenRight), true,
+                 {0.5, 0.25}, {0.5, 0.25}}));
+
+// The perspective set holds PerspectiveSegment of each input at the rule's
+// plane, entry by entry, whether the camera stands inside the scene (where
+// segments are cut) or clear of it.
+TEST(NearPlane, RebuildOutputsClipsEachSegmentAtTheRulesPlane) {
+  LineModel m;
+  m.RightLines = {Seg({0, 0, 0}, {8000, 0, 0}, MenRight),
+                  Seg({0, 0, 3000}, {8000, 0, 3000}, MenRight)};
+  m.LeftLines = {Seg({0, 0, 0}, {0, 6000, 0}, MenLeft)};
+  m.PlanLines = {Seg({0, 6000, 0}, {8000, 6000, 0}, MenPlan),
+                 Seg({8000, 0, 0}, {8000, 6000, 0}, MenPlan)};
+  struct Counts {
+    int gone = 0, cut = 0;
+  };
+  auto rebuild = [&](std::int32_t x, std::int32_t y, std::int32_t z, double pan) {
+    m.CameraX = x;
+    m.CameraY = y;
+    m.CameraZ = z;
+    RebuildOutputs(m, pan, -10.0);
+    const double nearDepth = NearPlaneDepth(m);
+    std::size_t k = 0;
+    Counts counts;
+    for (const LineSet* set : {&m.RightLines, &m.LeftLines, &m.PlanLines}) {
+      for (const Tacline& s : *set) {
+        const Tacline want = PerspectiveSegment(s, CameraPoint(m), pan, -10, nearDepth);
+        const Tacline& got = m.PerspectiveLines[k++];
+        EXPECT_EQ(got.men, s.men);
+        if (!IsFiniteLine(want)) {
+          EXPECT_FALSE(IsFiniteLine(got));
+          ++counts.gone;
+          continue;
+        }
+        EXPECT_EQ(got.stpt.x, want.stpt.x);
+        EXPECT_EQ(got.stpt.y, want.stpt.y);
+        EXPECT_EQ(got.edpt.x, want.edpt.x);
+        EXPECT_EQ(got.edpt.y, want.edpt.y);
+        // Cut: one end is not where the point itself would fall.
+        const cadpt a = PerspectivePoint(s.stpt, CameraPoint(m), pan * kDegToRad, -10 * kDegToRad);
+        const cadpt b = PerspectivePoint(s.edpt, CameraPoint(m), pan * kDegToRad, -10 * kDegToRad);
+        if (std::fabs(a.x - got.stpt.x) > 1e-9 || std::fabs(b.x - got.edpt.x) > 1e-9) ++counts.cut;
+      }
+    }
+    return counts;
+  };
+  // From the middle of the box looking toward x = 0 (pan 200): the edge at
+  // x = 8000 lies wholly behind, the edge at x = 0 wholly in front, and the
+  // three others run past the camera.
+  const Counts inside = rebuild(4000, 3000, 1600, 200);
+  EXPECT_EQ(inside.gone, 1);
+  EXPECT_EQ(inside.cut, 3);
+  const Counts clear = rebuild(-25000, -25000, 1600, 45);
+  EXPECT_EQ(clear.gone, 0);
+  EXPECT_EQ(clear.cut, 0);
+}
+
+// The ends of a segment wholly in front are PerspectivePoint's, so views
+// that never came near the camera are drawn as they always were.
+TEST(NearPlane, AWholeSegmentInFrontComesOutAsItsPoints) {
+  LineModel m;
+  m.PlanLines = {Seg({1000, 0, 0}, {0, 6000, 4500}, MenPlan)};
+  RebuildOutputs(m, 90.0, 0.0);  // pan 90 turns the same in radians and in degrees
+  const cadpt cam = CameraPoint(m);
+  const cadpt a = PerspectivePoint(m.PlanLines[0].stpt, cam, 90 * kDegToRad, 0);
+  const cadpt b = PerspectivePoint(m.PlanLines[0].edpt, cam, 90 * kDegToRad, 0);
+  const Tacline& out = m.PerspectiveLines[0];
+  EXPECT_NEAR(out.stpt.x, a.x, 1e-15);
+  EXPECT_NEAR(out.stpt.y, a.y, 1e-15);
+  EXPECT_NEAR(out.edpt.x, b.x, 1e-15);
+  EXPECT_NEAR(out.edpt.y, b.y, 1e-15);
+}
+
+// The reach is the largest coordinate difference from the camera to an
+// endpoint of any view, hidden or not; the plane a twentieth of it.
+TEST(NearPlane, DepthIsAFractionOfTheScenesReachFromTheCamera) {
+  LineModel m;
+  m.CameraX = 100;
+  m.CameraY = -200;
+  m.CameraZ = 0;
+  EXPECT_EQ(SceneReach(m), 0);
+  EXPECT_GT(NearPlaneDepth(m), 0);  // an empty scene still has a plane
+
+  m.RightLines = {Seg({100, -200, 0}, {100, -200, 0}, MenRight)};  // at the camera
+  EXPECT_EQ(SceneReach(m), 0);
+  EXPECT_GT(NearPlaneDepth(m), 0);
+  m.LeftLines = {Seg({0, 0, 0}, {400, 100, -50}, MenLeft)};
+  m.PlanLines = {Seg({90, -200, 1200}, {100, -200, 0}, MenPlan)};
+  EXPECT_EQ(SceneReach(m), 1200);
+  EXPECT_DOUBLE_EQ(NearPlaneDepth(m), 1200 * kNearPlaneFraction);
+  m.LeftLines[0].stpt.x = -3000;
+  EXPECT_EQ(SceneReach(m), 3100);
+  // Coordinates that are not finite do not count.
+  m.RightLines[0].edpt.y = std::nan("");
+  m.RightLines[0].stpt.z = HUGE_VAL;
+  EXPECT_EQ(SceneReach(m), 3100);
+
+  // The same scene further off: the plane moves with the reach.
+  m.CameraX = -1'000'000;
+  EXPECT_EQ(SceneReach(m), 1'000'400);
+}
+
+// A camera standing at a corner of the scene: the segments that meet there
+// are rays from the eye and show as points, the one behind has no image,
+// and nothing divides by a depth of (almost) zero.
+TEST(NearPlane, CameraAtAVertex) {
+  LineModel m;
+  m.CameraX = m.CameraY = m.CameraZ = 0;
+  m.RightLines = {Seg({0, 0, 0}, {8000, 0, 0}, MenRight),      // a ray ahead
+                  Seg({0, 0, 0}, {0, 0, 3000}, MenRight),      // straight up: depth 0
+                  Seg({8000, 0, 0}, {8000, 0, 3000}, MenRight)};  // an edge in front
+  m.LeftLines = {Seg({0, 0, 0}, {-5000, 0, 0}, MenLeft)};     // behind
+  m.PlanLines = {Seg({0, 6000, 0}, {0, 0, 0}, MenPlan)};      // a ray ahead, reversed
+  RebuildOutputs(m, 45.0, 0.0);
+  ASSERT_EQ(m.PerspectiveLines.size(), 5u);
+  const LineSet& p = m.PerspectiveLines;
+  ASSERT_TRUE(IsFiniteLine(p[0]));
+  ExpectPoint(p[0].stpt, 1, 0, 0, 1e-12);  // the direction (1, 0, 0) at pan 45
+  ExpectPoint(p[0].edpt, 1, 0, 0, 1e-12);
+  EXPECT_FALSE(IsFiniteLine(p[1]));
+  ASSERT_TRUE(IsFiniteLine(p[2]));
+  const double depth = 8000 * std::cos(45 * kDegToRad);
+  ExpectPoint(p[2].edpt, 1, 3000 / depth, 0, 1e-12);
+  EXPECT_FALSE(IsFiniteLine(p[3]));
+  ASSERT_TRUE(IsFiniteLine(p[4]));
+  ExpectPoint(p[4].stpt, -1, 0, 0, 1e-12);
+  EXPECT_EQ(p[3].men, MenLeft);
+  EXPECT_EQ(p[4].men, MenPlan);
+}
+
+// At pan 45 a point on the camera's plane comes out some 1e-13 in front of
+// or behind it, not at 0: the plane lies far beyond that rounding, so such
+// a point is cut like any other behind it, and a segment lying in the
+// camera's plane has no image.
+TEST(NearPlane, RoundingAtTheCamerasPlaneDecidesNothing) {
+  LineModel m;
+  m.CameraX = -1000;
+  m.CameraY = -1000;
+  m.CameraZ = 1600;
+  m.PlanLines = {Seg({-2000, 0, 0}, {6000, 0, 0}, MenPlan),      // from the camera's plane
+                 Seg({-2000, 0, 0}, {0, -2000, 0}, MenPlan),     // in the camera's plane
+                 Seg({-2000, 0, 0}, {-2000, 6000, 0}, MenPlan)};  // from it, the other way
+  RebuildOutputs(m, 45.0, 0.0);
+  const LineSet& p = m.PerspectiveLines;
+  const double nearDepth = NearPlaneDepth(m);
+  EXPECT_DOUBLE_EQ(nearDepth, 7000 * kNearPlaneFraction);
+  ASSERT_TRUE(IsFiniteLine(p[0]));
+  ASSERT_TRUE(IsFiniteLine(p[2]));
+  EXPECT_FALSE(IsFiniteLine(p[1]));
+  // The cut end lies on the near plane: its height is -1600 / nearDepth.
+  EXPECT_NEAR(p[0].stpt.y, -1600 / nearDepth, 1e-9);
+  EXPECT_NEAR(p[2].stpt.y, -1600 / nearDepth, 1e-9);
+}
+
+// Whatever the camera, no image lies further from the centre than the
+// plane allows: sqrt(3) times the reach over the plane's depth.
+TEST(NearPlane, EveryImageStaysWithinTheBoundTheRuleSets) {
+  LineModel m;
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> coord(-5000, 5000);
+  for (int i = 0; i < 3000; ++i) {
+    m.InputSet(static_cast<Men>(i % 3))
+        .push_back(Seg({coord(rng), coord(rng), coord(rng)}, {coord(rng), coord(rng), coord(rng)},
+                       static_cast<Men>(i % 3)));
+  }
+  const double bound = std::sqrt(3.0) / kNearPlaneFraction * (1 + 1e-12);
+  const struct {
+    std::int32_t x, y, z;
+    double pan, swing;
+  } views[] = {{0, 0, 0, 45, 0}, {1000, -300, 200, 200, -30}, {-4999, 4999, 0, 315, 60},
+               {-25000, -25000, 1600, 45, 0}};
+  for (const auto& v : views) {
+    m.CameraX = v.x;
+    m.CameraY = v.y;
+    m.CameraZ = v.z;
+    RebuildOutputs(m, v.pan, v.swing);
+    std::size_t drawn = 0;
+    for (const Tacline& l : m.PerspectiveLines) {
+      if (!IsFiniteLine(l)) continue;
+      ++drawn;
+      for (const cadpt& q : {l.stpt, l.edpt}) {
+        ASSERT_LE(std::fabs(q.x), bound) << v.x << "," << v.y << "," << v.z;
+        ASSERT_LE(std::fabs(q.y), bound) << v.x << "," << v.y << "," << v.z;
+      }
+    }
+    // The bound holds for a real picture, not an empty one.
+    EXPECT_GT(drawn, m.InputCount() / 4) << v.x << "," << v.y << "," << v.z;
+  }
 }
 
 // The box of the preview fit and of the insert: both ends of each finite

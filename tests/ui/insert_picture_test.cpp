@@ -30,10 +30,12 @@ LineModel RandomModel(std::size_t segments, bool wideRange) {
     auto point = [&] { return cadpt{coord(rng) * scale, coord(rng) * scale, coord(rng) * scale}; };
     m.InputSet(men).push_back(Tacline{point(), point(), men});
   }
-  // A segment through the camera has no perspective image.
+  // A segment behind the camera (which looks toward +x +y) has no
+  // perspective image.
   const cadpt camera{static_cast<double>(m.CameraX), static_cast<double>(m.CameraY),
                      static_cast<double>(m.CameraZ)};
-  m.RightLines.push_back(Tacline{camera, {0, 0, 0}, MenRight});
+  m.RightLines.push_back(Tacline{{camera.x - 1000, camera.y - 1000, camera.z},
+                                 {camera.x - 2000, camera.y - 500, 0}, MenRight});
   RebuildOutputs(m, 30, -12);
   m.ProjectionLines[1].edpt.x = std::nan("");
   return m;
