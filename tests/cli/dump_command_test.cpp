@@ -141,7 +141,7 @@ TEST_F(DumpTest, EmptyFilesFoldersAndBinaryFiles) {
   // A file of nothing but its end is read completely.
   EXPECT_EQ(Run({PathToUtf8(Write("end.dxf", "  0\nEOF\n"))}), 0) << err;
 
-  const std::string folder = PathToUtf8(dir_.path() / "図面.dxf");
+  const std::string folder = PathToUtf8(dir_.path() / PathFromUtf8("図面.dxf"));
   std::filesystem::create_directory(PathFromUtf8(folder));
   EXPECT_EQ(Run({folder}), 2);
   EXPECT_EQ(err, "kavex-cli dump: " + folder + " is a folder, not a DXF file\n");

@@ -135,7 +135,7 @@ TEST_F(RenderTest, BadInput) {
 // A folder where a file belongs, to read or to write: said so, exit 2,
 // nothing written.
 TEST_F(RenderTest, AFolderGivenAsAFile) {
-  const std::string folder = PathToUtf8(dir / "図面.dxf");
+  const std::string folder = PathToUtf8(dir / PathFromUtf8("図面.dxf"));
   std::filesystem::create_directory(PathFromUtf8(folder));
   const std::string png = PathToUtf8(dir / "preview.png");
   std::vector<std::string> house = House();
