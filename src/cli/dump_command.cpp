@@ -1,11 +1,13 @@
 #include "cli/dump_command.h"
 
 #include <charconv>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "cli/json_writer.h"
+#include "cli/message_text.h"
 #include "cli/read_failure.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
@@ -32,9 +34,10 @@ const char* const kDumpHelp =
     "  --ansi-codepage N   code page of texts in files older than AC1021\n"
     "                      (default: the system's; 932 where there is none)\n"
     "\n"
-    "Exit status: 0 read completely, 1 read error (the JSON is still printed)\n"
-    "or, with --lines, more segments than a capture makes (those printed),\n"
-    "2 usage error or a file that is missing or cannot be read.\n";
+    "Exit status: 0 read completely, 1 read error (the JSON is still printed),\n"
+    "an empty file or, with --lines, more segments than a capture makes (those\n"
+    "printed), 2 usage error or a file that is missing, a folder or cannot be\n"
+    "read.\n";
 
 namespace {
 
@@ -132,7 +135,9 @@ std::string DumpJson(const DxfModel& model, const std::string& version,
   return out;
 }
 
-int RunDump(const std::vector<std::string>& args, std::string& out, std::string& err) {
+namespace {
+
+int Dump(const std::vector<std::string>& args, std::string& out, std::string& err) {
   std::string file;
   bool lines = false;
   bool summary = false;
@@ -172,8 +177,15 @@ int RunDump(const std::vector<std::string>& args, std::string& out, std::string&
 
   DxfModel model;
   const DxfReadResult r = ReadDxfFile(model, PathFromUtf8(file), options);
-  const int status = ReportRead("dump", file, r, err);
+  int status = ReportRead("dump", file, r, err);
   if (status == 2) return 2;
+  // An empty file reads completely, as nothing: most likely not the file
+  // meant, or one whose writing failed.
+  std::error_code ec;
+  if (status == 0 && std::filesystem::file_size(PathFromUtf8(file), ec) == 0 && !ec) {
+    err += "kavex-cli dump: " + file + " is empty (0 bytes)\n";
+    status = 1;
+  }
 
   if (!lines) {
     out += summary ? SummaryJson(model, r.version, r.errText) : DumpJson(model, r.version, r.errText);
@@ -196,6 +208,15 @@ int RunDump(const std::vector<std::string>& args, std::string& out, std::string&
   if (const std::string undrawn = UndrawnText(report); !undrawn.empty()) {
     err += "kavex-cli dump: " + file + ": " + undrawn + "\n";
   }
+  return status;
+}
+
+}  // namespace
+
+int RunDump(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  const std::size_t start = err.size();
+  const int status = Dump(args, out, err);
+  err.replace(start, std::string::npos, MessageText(std::string_view(err).substr(start)));
   return status;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/dump_command.h"
+#include "cli/message_text.h"
 #include "cli/render_command.h"
 
 #ifdef _WIN32
@@ -45,7 +46,7 @@ int Run(const std::vector<std::string>& args) {
   } else if (args[0] == "dump") {
     code = kavex::RunDump(rest, out, err);
   } else {
-    err = "kavex-cli: unknown command " + args[0] + "\n" + kUsage;
+    err = "kavex-cli: unknown command " + kavex::MessageText(args[0]) + "\n" + kUsage;
   }
   Write(stdout, out);
   Write(stderr, err);

@@ -4,10 +4,12 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "cli/message_text.h"
 #include "cli/read_failure.h"
 #include "common/number_text.h"
 #include "common/utf8_path.h"
@@ -27,7 +29,8 @@ const char* const kRenderHelp =
     "\n"
     "Places the views as captures do, projects them as the main window does\n"
     "and writes the picture as the insert into the CAD drawing writes it.\n"
-    "Prints the insert's scale as \"scale 25000.0\".\n"
+    "Prints the insert's scale as the insert sends it, \"scale 25000.0\" or\n"
+    "\"scale 0.0123456\": six significant figures, at least one decimal.\n"
     "\n"
     "Views (any subset; a view given again is appended to the earlier ones;\n"
     "-base and -distance/-height apply to the file given last for the view):\n"
@@ -46,7 +49,8 @@ const char* const kRenderHelp =
     "  --png FILE.png        also draw the preview as the window draws it\n"
     "  --png-size WxH        draw the preview larger (default 324x305)\n"
     "\n"
-    "Exit status: 0 written, 1 a DXF read error, 2 bad input.\n";
+    "Exit status: 0 written, 1 a DXF read error, 2 bad input or a file that\n"
+    "cannot be written. Nothing is written unless everything is.\n";
 
 namespace {
 
@@ -170,13 +174,17 @@ std::string Parse(const std::vector<std::string>& args, RenderArgs& r) {
   }
   if (r.out.empty()) return "--out FILE.dxf is required";
   if (r.views.empty()) return "no view given: --right, --left or --plan FILE";
+  for (const std::string* file : {&r.out, &r.png}) {
+    std::error_code ec;
+    if (!file->empty() && std::filesystem::is_directory(PathFromUtf8(*file), ec)) {
+      return *file + " is a folder, not a file to write";
+    }
+  }
   return {};
 }
 
 
-}  // namespace
-
-int RunRender(const std::vector<std::string>& args, std::string& out, std::string& err) {
+int Render(const std::vector<std::string>& args, std::string& out, std::string& err) {
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
       out += kRenderHelp;
@@ -237,16 +245,37 @@ int RunRender(const std::vector<std::string>& args, std::string& out, std::strin
     err += "kavex-cli render: the views hold no lines; nothing written\n";
     return 2;
   }
-  if (!SaveInsertPicture(*picture, PathFromUtf8(r.out))) {
-    err += "kavex-cli render: cannot write " + r.out + "\n";
+  if (!IsInsertScale(picture->scale)) {
+    err += "kavex-cli render: the insert's scale " + FormatScale(picture->scale, '.') +
+           " is none the CAD application takes (the views' height range is next to nothing "
+           "beside the picture's height); nothing written\n";
     return 2;
   }
-  if (!r.png.empty() && !image1.WritePng(PathFromUtf8(r.png))) {
-    err += "kavex-cli render: cannot write " + r.png + "\n";
+  // The preview first, so that a render that cannot write it leaves no DXF
+  // file behind that looks like its result; and the preview goes again
+  // when the DXF file cannot be written.
+  const std::filesystem::path png = PathFromUtf8(r.png);
+  if (!r.png.empty() && !image1.WritePng(png)) {
+    err += "kavex-cli render: cannot write " + r.png + "; nothing written\n";
+    return 2;
+  }
+  if (!SaveInsertPicture(*picture, PathFromUtf8(r.out))) {
+    std::error_code ec;
+    if (!r.png.empty()) std::filesystem::remove(png, ec);
+    err += "kavex-cli render: cannot write " + r.out + "\n";
     return 2;
   }
   out += "scale " + FormatScale(picture->scale, '.') + "\n";
   return 0;
+}
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  const std::size_t start = err.size();
+  const int status = Render(args, out, err);
+  err.replace(start, std::string::npos, MessageText(std::string_view(err).substr(start)));
+  return status;
 }
 
 }  // namespace kavex

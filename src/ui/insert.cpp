@@ -21,6 +21,16 @@ void TForm3::Button2Click() noexcept {
         Tell("挿入する図がありません。\n先に右立面・左立面・平面を取り込んでください。");
         return;
       }
+      // A height range that is next to nothing beside the picture's height
+      // gives a scale that comes out as zero: the CAD application would
+      // refuse it and take the rest of the command as answers to the wrong
+      // questions. Nothing is written then.
+      if (!IsInsertScale(picture->scale)) {
+        Tell("挿入の尺度 (" + FormatScale(picture->scale, c.DecimalSeparator()) +
+             ") を CAD に渡せません。\n三面図の高さの範囲が、図の大きさに比べて小さすぎます。\n"
+             "図は CAD に挿入されていません。");
+        return;
+      }
       const LocalTime now = Env.Time ? Env.Time->Now() : LocalTime{};
       file = InsertFilePath(Env.ExePath, now);
       // A large picture takes a moment to write: a note says so as well as

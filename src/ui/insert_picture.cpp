@@ -126,15 +126,32 @@ std::filesystem::path InsertFilePath(const std::filesystem::path& exePath, const
 }
 
 std::string FormatScale(double scale, char decimalSeparator) {
+  // 330 characters hold the smallest subnormal's decimals; 320 the largest
+  // double's digits.
   char buf[400];
-  const auto res = std::to_chars(buf, buf + sizeof buf, scale, std::chars_format::fixed, 1);
-  std::string s(buf, res.ptr);
-  if (s == "-0.0") s = "0.0";
+  std::string s;
+  if (!std::isfinite(scale)) {
+    s = std::isnan(scale) ? "nan" : scale < 0 ? "-inf" : "inf";
+  } else {
+    // The decimal exponent of the number once rounded to six significant
+    // figures (999999.7 rounds to 1.00000e+06), from its scientific text.
+    const auto sci = std::to_chars(buf, buf + sizeof buf, scale, std::chars_format::scientific, 5);
+    const char* e = std::find(buf, sci.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), sci.ptr, exponent);
+    const int decimals = std::max(1, 5 - exponent);
+    const auto res = std::to_chars(buf, buf + sizeof buf, scale, std::chars_format::fixed, decimals);
+    s.assign(buf, res.ptr);
+    while (s.size() >= 2 && s.back() == '0' && s[s.size() - 2] != '.') s.pop_back();
+    if (s == "-0.0") s = "0.0";
+  }
   for (char& c : s) {
     if (c == '.') c = decimalSeparator;
   }
   return s;
 }
+
+bool IsInsertScale(double scale) { return std::isfinite(scale) && scale > 0; }
 
 std::string InsertCommand(const std::filesystem::path& file, double scale, char decimalSeparator) {
   return std::string("\x03\x03-INSERT ") + PathToUtf8(file) + "\r" + "S " +

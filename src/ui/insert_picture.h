@@ -52,11 +52,21 @@ bool SaveInsertPicture(const InsertPicture& picture, const std::filesystem::path
 // "_YYMMDD_HHMMSS" and ".dxf".
 std::filesystem::path InsertFilePath(const std::filesystem::path& exePath, const LocalTime& t);
 
-// A number with one decimal and the user's decimal separator ("%.1f").
+// The insert scale as the CAD application's prompt takes it: a plain
+// decimal number, never with an exponent, with the user's decimal
+// separator. Rounded to six significant figures, or to one decimal when it
+// has more than five digits before the point; zeros at the end dropped down
+// to the first decimal: "1.0", "25000.0", "3.99996", "0.0123456",
+// "1234567.8", "0.0000001". (Infinities and NaN come out as "inf", "nan".)
 std::string FormatScale(double scale, char decimalSeparator);
 
+// Whether the CAD application takes `scale` as the insert's scale: finite
+// and above zero.
+bool IsInsertScale(double scale);
+
 // The command text: two cancels, "-INSERT ", the path, CR, "S ", the scale,
-// " R 0", CR.
+// " R 0", CR. For a scale that IsInsertScale accepts; nothing else may be
+// sent.
 std::string InsertCommand(const std::filesystem::path& file, double scale, char decimalSeparator);
 
 }  // namespace kavex

@@ -78,11 +78,15 @@ class MainControls {
   virtual void ShowDrawnImages() = 0;
 
   // The primary screen, the outer size of the main window and its top-left
-  // corner in screen pixels.
+  // corner in screen pixels. The position is where the window stands when
+  // it is not minimised: while it is, where it will stand again.
   virtual PixelSize ScreenSize() const = 0;
   virtual PixelSize WindowSize() const = 0;
   virtual PixelPoint WindowPosition() const = 0;
   virtual void SetWindowPosition(PixelPoint position) = 0;
+  // Whether a window of `size` at `position` would show, at least in part,
+  // on one of the monitors.
+  virtual bool OnAnyMonitor(PixelPoint position, PixelSize size) const = 0;
 
   // The user's decimal separator for real numbers in edits and settings.
   virtual char DecimalSeparator() const = 0;

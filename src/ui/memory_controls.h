@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/main_controls.h"
 
@@ -22,7 +23,8 @@ class MemoryControls : public MainControls {
   // The controls as the window is designed: Edit1 "200", Edit4 "45",
   // Edit5 "0"; CheckBox1 to CheckBox3 checked, CheckBox4 unchecked; UpDown1
   // 0 .. 90 at 45, UpDown2 -90 .. 90 at 0; the timer off; a window of
-  // 556 x 456 at (0, 0) on a 1920 x 1080 screen; '.' as decimal separator.
+  // 556 x 456 at (0, 0) on a 1920 x 1080 screen, the only monitor; '.' as
+  // decimal separator.
   // The three canvases stay owned by the caller.
   MemoryControls(Canvas& image1, Canvas& image2, Canvas& image3);
 
@@ -44,6 +46,7 @@ class MemoryControls : public MainControls {
   PixelSize WindowSize() const override { return windowSize; }
   PixelPoint WindowPosition() const override { return windowPosition; }
   void SetWindowPosition(PixelPoint position) override { windowPosition = position; }
+  bool OnAnyMonitor(PixelPoint position, PixelSize size) const override;
   char DecimalSeparator() const override { return decimalSeparator; }
 
   // Direct access, as a user or a test would change the controls.
@@ -59,6 +62,13 @@ class MemoryControls : public MainControls {
   PixelSize screenSize{1920, 1080};
   PixelSize windowSize{556, 456};
   PixelPoint windowPosition{0, 0};
+  // Monitors beside the primary screen (which lies at (0, 0) with the size
+  // screenSize): each its top-left corner and size.
+  struct Monitor {
+    PixelPoint position;
+    PixelSize size;
+  };
+  std::vector<Monitor> otherMonitors;
   char decimalSeparator = '.';
 
  private:

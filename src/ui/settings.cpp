@@ -55,6 +55,12 @@ void TForm3::FormCreate() noexcept {
       int top = ReadInt(ini, "Form", "Top", centreY);
       if (std::int64_t{screen.width} - window.width < left) left = centreX;
       if (std::int64_t{screen.height} - window.height < top) top = centreY;
+      // Nor is it opened where no monitor shows it: left on a monitor that
+      // is gone, or kept while minimised (-32000) by an earlier version.
+      if (!c.OnAnyMonitor(PixelPoint{left, top}, window)) {
+        left = centreX;
+        top = centreY;
+      }
       c.SetWindowPosition(PixelPoint{left, top});
 
       const double scale = ReadScale(ini, c.DecimalSeparator());

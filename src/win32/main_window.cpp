@@ -7,6 +7,7 @@
 
 #include "common/utf16.h"
 #include "win32/win_controls.h"
+#include "win32/window_position.h"
 
 namespace kavex {
 namespace {
@@ -424,15 +425,29 @@ PixelSize MainWindow::WindowSize() const {
   return PixelSize{r.right - r.left, r.bottom - r.top};
 }
 
+// Closed while minimised, the window would otherwise be kept at its
+// parking place off every screen.
 PixelPoint MainWindow::WindowPosition() const {
   RECT r{};
   GetWindowRect(Handle(), &r);
-  return PixelPoint{r.left, r.top};
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!GetWindowPlacement(Handle(), &placement)) return PixelPoint{r.left, r.top};
+  // Without the monitor's rectangles (both left empty): no work area offset.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+  const POINT p = KeptWindowPosition(r, placement, monitor);
+  return PixelPoint{p.x, p.y};
 }
 
 void MainWindow::SetWindowPosition(PixelPoint position) {
   SetWindowPos(Handle(), nullptr, position.x, position.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool MainWindow::OnAnyMonitor(PixelPoint position, PixelSize size) const {
+  return kavex::OnAnyMonitor(position.x, position.y, size.width, size.height);
 }
 
 char MainWindow::DecimalSeparator() const {

@@ -44,6 +44,7 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   PixelSize WindowSize() const override;
   PixelPoint WindowPosition() const override;
   void SetWindowPosition(PixelPoint position) override;
+  bool OnAnyMonitor(PixelPoint position, PixelSize size) const override;
   char DecimalSeparator() const override;
 
   // The design of the window, also for tests of the layout; the window

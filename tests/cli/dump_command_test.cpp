@@ -126,6 +126,36 @@ TEST_F(DumpTest, UsageErrorsAndMissingFiles) {
   EXPECT_NE(out.find("usage: kavex-cli dump"), std::string::npos);
 }
 
+// The start of a binary DXF file: its sentinel line, then group codes as
+// two bytes and strings ended by NUL (no byte 10, which would end a line).
+constexpr char kBinaryBytes[] = "AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0\x02\0HEADER\0";
+const std::string kBinaryDxf(kBinaryBytes, sizeof kBinaryBytes - 1);
+
+TEST_F(DumpTest, EmptyFilesFoldersAndBinaryFiles) {
+  const std::string empty = PathToUtf8(Write("空.dxf", ""));
+  EXPECT_EQ(Run({empty}), 1);
+  EXPECT_EQ(err, "kavex-cli dump: " + empty + " is empty (0 bytes)\n");
+  EXPECT_NE(out.find("\"EntLines\": []"), std::string::npos) << out;  // read, as nothing
+  EXPECT_EQ(Run({empty, "--summary"}), 1);
+  EXPECT_EQ(Run({empty, "--lines"}), 1);
+  // A file of nothing but its end is read completely.
+  EXPECT_EQ(Run({PathToUtf8(Write("end.dxf", "  0\nEOF\n"))}), 0) << err;
+
+  const std::string folder = PathToUtf8(dir_.path() / PathFromUtf8("図面.dxf"));
+  std::filesystem::create_directory(PathFromUtf8(folder));
+  EXPECT_EQ(Run({folder}), 2);
+  EXPECT_EQ(err, "kavex-cli dump: " + folder + " is a folder, not a DXF file\n");
+  EXPECT_EQ(out, "");
+
+  // The read error quotes the second line as control characters and NULs:
+  // shown as \xNN.
+  const std::string binary = PathToUtf8(Write("binary.dxf", kBinaryDxf));
+  EXPECT_EQ(Run({binary, "--summary"}), 1);
+  EXPECT_EQ(err,
+            "DxfReport: 1 : AutoCAD Binary DXF / 2 : "
+            "\\x1A\\x00\\x00\\x00SECTION\\x00\\x02\\x00HEADER\\x00\n");
+}
+
 TEST(JsonWriter, StringsAndReals) {
   std::string s;
   AppendJsonString(s, "a\"b\\c\n\x01 壁 \xff");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -66,8 +67,10 @@ TEST_F(RenderTest, TheHouseInPerspectiveAndInProjection) {
   args.insert(args.end(), {"--png", png, "--swing", "-15", "--camera", "-18000,-9000,1200"});
   ASSERT_EQ(Run(args), 0) << stderrText;
   EXPECT_EQ(stderrText, "");
-  ASSERT_EQ(stdoutText.rfind("scale ", 0), 0u);
-  EXPECT_NE(stdoutText.find('.'), std::string::npos);
+  // The scale as the insert sends it: six significant figures, no exponent.
+  EXPECT_TRUE(std::regex_match(stdoutText, std::regex("scale [1-9][0-9]*\\.[0-9]+\n")))
+      << stdoutText;
+  EXPECT_GE(stdoutText.size(), std::string("scale 123456\n").size() + 1) << stdoutText;
   const std::string file = ReadFile(PathFromUtf8(out));
   const std::size_t all = Count(file, "\r\nLINE\r\n");
   EXPECT_GT(all, 100u);
@@ -298,6 +301,75 @@ TEST_F(RenderTest, BadInput) {
   std::ofstream(broken, std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1,5\n";
   EXPECT_EQ(Run({"--plan", PathToUtf8(broken), "--out", out}), 1);
   EXPECT_NE(stderrText.find("1,5"), std::string::npos) << stderrText;
+
+  // ... and the lines it quotes from a binary DXF file show their control
+  // characters as \xNN.
+  constexpr char kBinary[] = "AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0";
+  const std::string binary =
+      PathToUtf8(tempDir.Write("binary.dxf", std::string_view(kBinary, sizeof kBinary - 1)));
+  EXPECT_EQ(Run({"--plan", binary, "--out", out}), 1);
+  EXPECT_EQ(stderrText, "DxfReport: 1 : AutoCAD Binary DXF / 2 : \\x1A\\x00\\x00\\x00SECTION\\x00\n"
+                        "kavex-cli render: read error in " + binary + "\n");
+  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(out)));
+}
+
+// A folder where a file belongs, to read or to write: said so, exit 2,
+// nothing written.
+TEST_F(RenderTest, AFolderGivenAsAFile) {
+  const std::string folder = PathToUtf8(dir / PathFromUtf8("図面.dxf"));
+  std::filesystem::create_directory(PathFromUtf8(folder));
+  const std::string png = PathToUtf8(dir / "preview.png");
+  std::vector<std::string> house = House();
+  std::vector<std::string> outFolder = House(), pngFolder = House();
+  outFolder.back() = folder;
+  pngFolder.insert(pngFolder.end(), {"--png", folder});
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"a view", {"--right", folder, "--out", out, "--png", png},
+       "kavex-cli render: " + folder + " is a folder, not a DXF file\n"},
+      {"the picture", outFolder,
+       "kavex-cli render: " + folder + " is a folder, not a file to write\n"},
+      {"the preview", pngFolder,
+       "kavex-cli render: " + folder + " is a folder, not a file to write\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.args), 2) << c.name;
+    EXPECT_EQ(stderrText, c.message) << c.name;
+    EXPECT_EQ(stdoutText, "") << c.name;
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(out))) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(png))) << c.name;
+  }
+}
+
+// A render writes both files or neither: a preview that cannot be written
+// leaves no picture behind, a picture that cannot be written no preview.
+TEST_F(RenderTest, NothingWrittenUnlessBothFilesAre) {
+  const std::string png = PathToUtf8(dir / "preview.png");
+  const std::string nowhere = PathToUtf8(dir / "no such folder" / "x");
+
+  std::vector<std::string> args = House();
+  args.insert(args.end(), {"--png", nowhere + ".png"});
+  EXPECT_EQ(Run(args), 2);
+  EXPECT_EQ(stderrText, "kavex-cli render: cannot write " + nowhere + ".png; nothing written\n");
+  EXPECT_EQ(stdoutText, "");
+  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(out)));
+
+  args = House();
+  args.back() = nowhere + ".dxf";
+  args.insert(args.end(), {"--png", png});
+  EXPECT_EQ(Run(args), 2);
+  EXPECT_EQ(stderrText, "kavex-cli render: cannot write " + nowhere + ".dxf\n");
+  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(png)));
+
+  // Both can be written: both are.
+  args = House();
+  args.insert(args.end(), {"--png", png});
+  EXPECT_EQ(Run(args), 0) << stderrText;
+  EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(out)));
+  EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(png)));
 }
 
 }  // namespace

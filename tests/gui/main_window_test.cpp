@@ -213,6 +213,47 @@ TEST_F(MainWindowTest, TheMouseOnEachImageReachesItsOwnView) {
   }
 }
 
+// Closed while minimised (from the task bar, say), the window keeps the
+// place it is restored to and opens there the next time; a kept place off
+// every monitor, such as the parking place of a minimised window, opens
+// centred on the screen.
+TEST_F(MainWindowTest, ClosedWhileMinimisedItOpensWhereItWas) {
+  KavexProcess kavex(exe);
+  ASSERT_TRUE(kavex.Started());
+  HWND main = kavex.WaitForWindow();
+  ASSERT_NE(main, nullptr);
+  // Not where it opened, so that the file cannot hold the place by chance.
+  SetWindowPos(main, nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT frame;
+  GetWindowRect(main, &frame);
+  ASSERT_EQ(frame.left, 120);
+  ASSERT_EQ(frame.top, 90);
+  SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(WaitFor([&] { return IsIconic(main) != FALSE; }));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(kavex.WaitForExit(10000));
+  const std::string ini = ReadFile(dir / "kavex.ini");
+  EXPECT_NE(ini.find("Left=120\r\nTop=90\r\n"), std::string::npos) << ini;
+
+  const auto opensAt = [&](POINT expected) {
+    KavexProcess again(exe);
+    HWND w = again.WaitForWindow();
+    ASSERT_NE(w, nullptr);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, expected.x);
+    EXPECT_EQ(r.top, expected.y);
+    PostMessageW(w, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(again.WaitForExit(10000));
+  };
+  opensAt(POINT{120, 90});
+
+  ASSERT_TRUE(kavex::WriteFileBytes(dir / "kavex.ini", "[Form]\r\nLeft=-32000\r\nTop=-32000\r\n"));
+  const LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
+  opensAt(POINT{(GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                (GetSystemMetrics(SM_CYSCREEN) - height) / 2});
+}
+
 // Windows ends the session with the program open: the settings are
 // written then, though no WM_DESTROY follows.
 TEST_F(MainWindowTest, TheSettingsAreWrittenWhenTheSessionEnds) {

@@ -604,9 +604,101 @@ TEST(InsertPicture, FileNameAndScaleText) {
             "/opt/道具/prog_161008_142530.dxf");
   EXPECT_EQ(PathToUtf8(InsertFilePath(PathFromUtf8("/x/prog.exe"), {2009, 1, 2, 3, 4, 5})),
             "/x/prog_090102_030405.dxf");
-  EXPECT_EQ(FormatScale(0.04, '.'), "0.0");
-  EXPECT_EQ(FormatScale(25000, '.'), "25000.0");
-  EXPECT_EQ(FormatScale(1234.56, ','), "1234,6");
+}
+
+// Six significant figures, in plain decimals the CAD application's prompt
+// takes, down to one decimal.
+TEST(InsertPicture, ScaleText) {
+  const struct {
+    double scale;
+    char separator;
+    const char* text;
+  } cases[] = {
+      {1.0, '.', "1.0"},
+      {25000, '.', "25000.0"},
+      {4000, ',', "4000,0"},
+      {0.04, '.', "0.04"},  // "0.0" with one decimal: refused by the CAD
+      {0.0123456, '.', "0.0123456"},
+      {0.01234564, '.', "0.0123456"},
+      {0.01234566, ',', "0,0123457"},
+      {3.99996, '.', "3.99996"},  // 4.0 with one decimal
+      {4.00004, '.', "4.00004"},
+      {1234.56, ',', "1234,56"},
+      {1.0 / 3, '.', "0.333333"},
+      {2.0 / 3, '.', "0.666667"},
+      {99999.96, '.', "100000.0"},
+      {999999.7, '.', "999999.7"},
+      {0.000999999, '.', "0.000999999"},
+      {0.0009999996, '.', "0.001"},
+      {1234567.8, '.', "1234567.8"},  // never shorter than one decimal
+      {1234567.84, '.', "1234567.8"},
+      {1e-7, '.', "0.0000001"},
+      {1.5e-10, ',', "0,00000000015"},
+      {1e12, '.', "1000000000000.0"},
+      {1e22, '.', "10000000000000000000000.0"},
+      {0.0, '.', "0.0"},
+      {-0.0, '.', "0.0"},
+      {-2.5, '.', "-2.5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatScale(c.scale, c.separator), c.text) << c.scale;
+  }
+  // No exponent however small or large the number: every digit written.
+  const std::string tiny = FormatScale(5e-324, '.');
+  EXPECT_EQ(tiny.rfind("0.000", 0), 0u);
+  EXPECT_EQ(tiny.substr(tiny.size() - 6), "494066");
+  EXPECT_EQ(tiny.find_first_not_of("0123456789."), std::string::npos) << tiny;
+  const std::string huge = FormatScale(1.7976931348623157e308, '.');
+  EXPECT_EQ(huge.size(), 311u);
+  EXPECT_EQ(huge.rfind("17976931348623157", 0), 0u);
+  EXPECT_EQ(huge.find_first_not_of("0123456789."), std::string::npos);
+
+  for (const double bad : {0.0, -0.0, -1.0, std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    EXPECT_FALSE(IsInsertScale(bad)) << bad;
+  }
+  for (const double good : {5e-324, 0.0123456, 1.0, 1e300}) {
+    EXPECT_TRUE(IsInsertScale(good)) << good;
+  }
+}
+
+// A model whose height range is next to nothing beside the picture's height:
+// its scale comes out as zero, which the CAD application refuses (and would
+// then take " R 0" as the answers to other prompts). The user is told;
+// nothing is written or sent.
+TEST_F(CaptureTest, AnInsertScaleOfZeroIsToldAndNothingSent) {
+  const struct {
+    const char* name;
+    double height;   // the model's height range, 0 .. height
+    double pictureY;  // the perspective's picture spans -pictureY .. pictureY
+  } cases[] = {
+      {"a height range too small", 1e-320, 1e4},
+      {"a picture too large", 1e-300, 1e300},
+      {"a picture of infinite height", 3000, 1.7e308},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    capture.Model.RightLines = {Seg(0, 0, 0, 0, 0, c.height, MenRight)};
+    capture.Model.PerspectiveLines = {Seg(0, -c.pictureY, 0, 1, c.pictureY, 0, MenRight)};
+    ASSERT_EQ(MakeInsertPicture(capture.Model, false, {true, true, true})->scale, 0.0);
+    dialogs.errors.clear();
+    capture.Button2Click();
+    EXPECT_TRUE(cad.Session.Received().empty());
+    EXPECT_EQ(cad.Activations, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / PathFromUtf8("kavex_161008_142530.dxf")));
+    EXPECT_EQ(dialogs.errors,
+              (std::vector<std::string>{"挿入の尺度 (0.0) を CAD に渡せません。\n"
+                                        "三面図の高さの範囲が、図の大きさに比べて小さすぎます。\n"
+                                        "図は CAD に挿入されていません。"}));
+  }
+  // The same picture with a height range it can show goes in.
+  capture.Model.RightLines = {Seg(0, 0, 0, 0, 0, 3000, MenRight)};
+  capture.Model.PerspectiveLines = {Seg(0, -0.5, 0, 1, 0.5, 0, MenRight)};
+  dialogs.errors.clear();
+  capture.Button2Click();
+  ASSERT_EQ(cad.Session.Received().size(), 1u);
+  EXPECT_EQ(cad.Session.Received()[0].substr(cad.Session.Received()[0].find("\rS ")),
+            "\rS 3000.0 R 0\r");
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(CaptureTest, InsertOfNothingAndAFailedSave) {

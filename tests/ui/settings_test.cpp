@@ -140,9 +140,36 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"[Form]\nLeft=5000\nTop=200\n", {682, 200}},
                       EdgeCase{"[Form]\nLeft=1364\nTop=624\n", {1364, 624}},  // just fits
                       EdgeCase{"[Form]\nLeft=1365\nTop=625\n", {682, 312}},
-                      EdgeCase{"[Form]\nLeft=-50\nTop=-3000\n", {-50, -3000}},  // kept
+                      // beyond the left or top edge, still partly on the screen: kept
+                      EdgeCase{"[Form]\nLeft=-50\nTop=-100\n", {-50, -100}},
+                      EdgeCase{"[Form]\nLeft=-555\nTop=-455\n", {-555, -455}},
+                      // on no monitor: centred
+                      EdgeCase{"[Form]\nLeft=-50\nTop=-3000\n", {682, 312}},
+                      EdgeCase{"[Form]\nLeft=-556\nTop=100\n", {682, 312}},
+                      EdgeCase{"[Form]\nLeft=-32000\nTop=-32000\n", {682, 312}},
+                      EdgeCase{"[Form]\nLeft=-2147483648\nTop=0\n", {682, 312}},
                       EdgeCase{"[Form]\nLeft=abc\nTop=99999999999\n", {682, 312}},
                       EdgeCase{"[form]\nLEFT=7\ntop=8\n", {7, 8}}));
+
+// A second monitor left of the primary one and a little lower: a window
+// left on it opens there again, one left where it has no monitor (above
+// it) is centred on the primary screen.
+TEST_F(Settings, APositionOnAnotherMonitorIsKept) {
+  controls.otherMonitors = {{PixelPoint{-1280, 200}, PixelSize{1280, 1024}}};
+  const struct {
+    const char* file;
+    PixelPoint position;
+  } cases[] = {
+      {"[Form]\nLeft=-1000\nTop=500\n", {-1000, 500}},
+      {"[Form]\nLeft=-1000\nTop=-300\n", {682, 312}},  // above both monitors
+      {"[Form]\nLeft=-2000\nTop=500\n", {682, 312}},   // left of the second
+  };
+  for (const auto& c : cases) {
+    WriteSettings(c.file);
+    form.FormCreate();
+    EXPECT_EQ(controls.windowPosition, c.position) << c.file;
+  }
+}
 
 TEST_F(Settings, AFileWrittenFromScratchHoldsTheKeysInOrder) {
   form.FormCreate();
