@@ -87,6 +87,8 @@ void TForm3::Image3Click() noexcept {
 
 // The camera can only stand where both its x and y are negative: to the
 // lower left of the world origin. The pan then turns toward the origin.
+// The marker follows the pointer pixel by pixel, so a drag moves the camera
+// in whole steps of the scale from where the marker stood.
 void TForm3::Image2MouseMove(int X, int Y) noexcept {
   Guarded([&] {
     const Canvas& image = ImageCanvas(ImageId::Image2);
@@ -95,9 +97,10 @@ void TForm3::Image2MouseMove(int X, int Y) noexcept {
     const std::int32_t x = WorldX(X);
     const std::int32_t y = WorldY(Y);
     if (x >= 0 || y >= 0) return;
+    // The height stays: the side-view marker follows the camera, so the
+    // camera's own z is what that marker stands for.
     Model.CameraX = x;
     Model.CameraY = y;
-    Model.CameraZ = WorldZ(Marker3Y);
     Marker2X = X;
     Marker2Y = Y;
     // x < 0 above means that Marker2X differs from Base2X.

@@ -284,13 +284,13 @@ void TForm3::CaptureBasePointDone(Men men) {
   double d = 0;
   if (Env.Ask) {
     if (const auto answer = Env.Ask->AskInput(view.distanceCaption, view.distanceLabel, "0")) {
-      d = TextToFloatDef(*answer, Controls().DecimalSeparator(), 0);
+      d = TypedTextToFloatDef(*answer, Controls().DecimalSeparator(), 0);
     }
   }
 
   PlaceDrawnView(Model.InputSet(men), static_cast<std::size_t>(Keep(men)), std::move(drawn),
                  origin, d);
-  Toushi();
+  RedrawViews();
 }
 
 }  // namespace kavex

@@ -9,20 +9,25 @@ namespace kavex {
 TForm3::TForm3(MainFormEnv env) : Env(std::move(env)) {}
 
 double TForm3::PanDegrees() {
-  return TextToFloatDef(Controls().EditText(EditId::Edit4), Controls().DecimalSeparator(), 0);
+  return TypedTextToFloatDef(Controls().EditText(EditId::Edit4), Controls().DecimalSeparator(), 0);
 }
 
 double TForm3::SwingDegrees() {
-  return TextToFloatDef(Controls().EditText(EditId::Edit5), Controls().DecimalSeparator(), 0);
+  return TypedTextToFloatDef(Controls().EditText(EditId::Edit5), Controls().DecimalSeparator(), 0);
 }
 
 void TForm3::CheckBox1Click() noexcept { Toushi(); }
 void TForm3::CheckBox2Click() noexcept { Toushi(); }
 void TForm3::CheckBox3Click() noexcept { Toushi(); }
 
+void TForm3::RedrawViews() {
+  if (DiagramsPlaced) ImageBase23Disp();
+  Toushi();
+}
+
 void TForm3::ClearView(LineSet& lines) {
   lines.clear();
-  Toushi();
+  RedrawViews();
 }
 
 void TForm3::SpeedButton1Click() noexcept {

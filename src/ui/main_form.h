@@ -56,6 +56,9 @@ class TForm3 {
   int Marker3Y = 0;
   bool Drag2Flag = false;
   bool Drag3Flag = false;
+  // FormCreate has placed the diagrams' reference points and markers: from
+  // then on every change of what the diagrams show redraws them.
+  bool DiagramsPlaced = false;
 
   // Capture: the step of the running capture (after a selection that
   // picked nothing, the step it ended at), how many lines of each view it
@@ -83,6 +86,9 @@ class TForm3 {
   void FormDestroy() noexcept;  // writes the settings
 
   void Edit1Change() noexcept;     // the scale text changed
+  // Enter in the edit, or the edit lost the keyboard focus: the typed scale,
+  // pan or swing applies, and the diagrams and the preview are redrawn.
+  void EditCommitted(EditId edit) noexcept;
   void CheckBox1Click() noexcept;  // "表示" of the right elevation
   void CheckBox2Click() noexcept;  // "表示" of the left elevation
   void CheckBox3Click() noexcept;  // "表示" of the plan
@@ -151,11 +157,16 @@ class TForm3 {
   MainControls& Controls() { return *Env.Controls; }
   Canvas& ImageCanvas(ImageId img) { return Env.Controls->ImageCanvas(img); }
 
-  // Pan and swing in degrees from the texts of Edit4 and Edit5; 0 for text
-  // that is not a number.
+  // Pan and swing in degrees from the texts of Edit4 and Edit5, read as
+  // typed (full-width forms, digits grouped in threes); 0 for text that is
+  // not a number.
   double PanDegrees();
   double SwingDegrees();
 
+  // The markers where the camera stands at the current scale.
+  void PlaceMarkers();
+  // Both diagrams (once placed) and the preview again.
+  void RedrawViews();
   // Empties one input set and redraws.
   void ClearView(LineSet& lines);
   // Draws `lines` into a diagram: pixel row from y (top view) or z (side).

@@ -89,11 +89,8 @@ void TForm3::FormCreate() noexcept {
     Base2Y = TruncPixel(0.25 * top.Height());
     Base3X = TruncPixel(0.75 * side.Width());
     Base3Y = TruncPixel(0.75 * side.Height());
-    const double s2 = Scale2 > 0 ? Scale2 : kDefaultScale;
-    const double s3 = Scale3 > 0 ? Scale3 : kDefaultScale;
-    Marker2X = TruncPixel(Base2X + static_cast<double>(TruncPixel(Model.CameraX / s2)));
-    Marker2Y = TruncPixel(Base2Y - static_cast<double>(TruncPixel(Model.CameraY / s2)));
-    Marker3Y = TruncPixel(Base3Y - static_cast<double>(TruncPixel(Model.CameraZ / s3)));
+    PlaceMarkers();
+    DiagramsPlaced = true;
     ImageBase23Disp();
   });
 }
@@ -111,14 +108,51 @@ void TForm3::FormDestroy() noexcept {
   });
 }
 
-// The scale is a whole number of drawing units per pixel; text that is not
-// a positive integer gives 200. Nothing is redrawn.
+void TForm3::PlaceMarkers() {
+  const double s2 = Scale2 > 0 ? Scale2 : kDefaultScale;
+  const double s3 = Scale3 > 0 ? Scale3 : kDefaultScale;
+  Marker2X = TruncPixel(Base2X + static_cast<double>(TruncPixel(Model.CameraX / s2)));
+  Marker2Y = TruncPixel(Base2Y - static_cast<double>(TruncPixel(Model.CameraY / s2)));
+  Marker3Y = TruncPixel(Base3Y - static_cast<double>(TruncPixel(Model.CameraZ / s3)));
+}
+
+// The scale is a whole number of drawing units per pixel, read as typed;
+// text that is not a positive integer gives 200. The camera stays where it
+// is: its markers move to where it stands at the new scale, so that the
+// next drag starts from the camera and not from the old marker pixels.
 void TForm3::Edit1Change() noexcept {
   Guarded([&] {
-    const auto value = TextToInt(Controls().EditText(EditId::Edit1));
+    MainControls& c = Controls();
+    const auto value = TextToInt(NormalizeTypedNumber(c.EditText(EditId::Edit1), c.DecimalSeparator()));
     const double scale = value && *value > 0 ? *value : kDefaultScale;
+    const bool changed = scale != Scale2 || scale != Scale3;
     Scale2 = scale;
     Scale3 = scale;
+    if (!DiagramsPlaced) return;
+    PlaceMarkers();
+    if (changed) ImageBase23Disp();
+  });
+}
+
+// A typed scale, pan or swing applies. A pan or swing that reads as a
+// number is written back in plain digits, so that the up-down bound to
+// the edit steps from the same value the preview uses; a scale that does
+// not read as a positive integer is replaced by the scale in use.
+void TForm3::EditCommitted(EditId edit) noexcept {
+  Guarded([&] {
+    MainControls& c = Controls();
+    const std::string text = c.EditText(edit);
+    if (edit == EditId::Edit1) {
+      // A stored scale with decimals shows rounded; leaving its text as it
+      // is keeps it.
+      if (text != FormatWhole(Scale2)) Edit1Change();
+      const std::string shown = FormatWhole(Scale2);
+      if (text != shown) c.SetEditText(EditId::Edit1, shown);
+    } else if (const auto value = TypedTextToFloat(text, c.DecimalSeparator())) {
+      const std::string plain = FormatShortest(*value == 0 ? 0.0 : *value, c.DecimalSeparator());
+      if (text != plain) c.SetEditText(edit, plain);
+    }
+    RedrawViews();
   });
 }
 
@@ -139,7 +173,7 @@ void TForm3::CheckBox4Click() noexcept {
         c.SetEditText(EditId::Edit5, "0");
       }
     }
-    Toushi();
+    RedrawViews();
   });
 }
 

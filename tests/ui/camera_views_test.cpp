@@ -164,41 +164,76 @@ TEST_F(CameraViews, TheSideViewSetsTheHeightOnly) {
   EXPECT_EQ(form.Model.CameraZ, -9800);
 }
 
-TEST_F(CameraViews, ADragAfterAScaleChangeTakesAllThreeCoordinatesFromTheMarkers) {
-  controls.Edit(EditId::Edit1) = "100";
+// The camera at (-18600, -18200, 7800), placed at scale 200, then the
+// scale doubled: the markers move to where the camera stands at 400, so a
+// one-pixel drag moves the camera by one step of the new scale and keeps
+// its height; the diagrams show the camera at once.
+TEST_F(CameraViews, AScaleChangeMovesTheMarkersToTheCamera) {
+  form.Image2MouseDown(57, 141);
+  form.Image2MouseMove(57, 141);
+  form.Image3MouseDown(57, 111);
+  form.Image3MouseMove(57, 111);
+  ASSERT_EQ(form.Model.CameraX, -18600);
+  ASSERT_EQ(form.Model.CameraY, -18200);
+  ASSERT_EQ(form.Model.CameraZ, 7800);
+  form.Image2MouseUp(57, 141);
+  form.Image3MouseUp(57, 111);
+  Forget();
+
+  controls.Edit(EditId::Edit1) = "400";
   form.Edit1Change();
-  EXPECT_TRUE(image2.calls.empty());  // a scale change redraws nothing
-  form.Image2MouseDown(26, 174);
-  form.Image2MouseMove(26, 174);
-  EXPECT_EQ(form.Model.CameraX, -12400);
-  EXPECT_EQ(form.Model.CameraY, -12400);
-  EXPECT_EQ(form.Model.CameraZ, 800);  // (150 - 142) * 100
-  EXPECT_EQ(form.Marker3Y, 142);
+  EXPECT_EQ(form.Marker2X, 104);  // 150 + trunc(-18600 / 400)
+  EXPECT_EQ(form.Marker2Y, 95);   // 50 - trunc(-18200 / 400)
+  EXPECT_EQ(form.Marker3Y, 131);  // 150 - trunc(7800 / 400)
+  // The camera has not moved; the diagrams show it at the new scale.
+  EXPECT_EQ(form.Model.CameraX, -18600);
+  EXPECT_TRUE(Has(image2.calls, "text 15 10 X = -18600"));
+  EXPECT_TRUE(Has(image2.calls, "move 104 0"));
+  EXPECT_TRUE(Has(image3.calls, "move 0 131"));
+
+  form.Image2MouseDown(105, 95);
+  form.Image2MouseMove(105, 95);
+  EXPECT_EQ(form.Model.CameraX, -18000);  // one step of 400 from the marker
+  EXPECT_EQ(form.Model.CameraY, -18000);
+  EXPECT_EQ(form.Model.CameraZ, 7800);    // the height stays
+  EXPECT_EQ(form.Marker3Y, 131);
+}
+
+// Typing the scale the diagrams already use changes nothing and redraws
+// nothing.
+TEST_F(CameraViews, TheSameScaleAgainRedrawsNothing) {
+  controls.Edit(EditId::Edit1) = "200";
+  form.Edit1Change();
+  EXPECT_TRUE(image2.calls.empty());
+  EXPECT_EQ(form.Marker2X, 25);
 }
 
 TEST_F(CameraViews, PanStepLabelsShowTheMarkerAtTheNewScale) {
-  controls.Edit(EditId::Edit1) = "100";
+  controls.Edit(EditId::Edit1) = "400";
   form.Edit1Change();
+  Forget();
   controls.Edit(EditId::Edit4) = "90";
   form.UpDown1Click();
+  // The marker (88, 112) stands for -24800 at 400: the camera, -25000,
+  // to a whole step of the scale.
   EXPECT_EQ(image2.calls,
             (Calls{"brush #000000", "fill 0 0 200 200",
                    // labels first: the crosses run over them
-                   "font #FFFFFF 10", "text 15 10 X = -12500",
-                   "font #FFFFFF 10", "text 15 25 Y = -12500",
+                   "font #FFFFFF 10", "text 15 10 X = -24800",
+                   "font #FFFFFF 10", "text 15 25 Y = -24800",
                    "pen #008000", "move 0 50", "line 200 50", "move 150 0", "line 150 200",
-                   "pen #0000FF", "move 0 175", "line 200 175", "move 25 0", "line 25 200",
-                   "pen #00FFFF", "ellipse 20 170 30 180", "move 15 175", "line 35 175",
-                   "move 25 185", "line 25 165",
+                   "pen #0000FF", "move 0 112", "line 200 112", "move 88 0", "line 88 200",
+                   "pen #00FFFF", "ellipse 83 107 93 117", "move 78 112", "line 98 112",
+                   "move 88 122", "line 88 102",
                    // pan 90 looks along +y: up
-                   "pen #00FFFF", "move 25 175", "line 25 125", "line 19 139", "line 25 125",
-                   "line 31 139", "line 19 139"}));
+                   "pen #00FFFF", "move 88 112", "line 88 62", "line 82 76", "line 88 62",
+                   "line 94 76", "line 82 76"}));
   EXPECT_TRUE(image3.calls.empty());
   EXPECT_FALSE(image1.calls.empty());
   EXPECT_EQ(form.Model.CameraX, -25000);  // the camera has not moved
 
   form.UpDown2Click();
-  EXPECT_TRUE(Has(image3.calls, "text 15 10 Z = 800"));
+  EXPECT_TRUE(Has(image3.calls, "text 15 10 Z = 1600"));
   EXPECT_EQ(form.Model.CameraZ, 1600);
 }
 
