@@ -149,6 +149,30 @@ TEST_F(CaptureTest, RightElevationCommandsAndPlacement) {
   EXPECT_TRUE(capture.Dxf.EntLines.empty());
 }
 
+// The distance is asked as a typed number: full-width digits and grouping
+// read as plain ones. The diagrams show the new segments at once.
+TEST_F(CaptureTest, TypedDistanceAndTheDiagramsAfterTheCapture) {
+  dialogs.inputs = {"－２，０００", "1,5"};
+  Forget();
+  Capture(MenRight, Line(1100, 850, 100, 50), {100, 50, 0});
+  ASSERT_EQ(Set(MenRight).size(), 1u);
+  EXPECT_NEAR(Set(MenRight)[0].stpt.y, -2000, 1e-9);
+  const auto yellow = [](const std::vector<std::string>& calls) {
+    return std::count(calls.begin(), calls.end(), "pen #FFFF00");
+  };
+  // (1000, -2000) to (0, -2000) in the top view, at heights 800 and 0 in
+  // the side view.
+  EXPECT_EQ(yellow(image2.calls), 1);
+  EXPECT_EQ(yellow(image3.calls), 1);
+  EXPECT_NE(std::find(image2.calls.begin(), image2.calls.end(), "move 155 60"), image2.calls.end());
+
+  // "1,5" is no grouping: the distance is 0.
+  Forget();
+  Capture(MenPlan, Line(1100, 850, 100, 50), {100, 50, 0});
+  EXPECT_EQ(Set(MenPlan)[0].stpt.z, 0);
+  EXPECT_EQ(yellow(image2.calls), 2);
+}
+
 TEST_F(CaptureTest, LeftElevationAndPlanPlacement) {
   dialogs.inputs = {"3000", "2400"};
   Capture(MenLeft, Line(1100, 850, 100, 50), {100, 50, 0});
