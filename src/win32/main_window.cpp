@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <optional>
 #include <string>
 
 #include "common/utf16.h"
@@ -199,8 +200,22 @@ void MainWindow::OnCommand(int id, int code) {
     Redraw();
     return;
   }
-  if (id == kEdit1) {
-    if (code == EN_CHANGE) form_->Edit1Change();
+  // Enter, as the message loop's dialog keys hand it on: a value typed into
+  // an edit applies.
+  if (id == IDOK) {
+    if (const auto edit = FocusedEdit()) {
+      form_->EditCommitted(*edit);
+      Redraw();
+    }
+    return;
+  }
+  if (id == kEdit1 || id == kEdit4 || id == kEdit5) {
+    if (id == kEdit1 && code == EN_CHANGE) form_->Edit1Change();
+    // Leaving the edit applies what was typed there, as Enter does.
+    if (code == EN_KILLFOCUS) {
+      form_->EditCommitted(id == kEdit1 ? EditId::Edit1 : id == kEdit4 ? EditId::Edit4 : EditId::Edit5);
+    }
+    Redraw();
     return;
   }
   if (code != BN_CLICKED) return;
@@ -251,7 +266,19 @@ void MainWindow::OnEndSession(bool ending) {
   form_->FormDestroy();
 }
 
+// The edit of the logic that holds the keyboard focus, if any.
+std::optional<EditId> MainWindow::FocusedEdit() const {
+  const HWND focus = GetFocus();
+  for (EditId edit : {EditId::Edit1, EditId::Edit4, EditId::Edit5}) {
+    if (focus != nullptr && focus == edits_[static_cast<std::size_t>(edit)]) return edit;
+  }
+  return std::nullopt;
+}
+
 void MainWindow::OnDestroy() {
+  // The edits lose the focus as they go: nothing of theirs reaches the
+  // logic after it has written the settings.
+  created_ = false;
   KillTimer(Handle(), kTimer1);
   form_->FormDestroy();
   PostQuitMessage(0);
@@ -341,8 +368,14 @@ std::string MainWindow::EditText(EditId edit) const {
   return Utf8FromWide(WindowText(edits_[static_cast<std::size_t>(edit)]));
 }
 
+// An edit sends EN_CHANGE for every SetWindowText, even of the text it
+// already holds; the logic expects Edit1Change only when the text really
+// changes (a stored scale of 200.4 shown as "200" must stay 200.4).
 void MainWindow::SetEditText(EditId edit, std::string_view text) {
-  SetWindowTextW(edits_[static_cast<std::size_t>(edit)], WideFromUtf8(text).c_str());
+  const HWND e = edits_[static_cast<std::size_t>(edit)];
+  const std::wstring wide = WideFromUtf8(text);
+  if (WindowText(e) == wide) return;
+  SetWindowTextW(e, wide.c_str());
 }
 
 void MainWindow::FocusEdit(EditId edit) {

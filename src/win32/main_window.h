@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "ui/main_form.h"
 #include "win32/base_window.h"
@@ -79,6 +80,7 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
 
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
   void OnCommand(int id, int code);
+  std::optional<EditId> FocusedEdit() const;
   void OnScroll(int code, HWND from);
   void OnTimer(UINT_PTR id);
   LRESULT OnSetCursor(UINT msg, WPARAM wp, LPARAM lp);

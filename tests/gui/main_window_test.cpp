@@ -254,6 +254,61 @@ TEST_F(MainWindowTest, ClosedWhileMinimisedItOpensWhereItWas) {
                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2});
 }
 
+// The edit of `children` that shows `text`, or null.
+HWND EditShowing(const std::vector<ChildWindow>& children, const std::wstring& text) {
+  for (const ChildWindow& c : children) {
+    if (c.text == text && CompareStringOrdinal(c.cls.c_str(), -1, L"Edit", -1, TRUE) == CSTR_EQUAL) {
+      return c.hwnd;
+    }
+  }
+  return nullptr;
+}
+
+// Numbers typed on a Japanese keyboard apply when their edit loses the
+// focus: the pan and the scale are taken in plain digits, and the scale
+// the file gets is the typed one. A stored scale with decimals, shown
+// rounded, comes back unchanged.
+TEST_F(MainWindowTest, TypedNumbersApplyWhenTheEditIsLeft) {
+  ASSERT_TRUE(kavex::WriteFileBytes(dir / "kavex.ini", "[Image23]\r\nScale=200.4\r\n"));
+  {
+    KavexProcess kavex(exe);
+    ASSERT_TRUE(kavex.Started());
+    HWND main = kavex.WaitForWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(EditShowing(ChildWindows(main), L"200"), nullptr);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kavex.WaitForExit(10000));
+    const std::string ini = ReadFile(dir / "kavex.ini");
+    EXPECT_NE(ini.find("Scale=200.4\r\n"), std::string::npos) << ini;
+  }
+
+  KavexProcess kavex(exe);
+  ASSERT_TRUE(kavex.Started());
+  HWND main = kavex.WaitForWindow();
+  ASSERT_NE(main, nullptr);
+  const std::vector<ChildWindow> children = ChildWindows(main);
+  HWND pan = EditShowing(children, L"45");
+  HWND scale = EditShowing(children, L"200");
+  ASSERT_NE(pan, nullptr);
+  ASSERT_NE(scale, nullptr);
+  // What the edit tells its window when the user leaves it.
+  const auto leave = [&](HWND edit) {
+    SendMessageW(main, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), EN_KILLFOCUS),
+                 reinterpret_cast<LPARAM>(edit));
+  };
+  SetWindowTextW(pan, L"３０");
+  leave(pan);
+  EXPECT_EQ(TextOf(pan), L"30");
+  SetWindowTextW(scale, L"１，０００");
+  leave(scale);
+  EXPECT_EQ(TextOf(scale), L"1000");
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(kavex.WaitForExit(10000));
+  const std::string ini = ReadFile(dir / "kavex.ini");
+  EXPECT_NE(ini.find("Scale=1000\r\n"), std::string::npos) << ini;
+}
+
 // Windows ends the session with the program open: the settings are
 // written then, though no WM_DESTROY follows.
 TEST_F(MainWindowTest, TheSettingsAreWrittenWhenTheSessionEnds) {
