@@ -199,8 +199,8 @@ void RebuildOutputs(LineModel& model, double panDegrees, double swingDegrees) {
 
 void RebuildOutputs(LineModel& model, std::string_view panText, std::string_view swingText,
                     char decimalSeparator) {
-  RebuildOutputs(model, TextToFloatDef(panText, decimalSeparator, 0),
-                 TextToFloatDef(swingText, decimalSeparator, 0));
+  RebuildOutputs(model, TypedTextToFloatDef(panText, decimalSeparator, 0),
+                 TypedTextToFloatDef(swingText, decimalSeparator, 0));
 }
 
 std::optional<LineBounds> FiniteBounds(const LineSet& lines) {

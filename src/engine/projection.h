@@ -79,7 +79,8 @@ Tacline PerspectiveSegment(const Tacline& s, const cadpt& camera, double panDegr
 void RebuildOutputs(LineModel& model, double panDegrees, double swingDegrees);
 
 // The same, with pan and swing read from the texts of their edits in the
-// user's number format; a text that is not a number gives 0.
+// user's number format, full-width forms and digit grouping as
+// TypedTextToFloat reads them; a text that is not a number gives 0.
 void RebuildOutputs(LineModel& model, std::string_view panText, std::string_view swingText,
                     char decimalSeparator);
 

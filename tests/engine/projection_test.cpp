@@ -439,6 +439,9 @@ TEST(RebuildOutputs, ReadsAnglesFromTextInTheUsersFormat) {
   EXPECT_NEAR(x22, ProjectionPoint({0, 1000, 0}, 22.5 * kDegToRad, 0).x, 1e-9);
   RebuildOutputs(m, "22,5", "0", '.');
   EXPECT_NEAR(m.ProjectionLines[0].stpt.x, -1000, 1e-9);
+  // Full-width forms, as a Japanese keyboard types them.
+  RebuildOutputs(m, "２２．５", "０", '.');
+  EXPECT_NEAR(m.ProjectionLines[0].stpt.x, x22, 1e-9);
 }
 
 TEST(RebuildOutputs, CameraMovesOnlyThePerspective) {
