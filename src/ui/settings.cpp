@@ -123,7 +123,8 @@ void TForm3::PlaceMarkers() {
 void TForm3::Edit1Change() noexcept {
   Guarded([&] {
     MainControls& c = Controls();
-    const auto value = TextToInt(NormalizeTypedNumber(c.EditText(EditId::Edit1), c.DecimalSeparator()));
+    const std::string typed = c.EditText(EditId::Edit1);
+    const auto value = TextToInt(NormalizeTypedNumber(typed, c.DecimalSeparator()));
     const double scale = value && *value > 0 ? *value : kDefaultScale;
     const bool changed = scale != Scale2 || scale != Scale3;
     Scale2 = scale;

@@ -213,7 +213,10 @@ void MainWindow::OnCommand(int id, int code) {
     if (id == kEdit1 && code == EN_CHANGE) form_->Edit1Change();
     // Leaving the edit applies what was typed there, as Enter does.
     if (code == EN_KILLFOCUS) {
-      form_->EditCommitted(id == kEdit1 ? EditId::Edit1 : id == kEdit4 ? EditId::Edit4 : EditId::Edit5);
+      const EditId edit = id == kEdit1   ? EditId::Edit1
+                          : id == kEdit4 ? EditId::Edit4
+                                         : EditId::Edit5;
+      form_->EditCommitted(edit);
     }
     Redraw();
     return;

@@ -257,7 +257,8 @@ TEST_F(MainWindowTest, ClosedWhileMinimisedItOpensWhereItWas) {
 // The edit of `children` that shows `text`, or null.
 HWND EditShowing(const std::vector<ChildWindow>& children, const std::wstring& text) {
   for (const ChildWindow& c : children) {
-    if (c.text == text && CompareStringOrdinal(c.cls.c_str(), -1, L"Edit", -1, TRUE) == CSTR_EQUAL) {
+    const bool edit = CompareStringOrdinal(c.cls.c_str(), -1, L"Edit", -1, TRUE) == CSTR_EQUAL;
+    if (edit && c.text == text) {
       return c.hwnd;
     }
   }
