@@ -183,11 +183,12 @@ TEST_F(CameraViews, PanStepLabelsShowTheMarkerAtTheNewScale) {
   form.UpDown1Click();
   EXPECT_EQ(image2.calls,
             (Calls{"brush #000000", "fill 0 0 200 200",
-                   // labels first: the crosses run over them
-                   "font #FFFFFF 10", "text 15 10 X = -12500",
-                   "font #FFFFFF 10", "text 15 25 Y = -12500",
                    "pen #008000", "move 0 50", "line 200 50", "move 150 0", "line 150 200",
                    "pen #0000FF", "move 0 175", "line 200 175", "move 25 0", "line 25 200",
+                   // the labels after the crosses: the blue line at x = 25
+                   // does not run through their numbers
+                   "font #FFFFFF 10", "text 15 10 X = -12500",
+                   "font #FFFFFF 10", "text 15 25 Y = -12500",
                    "pen #00FFFF", "ellipse 20 170 30 180", "move 15 175", "line 35 175",
                    "move 25 185", "line 25 165",
                    // pan 90 looks along +y: up
