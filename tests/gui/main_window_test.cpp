@@ -315,12 +315,12 @@ std::wstring Describe(const ChildWindow& c) {
          std::to_wstring(c.rect.bottom);
 }
 
-// At 100 % and 150 % the whole window scales: its client area, and every
+// At 100, 125, 150 and 200 % the whole window scales: its client area, and every
 // control inside it, none covering another (a caption under an edit, an
 // edit over its neighbour's number), the group boxes' frames holding their
 // controls and the pictures shown at the scaled size.
 TEST_F(MainWindowTest, NoTwoControlsOverlapAtEachScreenScale) {
-  for (const int dpi : {96, 144}) {
+  for (const int dpi : {96, 120, 144, 192}) {
     SCOPED_TRACE(dpi);
     const ScreenDpi scale(static_cast<DWORD>(dpi));
     KavexProcess kavex(exe);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -100,6 +102,24 @@ TEST(InputForm, TheQuestionIsShownWhole) {
     });
     EXPECT_TRUE(looked);
   }
+}
+
+// Not a check: the scene of docs/input-form*.png, run by
+// scripts/screenshot-input-form.sh. Shows the longest question, writes the
+// form's rectangle to the file named by KAVEX_SCREENSHOT_MARKER and waits
+// for the picture.
+TEST(InputForm, DISABLED_QuestionScene) {
+  AskAndPress(kLongQuestion, VK_ESCAPE, [](HWND form) {
+    SetWindowPos(form, HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE);
+    Sleep(1000);
+    RECT r;
+    GetWindowRect(form, &r);
+    if (const char* marker = std::getenv("KAVEX_SCREENSHOT_MARKER")) {
+      std::ofstream(marker) << r.left << " " << r.top << " " << (r.right - r.left) << " "
+                            << (r.bottom - r.top) << "\n";
+    }
+    Sleep(8000);
+  });
 }
 
 }  // namespace
