@@ -29,9 +29,12 @@ using kavex::test::WaitFor;
 constexpr const char* kLongQuestion = "Y 軸方向の距離(カメラ方向はマイナス)を入力:";
 
 // Waits for the form, lets `look` see it, then posts `key` to its edit as
-// the keyboard would, while this thread runs the form.
+// the keyboard would, while this thread runs the form. *closedByKey: the
+// key closed the form (else it was closed by its close button).
 std::optional<std::string> AskAndPress(const char* question, UINT key,
-                                       const std::function<void(HWND)>& look) {
+                                       const std::function<void(HWND)>& look,
+                                       bool* closedByKey = nullptr) {
+  bool keyClosed = false;
   const DWORD formThread = GetCurrentThreadId();
   std::thread user([&] {
     HWND form = nullptr;
@@ -49,9 +52,14 @@ std::optional<std::string> AskAndPress(const char* question, UINT key,
     look(form);
     PostMessageW(edit, WM_KEYDOWN, key, 1);
     PostMessageW(edit, WM_KEYUP, key, 0xC0000001);
+    // A form that ignores the key is closed with its close button (an
+    // answer of nothing), so that the test fails instead of hanging.
+    keyClosed = WaitFor([&] { return !IsWindow(form); });
+    if (!keyClosed) PostMessageW(form, WM_CLOSE, 0, 0);
   });
   auto answer = TForm4::Ask(nullptr, "距離", question, "-1500");
   user.join();
+  if (closedByKey) *closedByKey = keyClosed;
   return answer;
 }
 
@@ -65,7 +73,9 @@ TEST(InputForm, EnterAnswersOkAndEscCancels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(AskAndPress(kLongQuestion, c.key, [](HWND) {}), c.answer);
+    bool closedByKey = false;
+    EXPECT_EQ(AskAndPress(kLongQuestion, c.key, [](HWND) {}, &closedByKey), c.answer);
+    EXPECT_TRUE(closedByKey);
     EXPECT_EQ(FindWindowW(TForm4::kWindowClass, nullptr), nullptr);
   }
 }
