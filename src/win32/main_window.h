@@ -47,7 +47,8 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   bool OnAnyMonitor(PixelPoint position, PixelSize size) const override;
   char DecimalSeparator() const override;
 
-  // The design of the window, also for tests of the layout; the window
+  // The design of the window at 96 DPI (the window scales it to the
+  // screen), also for tests of the layout; the window
   // classes of the main window and of its images, by which tests and tools
   // find them.
   static constexpr int kClientWidth = 540;
