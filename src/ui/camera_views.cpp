@@ -38,17 +38,15 @@ std::int32_t TForm3::WorldZ(int Y) const {
   return TruncInt32((static_cast<double>(Base3Y) - Y) * Scale3);
 }
 
-void TForm3::DrawTopView(std::int32_t x, std::int32_t y, bool labelsFirst) {
+void TForm3::DrawTopView(std::int32_t x, std::int32_t y) {
   const double pan = PanDegrees();
   ImageClear(ImageId::Image2);
-  auto labels = [&] {
-    ImageText(ImageId::Image2, 15, 10, Label("X", x), colors::White);
-    ImageText(ImageId::Image2, 15, 25, Label("Y", y), colors::White);
-  };
-  if (labelsFirst) labels();
   ImageCross(ImageId::Image2, Base2X, Base2Y, colors::Green);
   ImageCross(ImageId::Image2, Marker2X, Marker2Y, colors::Blue);
-  if (!labelsFirst) labels();
+  // The labels after the crosses: their opaque cells cover the crosses'
+  // lines, which would otherwise run through the numbers near the corner.
+  ImageText(ImageId::Image2, 15, 10, Label("X", x), colors::White);
+  ImageText(ImageId::Image2, 15, 25, Label("Y", y), colors::White);
   DrawViews(ImageId::Image2);
   ImageCircle(ImageId::Image2, Marker2X, Marker2Y, 5, 20, 20, pan, colors::Aqua);
   ImageArrow(ImageId::Image2, Marker2X, Marker2Y, 50, 90 - pan, colors::Aqua);
@@ -67,7 +65,7 @@ void TForm3::DrawSideView(std::int32_t z) {
 
 void TForm3::ImageBase23Disp() noexcept {
   Guarded([&] {
-    DrawTopView(Model.CameraX, Model.CameraY, false);
+    DrawTopView(Model.CameraX, Model.CameraY);
     DrawSideView(Model.CameraZ);
   });
 }
@@ -125,10 +123,10 @@ void TForm3::Image3MouseMove(int X, int Y) noexcept {
 }
 
 // The top view again with the new pan; its labels show the coordinates the
-// marker stands for at the current scale, drawn before the crosses.
+// marker stands for at the current scale.
 void TForm3::UpDown1Click() noexcept {
   Guarded([&] {
-    DrawTopView(WorldX(Marker2X), WorldY(Marker2Y), true);
+    DrawTopView(WorldX(Marker2X), WorldY(Marker2Y));
     Toushi();
   });
 }

@@ -174,9 +174,9 @@ class TForm3 {
   // The segments of all three views into a diagram, as the redraws do.
   void DrawViews(ImageId img);
   // One camera placement diagram in full: cleared, its crosses, its
-  // labels (the top view can have them drawn under the crosses), the
-  // segments and the camera turned by the pan or the swing.
-  void DrawTopView(std::int32_t x, std::int32_t y, bool labelsFirst);
+  // labels over them, the segments and the camera turned by the pan or the
+  // swing.
+  void DrawTopView(std::int32_t x, std::int32_t y);
   void DrawSideView(std::int32_t z);
   // Drawing units of a diagram pixel: x and y of the top view, z of the
   // side view, at the current scale.

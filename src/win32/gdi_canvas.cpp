@@ -97,4 +97,14 @@ void GdiCanvas::PaintTo(HDC target, int x, int y) const {
   BitBlt(target, x, y, width_, height_, dc_.Get(), 0, 0, SRCCOPY);
 }
 
+void GdiCanvas::PaintTo(HDC target, int x, int y, int width, int height) const {
+  if (width == width_ && height == height_) {
+    PaintTo(target, x, y);
+    return;
+  }
+  const int oldMode = SetStretchBltMode(target, COLORONCOLOR);
+  StretchBlt(target, x, y, width, height, dc_.Get(), 0, 0, width_, height_, SRCCOPY);
+  SetStretchBltMode(target, oldMode);
+}
+
 }  // namespace kavex

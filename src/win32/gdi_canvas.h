@@ -26,6 +26,10 @@ class GdiCanvas : public Canvas {
   void SetFont(Rgb color, int points) override;
   void TextOut(int x, int y, std::string_view text) override;
 
+  // The bitmap stretched over `width` x `height` pixels at (x, y) of
+  // `target`, each of its pixels repeated whole (no blending), so that its
+  // one-pixel lines stay crisp at a scaled screen.
+  void PaintTo(HDC target, int x, int y, int width, int height) const;
   // Copies the bitmap to `target` at (x, y).
   void PaintTo(HDC target, int x, int y) const;
 

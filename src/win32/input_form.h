@@ -1,5 +1,6 @@
 // The input form: a small modal dialog with a question, one edit, "OK" and
-// "キャンセル". One instance serves one question.
+// "キャンセル". One instance serves one question. Enter is "OK", Esc is
+// "キャンセル".
 #pragma once
 
 #include <windows.h>
@@ -14,14 +15,16 @@ namespace kavex {
 
 class TForm4 : public BaseWindow<TForm4> {
  public:
+  // The designed client size at 96 DPI, for a question of one line; the
+  // form grows to hold a longer question whole.
   static constexpr int kClientWidth = 245;
   static constexpr int kClientHeight = 106;
   // The form's window class, by which tests find it.
   static constexpr const wchar_t* kWindowClass = L"KavexInputForm";
 
-  // Shows the form modally, centred on `owner`, with `caption`, the question
-  // in Label1 and `preset` in Edit1. The text of Edit1 after "OK"; nothing
-  // after "キャンセル" or the caption's close button.
+  // Shows the form modally, centred on `owner`, with `caption`, the whole
+  // question in Label1 (wrapped) and `preset` in Edit1. The text of Edit1
+  // after "OK"; nothing after "キャンセル" or the caption's close button.
   static std::optional<std::string> Ask(HWND owner, std::string_view caption,
                                         std::string_view label, std::string_view preset);
 

@@ -3,10 +3,15 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+<<<<<<< HEAD
 #include <optional>
+=======
+#include <algorithm>
+>>>>>>> dpi
 #include <string>
 
 #include "common/utf16.h"
+#include "ui/dpi_scale.h"
 #include "win32/win_controls.h"
 #include "win32/window_position.h"
 
@@ -76,9 +81,10 @@ bool MainWindow::Create(HINSTANCE instance, int show) {
   ImageWindow::RegisterWindowClass(instance, kImageClass, nullptr);
 
   // Fixed single border with system menu and minimise box; the client
-  // area has the designed size.
+  // area has the designed size, scaled to the screen.
+  dpi_ = ScreenDpi();
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT r{0, 0, kClientWidth, kClientHeight};
+  RECT r{0, 0, Px(kClientWidth), Px(kClientHeight)};
   AdjustWindowRectEx(&r, style, FALSE, 0);
   if (!MakeWindow(0, kWindowClass, kCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
                   r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance)) {
@@ -93,37 +99,74 @@ bool MainWindow::Create(HINSTANCE instance, int show) {
   return true;
 }
 
+int MainWindow::Px(int length) const { return ScaleToDpi(length, dpi_); }
+
+int MainWindow::Unscaled(int pixels) const { return UnscaleFromDpi(pixels, dpi_); }
+
 HWND MainWindow::Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y,
                          int w, int h, int id, DWORD exStyle) {
   return CreateChild(Handle(), cls, text, style, x, y, w, h, id, font_.Get(), exStyle);
 }
 
 void MainWindow::CreateControls() {
-  font_ = CreateTahomaFont(kFormFontHeight);
+  font_ = CreateTahomaFont(Px(kFormFontHeight));
   auto image = [&](ImageId id, int controlId, int x, int y) {
-    images_[static_cast<std::size_t>(id)].Create(*this, id, controlId, x, y);
+    images_[static_cast<std::size_t>(id)].Create(*this, id, controlId, Px(x), Px(y));
   };
   image(ImageId::Image1, kImage1, 8, 47);
   image(ImageId::Image2, kImage2, 338, 8);
   image(ImageId::Image3, kImage3, 338, 214);
 
-  // View settings. Created in tab order: Edit4, Edit5, UpDown1, UpDown2,
-  // Edit1, CheckBox4.
-  const int g1x = kGroupBox1.x, g1y = kGroupBox1.y;
-  // Labels lie above the edits next to them: a caption a little longer than
-  // its room stays readable over the edit's border.
-  CreateLabel(Handle(), font_.Get(), L"パン", g1x + 5, g1y + 10);
-  CreateLabel(Handle(), font_.Get(), L"スイング", g1x + 94, g1y + 10);
-  CreateLabel(Handle(), font_.Get(), L"尺度", g1x + 190, g1y + 10);
+  // View settings, in one row from left to right. Each control stands at its
+  // designed place, or further right where the one before it needs the room
+  // (a caption wider in this font, an edit widened for its number): no
+  // caption runs under an edit and no edit hides a minus sign.
+  const int g1x = Px(kGroupBox1.x), g1y = Px(kGroupBox1.y);
+  int right = g1x;  // where the row's last placed control ends
+  auto next = [&](int designX, int gap, int width) {
+    const int x = std::max(g1x + Px(designX), right + Px(gap));
+    right = x + width;
+    return x;
+  };
+  auto textWidth = [&](const wchar_t* text) { return TextWidth(Handle(), font_.Get(), text); };
+  // An edit wide enough for its widest number inside its borders.
+  const int editChrome = 2 * GetSystemMetrics(SM_CXEDGE) + Px(8);
+  auto editWidth = [&](int designWidth, const wchar_t* widest) {
+    return std::max(Px(designWidth), textWidth(widest) + editChrome);
+  };
+  const int panLabelX = next(5, 0, textWidth(L"パン"));
+  const int panWidth = editWidth(25, L"90");
+  const int panX = next(27, 1, panWidth);
+  const int updown1X = next(0, 0, Px(37));  // right against its edit
+  const int swingLabelX = next(94, 3, textWidth(L"スイング"));
+  const int swingWidth = editWidth(25, L"-90");
+  const int swingX = next(134, 1, swingWidth);
+  const int updown2X = next(0, 0, Px(21));
+  const int scaleLabelX = next(190, 3, textWidth(L"尺度"));
+  const int scaleWidth = editWidth(33, L"999");
+  const int scaleX = next(218, 1, scaleWidth);
+  const int projectionWidth =
+      std::max(Px(52), textWidth(L"投影図") + GetSystemMetrics(SM_CXMENUCHECK) + Px(8));
+  const int projectionX = next(269, 4, projectionWidth);
+  const int group1Width = std::max(Px(329), right + Px(3) - g1x);
+
+  CreateLabel(Handle(), font_.Get(), L"パン", panLabelX, g1y + Px(10));
+  CreateLabel(Handle(), font_.Get(), L"スイング", swingLabelX, g1y + Px(10));
+  CreateLabel(Handle(), font_.Get(), L"尺度", scaleLabelX, g1y + Px(10));
+  // Created in tab order: Edit4, Edit5, UpDown1, UpDown2, Edit1, CheckBox4.
   const DWORD edit = WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL | WS_CLIPSIBLINGS;
-  edits_[1] = Control(L"EDIT", L"45", edit, g1x + 27, g1y + 7, 25, 21, kEdit4, WS_EX_CLIENTEDGE);
-  edits_[2] = Control(L"EDIT", L"0", edit, g1x + 134, g1y + 7, 25, 21, kEdit5, WS_EX_CLIENTEDGE);
+  const int editY = g1y + Px(7), editH = Px(21);
+  edits_[1] = Control(L"EDIT", L"45", edit, panX, editY, panWidth, editH, kEdit4, WS_EX_CLIENTEDGE);
+  edits_[2] =
+      Control(L"EDIT", L"0", edit, swingX, editY, swingWidth, editH, kEdit5, WS_EX_CLIENTEDGE);
   const DWORD updown = WS_TABSTOP | UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS;
-  updowns_[0] = Control(UPDOWN_CLASSW, L"", updown | UDS_HORZ, g1x + 52, g1y + 7, 37, 21, kUpDown1);
-  updowns_[1] = Control(UPDOWN_CLASSW, L"", updown, g1x + 159, g1y + 7, 21, 21, kUpDown2);
-  edits_[0] = Control(L"EDIT", L"200", edit, g1x + 218, g1y + 7, 33, 21, kEdit1, WS_EX_CLIENTEDGE);
-  checks_[3] = Control(L"BUTTON", L"投影図", WS_TABSTOP | BS_AUTOCHECKBOX, g1x + 269, g1y + 9,
-                       52, 17, kCheckBox4);
+  updowns_[0] =
+      Control(UPDOWN_CLASSW, L"", updown | UDS_HORZ, updown1X, editY, Px(37), editH, kUpDown1);
+  updowns_[1] = Control(UPDOWN_CLASSW, L"", updown, updown2X, editY, Px(21), editH, kUpDown2);
+  edits_[0] =
+      Control(L"EDIT", L"200", edit, scaleX, editY, scaleWidth, editH, kEdit1, WS_EX_CLIENTEDGE);
+  checks_[3] = Control(L"BUTTON", L"投影図", WS_TABSTOP | BS_AUTOCHECKBOX, projectionX,
+                       g1y + Px(9), projectionWidth, Px(17), kCheckBox4);
   SendMessageW(updowns_[0], UDM_SETBUDDY, reinterpret_cast<WPARAM>(edits_[1]), 0);
   SendMessageW(updowns_[0], UDM_SETRANGE32, 0, 90);
   SendMessageW(updowns_[0], UDM_SETPOS32, 0, 45);
@@ -134,24 +177,27 @@ void MainWindow::CreateControls() {
   // Capture and insert. Tab order: Button3, Button1, Button5, Button2,
   // CheckBox2, CheckBox1, CheckBox3; the flat "消" buttons take no focus.
   const int g2x = kGroupBox2.x, g2y = kGroupBox2.y;
+  // Designed places at 96 DPI, scaled.
+  auto at = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
+                int id) { return Control(cls, text, style, Px(x), Px(y), Px(w), Px(h), id); };
   const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
-  Control(L"BUTTON", L"左立面", button, g2x + 3, g2y + 3, 70, 25, kButton3);
-  Control(L"BUTTON", L"右立面", button, g2x + 153, g2y + 3, 70, 25, kButton1);
-  Control(L"BUTTON", L"平面／３Ｄ", button, g2x + 78, g2y + 3, 70, 25, kButton5);
-  Control(L"BUTTON", L"CAD へ挿入", button, g2x + 237, g2y + 3, 82, 49, kButton2);
+  at(L"BUTTON", L"左立面", button, g2x + 3, g2y + 3, 70, 25, kButton3);
+  at(L"BUTTON", L"右立面", button, g2x + 153, g2y + 3, 70, 25, kButton1);
+  at(L"BUTTON", L"平面／３Ｄ", button, g2x + 78, g2y + 3, 70, 25, kButton5);
+  at(L"BUTTON", L"CAD へ挿入", button, g2x + 237, g2y + 3, 82, 49, kButton2);
   const DWORD check = WS_TABSTOP | BS_AUTOCHECKBOX;
-  checks_[1] = Control(L"BUTTON", L"表示", check, g2x + 3, g2y + 35, 44, 17, kCheckBox2);
-  checks_[0] = Control(L"BUTTON", L"表示", check, g2x + 153, g2y + 34, 44, 17, kCheckBox1);
-  checks_[2] = Control(L"BUTTON", L"表示", check, g2x + 79, g2y + 34, 44, 17, kCheckBox3);
+  checks_[1] = at(L"BUTTON", L"表示", check, g2x + 3, g2y + 35, 44, 17, kCheckBox2);
+  checks_[0] = at(L"BUTTON", L"表示", check, g2x + 153, g2y + 34, 44, 17, kCheckBox1);
+  checks_[2] = at(L"BUTTON", L"表示", check, g2x + 79, g2y + 34, 44, 17, kCheckBox3);
   for (HWND c : {checks_[0], checks_[1], checks_[2]}) SendMessageW(c, BM_SETCHECK, BST_CHECKED, 0);
   const DWORD flat = BS_PUSHBUTTON | BS_FLAT;
-  Control(L"BUTTON", L"消", flat, g2x + 48, g2y + 30, 25, 21, kSpeedButton2);
-  Control(L"BUTTON", L"消", flat, g2x + 123, g2y + 30, 25, 21, kSpeedButton3);
-  Control(L"BUTTON", L"消", flat, g2x + 198, g2y + 30, 25, 22, kSpeedButton1);
+  at(L"BUTTON", L"消", flat, g2x + 48, g2y + 30, 25, 21, kSpeedButton2);
+  at(L"BUTTON", L"消", flat, g2x + 123, g2y + 30, 25, 21, kSpeedButton3);
+  at(L"BUTTON", L"消", flat, g2x + 198, g2y + 30, 25, 22, kSpeedButton1);
 
   // The frames of the group boxes go below the controls.
-  Control(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g1x, g1y, 329, 38, -1);
-  Control(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g2x, g2y, 329, 55, -1);
+  Control(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g1x, g1y, group1Width, Px(38), -1);
+  at(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g2x, g2y, 329, 55, -1);
 }
 
 // What the logic drew lands on the screen at the next paint; an image
@@ -295,7 +341,9 @@ bool MainWindow::ImageWindow::Create(MainWindow& owner, ImageId id, int controlI
   const PixelSize size = ImageSize(id);
   HWND parent = owner.Handle();
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
-  return MakeWindow(0, kImageClass, L"", WS_CHILD | WS_VISIBLE, x, y, size.width, size.height,
+  // Shown at the screen's scale; its bitmap keeps the designed size.
+  return MakeWindow(0, kImageClass, L"", WS_CHILD | WS_VISIBLE, x, y, owner.Px(size.width),
+                    owner.Px(size.height),
                     parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
                     instance) != nullptr;
 }
@@ -310,15 +358,18 @@ LRESULT MainWindow::ImageWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      owner_->OnImageButtonDown(*this, msg, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      owner_->OnImageButtonDown(*this, msg, owner_->Unscaled(GET_X_LPARAM(lp)),
+                                owner_->Unscaled(GET_Y_LPARAM(lp)));
       return 0;
     case WM_MOUSEMOVE:
-      owner_->OnImageMouseMove(*this, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      owner_->OnImageMouseMove(*this, owner_->Unscaled(GET_X_LPARAM(lp)),
+                               owner_->Unscaled(GET_Y_LPARAM(lp)));
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-      owner_->OnImageButtonUp(*this, msg, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      owner_->OnImageButtonUp(*this, msg, owner_->Unscaled(GET_X_LPARAM(lp)),
+                              owner_->Unscaled(GET_Y_LPARAM(lp)));
       return 0;
     default:
       return DefWindowProcW(Handle(), msg, wp, lp);
@@ -327,7 +378,10 @@ LRESULT MainWindow::ImageWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 void MainWindow::PaintImage(const ImageWindow& image) {
   const PaintDc dc(image.Handle());
-  canvases_[static_cast<std::size_t>(image.Id())]->PaintTo(dc.Get(), 0, 0);
+  RECT client;
+  GetClientRect(image.Handle(), &client);
+  canvases_[static_cast<std::size_t>(image.Id())]->PaintTo(dc.Get(), 0, 0, client.right,
+                                                            client.bottom);
 }
 
 void MainWindow::OnImageButtonDown(const ImageWindow& image, UINT msg, int x, int y) {
@@ -355,10 +409,11 @@ void MainWindow::OnImageButtonUp(const ImageWindow& image, UINT msg, int x, int 
   const ImageEvents& on = kImageEvents[index];
   TForm3& form = *form_;
   if (GetCapture() == image.Handle()) ReleaseCapture();
-  RECT client;
-  GetClientRect(image.Handle(), &client);
+  // (x, y) is in the picture's own pixels, as the logic sees them.
+  const PixelSize size = ImageSize(image.Id());
+  const RECT picture{0, 0, size.width, size.height};
   const bool click =
-      msg == WM_LBUTTONUP && pressedImage_ == index && PtInRect(&client, POINT{x, y});
+      msg == WM_LBUTTONUP && pressedImage_ == index && PtInRect(&picture, POINT{x, y});
   if (msg == WM_LBUTTONUP) pressedImage_ = -1;
   if (click && on.click) (form.*on.click)();
   if (on.up) (form.*on.up)(x, y);

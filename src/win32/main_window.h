@@ -48,7 +48,8 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   bool OnAnyMonitor(PixelPoint position, PixelSize size) const override;
   char DecimalSeparator() const override;
 
-  // The design of the window, also for tests of the layout; the window
+  // The design of the window at 96 DPI (the window scales it to the
+  // screen), also for tests of the layout; the window
   // classes of the main window and of its images, by which tests and tools
   // find them.
   static constexpr int kClientWidth = 540;
@@ -96,6 +97,11 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   HWND Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
                int id, DWORD exStyle = 0);
   void Redraw();
+  // A length of the layout designed at 96 DPI, at the screen's DPI.
+  int Px(int length) const;
+  // A mouse position on a picture, from screen pixels back to the pixels of
+  // its bitmap, which keeps the designed size and is stretched to show.
+  int Unscaled(int pixels) const;
 
   MainFormEnv env_;
   std::unique_ptr<TForm3> form_;
@@ -107,6 +113,9 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   std::array<std::unique_ptr<GdiCanvas>, 3> canvases_;
   // Each canvas's DrawCount() when its image was last invalidated.
   std::array<unsigned long long, 3> shownDraws_{};
+  // The screen's DPI, read once at start: the layout, the font and the
+  // pictures' size on the screen follow it.
+  int dpi_ = 96;
   bool timerEnabled_ = false;
   bool waitCursor_ = false;
   bool created_ = false;

@@ -8,6 +8,31 @@ ScopedFont CreateTahomaFont(int height) {
                                 DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
 }
 
+int ScreenDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+RECT WrappedTextRect(HWND window, HFONT font, std::wstring_view text, int maxWidth) {
+  RECT r{0, 0, maxWidth, 0};
+  const WindowDc dc(window);
+  const SelectedObject inFont(dc.Get(), font);
+  // The flags a static control of SS_LEFT | SS_NOPREFIX draws its text with.
+  DrawTextW(dc.Get(), text.data(), static_cast<int>(text.size()), &r,
+            DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  return r;
+}
+
+int TextWidth(HWND window, HFONT font, std::wstring_view text) {
+  SIZE size{};
+  const WindowDc dc(window);
+  const SelectedObject inFont(dc.Get(), font);
+  GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
 HWND CreateChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y,
                  int w, int h, int id, HFONT font, DWORD exStyle) {
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));

@@ -16,6 +16,19 @@ namespace kavex {
 inline constexpr int kFormFontHeight = -11;
 ScopedFont CreateTahomaFont(int height);
 
+// The dots per inch of the screen as the program was started with: the
+// layout, the fonts and the pictures are scaled by it (96 is 100 %).
+int ScreenDpi();
+
+// The rectangle (0, 0, width, height) that `text` takes in `font` when a
+// static control of SS_LEFT | SS_NOPREFIX wraps it at `maxWidth`: lines
+// break between words as the control breaks them, and a word longer than
+// `maxWidth` makes the rectangle wider.
+RECT WrappedTextRect(HWND window, HFONT font, std::wstring_view text, int maxWidth);
+
+// The width of `text` on one line in `font`.
+int TextWidth(HWND window, HFONT font, std::wstring_view text);
+
 // A visible child control of `parent` (WS_CHILD | WS_VISIBLE | `style`)
 // with the control id `id` (-1: none), in `font` unless that is null.
 HWND CreateChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/utf16.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/win_process.h"
 #include "win32/main_window.h"
@@ -81,10 +82,12 @@ TEST_F(MainWindowTest, LayoutClicksAndSettings) {
     const wchar_t* text;
     int x, y, w, h;
   } expected[] = {
-      {L"45", 30, 10, 25, 21},          {L"0", 137, 10, 25, 21},
-      {L"200", 221, 10, 33, 21},        {L"投影図", 272, 12, 52, 17},
-      {L"パン", 8, 13, -1, -1},         {L"スイング", 97, 13, -1, -1},
-      {L"尺度", 193, 13, -1, -1},       {L"左立面", 6, 361, 70, 25},
+      // The view settings' row moves right where a caption in this font
+      // needs the room; the swing edit is wide enough for "-90".
+      {L"45", 33, 10, 25, 21},          {L"0", 147, 10, 30, 21},
+      {L"200", 226, 10, 33, 21},        {L"投影図", 272, 12, 57, 17},
+      {L"パン", 8, 13, -1, -1},         {L"スイング", 98, 13, -1, -1},
+      {L"尺度", 201, 13, -1, -1},       {L"左立面", 6, 361, 70, 25},
       {L"表示", 6, 393, 44, 17},        {L"消", 51, 388, 25, 21},
       {L"平面／３Ｄ", 81, 361, 70, 25}, {L"表示", 82, 392, 44, 17},
       {L"消", 126, 388, 25, 21},        {L"右立面", 156, 361, 70, 25},
@@ -110,7 +113,7 @@ TEST_F(MainWindowTest, LayoutClicksAndSettings) {
                 (c.rect.left == 338 && c.rect.top == 214 && w == 200 && h == 200));
   }
   EXPECT_EQ(images, 3);
-  const ChildWindow* edit5 = Find(children, L"0", 137, 10);
+  const ChildWindow* edit5 = Find(children, L"0", 147, 10);
   ASSERT_NE(edit5, nullptr);
   EXPECT_TRUE(GetWindowLongW(edit5->hwnd, GWL_STYLE) & ES_RIGHT);
 
@@ -196,8 +199,8 @@ TEST_F(MainWindowTest, TheMouseOnEachImageReachesItsOwnView) {
       }
     }
     ASSERT_NE(image, nullptr);
-    const ChildWindow* pan = Find(children, L"45", 30, 10);
-    const ChildWindow* swing = Find(children, L"0", 137, 10);
+    const ChildWindow* pan = Find(children, L"45", 33, 10);
+    const ChildWindow* swing = Find(children, L"0", 147, 10);
     ASSERT_NE(pan, nullptr);
     ASSERT_NE(swing, nullptr);
     const HWND focusBefore = FocusOf(main);
@@ -329,6 +332,105 @@ TEST_F(MainWindowTest, TheSettingsAreWrittenWhenTheSessionEnds) {
   EXPECT_TRUE(IsWindow(main));
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_TRUE(kavex.WaitForExit(10000));
+}
+
+// The screen scale the prefix's programs start with (Wine reads it when a
+// program starts), set for one test and put back after it.
+class ScreenDpi {
+ public:
+  explicit ScreenDpi(DWORD dpi) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                    KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
+    DWORD size = sizeof old_;
+    had_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr,
+                            reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
+    RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                   sizeof dpi);
+  }
+  ~ScreenDpi() {
+    if (had_) {
+      RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                     sizeof old_);
+    } else {
+      RegDeleteValueW(key_, L"LogPixels");
+    }
+    RegCloseKey(key_);
+  }
+  ScreenDpi(const ScreenDpi&) = delete;
+  ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+ private:
+  HKEY key_ = nullptr;
+  DWORD old_ = 96;
+  bool had_ = false;
+};
+
+std::wstring Describe(const ChildWindow& c) {
+  return c.cls + L" \"" + c.text + L"\" " + std::to_wstring(c.rect.left) + L"," +
+         std::to_wstring(c.rect.top) + L"-" + std::to_wstring(c.rect.right) + L"," +
+         std::to_wstring(c.rect.bottom);
+}
+
+// At 100, 125, 150 and 200 % the whole window scales: its client area, and every
+// control inside it, none covering another (a caption under an edit, an
+// edit over its neighbour's number), the group boxes' frames holding their
+// controls and the pictures shown at the scaled size.
+TEST_F(MainWindowTest, NoTwoControlsOverlapAtEachScreenScale) {
+  for (const int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    const ScreenDpi scale(static_cast<DWORD>(dpi));
+    KavexProcess kavex(exe);
+    ASSERT_TRUE(kavex.Started());
+    HWND main = kavex.WaitForWindow();
+    ASSERT_NE(main, nullptr);
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, MulDiv(MainWindow::kClientWidth, dpi, 96));
+    EXPECT_EQ(client.bottom, MulDiv(MainWindow::kClientHeight, dpi, 96));
+
+    std::vector<ChildWindow> controls;
+    std::vector<ChildWindow> groups;
+    for (const ChildWindow& c : ChildWindows(main)) {
+      const bool group = c.cls == L"Button" &&
+                         (GetWindowLongW(c.hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+      (group ? groups : controls).push_back(c);
+    }
+    ASSERT_EQ(groups.size(), 2u);
+    std::wstring all;
+    for (const ChildWindow& c : controls) all += Describe(c) + L"\n";
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const RECT& a = controls[i].rect;
+      EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= client.right && a.bottom <= client.bottom)
+          << kavex::Utf8FromWide(Describe(controls[i]));
+      for (std::size_t j = i + 1; j < controls.size(); ++j) {
+        RECT both;
+        EXPECT_FALSE(IntersectRect(&both, &a, &controls[j].rect))
+            << kavex::Utf8FromWide(Describe(controls[i]) + L" and " + Describe(controls[j]) +
+                                   L"\nall:\n" + all);
+      }
+      // Each control other than a picture lies inside one group box, and
+      // no group box reaches into a picture.
+      RECT inside;
+      int holders = 0;
+      for (const ChildWindow& g : groups) {
+        if (IntersectRect(&inside, &a, &g.rect) && EqualRect(&inside, &a)) ++holders;
+        if (controls[i].cls == MainWindow::kImageClass) {
+          EXPECT_FALSE(IntersectRect(&inside, &a, &g.rect))
+              << kavex::Utf8FromWide(Describe(g) + L" over " + Describe(controls[i]));
+        }
+      }
+      if (controls[i].cls != MainWindow::kImageClass) {
+        EXPECT_EQ(holders, 1) << kavex::Utf8FromWide(Describe(controls[i]));
+      } else {
+        EXPECT_EQ(a.right - a.left == MulDiv(324, dpi, 96) ||
+                      a.right - a.left == MulDiv(200, dpi, 96),
+                  true)
+            << kavex::Utf8FromWide(Describe(controls[i]));
+      }
+    }
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kavex.WaitForExit(10000));
+  }
 }
 
 }  // namespace

@@ -218,11 +218,12 @@ TEST_F(CameraViews, PanStepLabelsShowTheMarkerAtTheNewScale) {
   // to a whole step of the scale.
   EXPECT_EQ(image2.calls,
             (Calls{"brush #000000", "fill 0 0 200 200",
-                   // labels first: the crosses run over them
-                   "font #FFFFFF 10", "text 15 10 X = -24800",
-                   "font #FFFFFF 10", "text 15 25 Y = -24800",
                    "pen #008000", "move 0 50", "line 200 50", "move 150 0", "line 150 200",
                    "pen #0000FF", "move 0 112", "line 200 112", "move 88 0", "line 88 200",
+                   // the labels after the crosses: the blue lines do not run
+                   // through their numbers
+                   "font #FFFFFF 10", "text 15 10 X = -24800",
+                   "font #FFFFFF 10", "text 15 25 Y = -24800",
                    "pen #00FFFF", "ellipse 83 107 93 117", "move 78 112", "line 98 112",
                    "move 88 122", "line 88 102",
                    // pan 90 looks along +y: up

@@ -67,10 +67,12 @@ TEST(ScopedGdi, TheObjectASelectionReplacedComesBack) {
   EXPECT_FALSE(Exists(green));
 }
 
-// The canvas's pixels, as PaintTo copies them onto a 32-bit bitmap.
+// The canvas's pixels, as PaintTo copies them onto a 32-bit bitmap, at the
+// canvas's size or stretched to width x height.
 class Pixels {
  public:
-  explicit Pixels(const GdiCanvas& canvas) : width_(canvas.Width()), height_(canvas.Height()) {
+  explicit Pixels(const GdiCanvas& canvas) : Pixels(canvas, canvas.Width(), canvas.Height()) {}
+  Pixels(const GdiCanvas& canvas, int width, int height) : width_(width), height_(height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width_;
@@ -81,7 +83,11 @@ class Pixels {
     void* bits = nullptr;
     const ScopedBitmap target(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     const SelectedObject selected(dc.Get(), target.Get());
-    canvas.PaintTo(dc.Get(), 0, 0);
+    if (width == canvas.Width() && height == canvas.Height()) {
+      canvas.PaintTo(dc.Get(), 0, 0);
+    } else {
+      canvas.PaintTo(dc.Get(), 0, 0, width, height);
+    }
     GdiFlush();
     const auto* first = static_cast<const std::uint32_t*>(bits);
     pixels_.assign(first, first + static_cast<std::size_t>(width_) * height_);
@@ -126,6 +132,43 @@ struct Dot {
   int x, y;
   Rgb color;
 };
+
+// On a scaled screen a picture is stretched: each of its pixels is repeated
+// whole, so a one-pixel line stays one solid colour, one or two screen
+// pixels wide, with no blended colour beside it.
+TEST(GdiCanvas, AStretchedPictureRepeatsWholePixels) {
+  GdiCanvas canvas(4, 4);
+  canvas.SetBrushColor(colors::White);
+  canvas.FillRect(0, 0, 4, 4);
+  canvas.SetPenColor(kRed);
+  canvas.MoveTo(1, 0);
+  canvas.LineTo(1, 4);
+  // 125, 150 and 200 %: the line is 1 or 2, 1 or 2, and 2 pixels wide.
+  const struct {
+    int size;  // of the stretched picture
+    int minWidth, maxWidth;
+  } cases[] = {{5, 1, 2}, {6, 1, 2}, {8, 2, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const Pixels shown(canvas, c.size, c.size);
+    int first = -1;
+    int width = 0;
+    for (int x = 0; x < c.size; ++x) {
+      if (!(shown.At(x, 0) == kRed)) continue;
+      if (first < 0) first = x;
+      EXPECT_EQ(x, first + width) << "the line is not one run of columns";
+      ++width;
+    }
+    EXPECT_GE(width, c.minWidth);
+    EXPECT_LE(width, c.maxWidth);
+    for (int y = 0; y < c.size; ++y) {
+      for (int x = 0; x < c.size; ++x) {
+        const bool red = x >= first && x < first + width;
+        EXPECT_EQ(shown.At(x, y), red ? kRed : colors::White) << x << "," << y;
+      }
+    }
+  }
+}
 
 TEST(GdiCanvas, DrawsWithThePenAndBrushItWasLastGiven) {
   const struct {
