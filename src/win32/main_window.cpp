@@ -3,11 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-<<<<<<< HEAD
-#include <optional>
-=======
 #include <algorithm>
->>>>>>> dpi
+#include <optional>
 #include <string>
 
 #include "common/utf16.h"
