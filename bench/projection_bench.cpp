@@ -12,9 +12,9 @@ namespace {
 
 using kavex::bench::RandomScene;
 
-void BM_Projection(benchmark::State& state) {
-  kavex::LineModel m = RandomScene(static_cast<std::size_t>(state.range(0)));
-  kavex::RebuildOutputs(m, 45.0, -10.0);  // outputs already at their size
+// Redraws of the outputs of `m`, whose outputs are already at their size.
+void RunRebuilds(benchmark::State& state, kavex::LineModel& m) {
+  kavex::RebuildOutputs(m, 45.0, -10.0);
   for (auto _ : state) {
     kavex::RebuildOutputs(m, 45.0, -10.0);
     benchmark::DoNotOptimize(m.PerspectiveLines.data());
@@ -26,22 +26,18 @@ void BM_Projection(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void BM_Projection(benchmark::State& state) {
+  kavex::LineModel m = RandomScene(static_cast<std::size_t>(state.range(0)));
+  RunRebuilds(state, m);
+}
+
 // The same scene with the camera in its middle: about half of it lies
 // behind the camera and many segments cross its plane, so every redraw
 // takes the second pass that clips at the near plane.
 void BM_ProjectionCameraInside(benchmark::State& state) {
   kavex::LineModel m = RandomScene(static_cast<std::size_t>(state.range(0)));
   m.CameraX = m.CameraY = m.CameraZ = 0;
-  kavex::RebuildOutputs(m, 45.0, -10.0);
-  for (auto _ : state) {
-    kavex::RebuildOutputs(m, 45.0, -10.0);
-    benchmark::DoNotOptimize(m.PerspectiveLines.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["ns_per_segment"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * state.range(0)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  RunRebuilds(state, m);
 }
 
 void BM_PlainCopy(benchmark::State& state) {
