@@ -82,6 +82,21 @@ std::vector<Range> VertexRuns(const std::vector<TLwpBlk>& polylines,
   return runs;
 }
 
+// Where a polyline's own coordinates land: a 2-D polyline lies in the
+// plane of its extrusion direction, a 3-D polyline's points are world
+// points.
+Affine3 PolylineToWorld(const TLwpBlk& pl, const Affine3& place) {
+  return (pl.code70 & k3dPolyline) ? place : Compose(place, ObjectToWorld(pl.code210));
+}
+
+// A vertex in its polyline's own coordinates: a 2-D polyline lies at its
+// elevation; a vertex's own z counts only where the polyline has none.
+TAcadPoint VertexPoint(const TLwpBlk& pl, const TLwpEle& e) {
+  TAcadPoint p = e.code10;
+  if ((pl.code70 & k3dPolyline) == 0 && pl.Koudo != 0) p.z = pl.Koudo;
+  return p;
+}
+
 // The circular arc of a polyline segment from p1 to p2 with a non-zero
 // bulge b (the tangent of a quarter of its included angle; positive:
 // counter-clockwise), counter-clockwise from startDeg to endDeg. Its centre
@@ -401,21 +416,14 @@ void Drawer::DrawPolylineStraights(const Lists& lists, std::size_t index, const 
   }
   if (pl.code70 & kPolyfaceMesh) return;  // a polyface mesh draws nothing
 
-  const bool flat = (pl.code70 & k3dPolyline) == 0;
-  const Affine3 toWorld = flat ? Compose(place, ObjectToWorld(pl.code210)) : place;
+  const Affine3 toWorld = PolylineToWorld(pl, place);
   const std::span<const TLwpEle> v = Outline(lists, index);
   if ((pl.code70 & kSplineFit) && v.empty()) {
     DrawSplineFitPolyline(pl, all, toWorld);
     return;
   }
   if (v.empty()) return;
-  const auto at = [&](const TLwpEle& e) {
-    TAcadPoint p = e.code10;
-    // A 2-D polyline lies at its elevation; a vertex's own z counts only
-    // where the polyline has none.
-    if (flat && pl.Koudo != 0) p.z = pl.Koudo;
-    return Apply(toWorld, p);
-  };
+  const auto at = [&](const TLwpEle& e) { return Apply(toWorld, VertexPoint(pl, e)); };
   // A closed polyline has one more segment, from the last vertex back to
   // the first; with one vertex that is a segment of no length.
   const std::size_t count = (pl.code70 & kClosed) ? v.size() : v.size() - 1;
@@ -432,13 +440,8 @@ void Drawer::DrawPolylineBulges(const Lists& lists, std::size_t index, const Aff
   if (pl.code70 & (kPolygonMesh | kPolyfaceMesh)) return;
   const std::span<const TLwpEle> v = Outline(lists, index);
   if (v.empty()) return;
-  const bool flat = (pl.code70 & k3dPolyline) == 0;
-  const Affine3 toWorld = flat ? Compose(place, ObjectToWorld(pl.code210)) : place;
-  const auto at = [&](const TLwpEle& e) {
-    TAcadPoint p = e.code10;
-    if (flat && pl.Koudo != 0) p.z = pl.Koudo;
-    return p;
-  };
+  const Affine3 toWorld = PolylineToWorld(pl, place);
+  const auto at = [&](const TLwpEle& e) { return VertexPoint(pl, e); };
   // The chords of a bulge carry the polyline's look, as an arc's do.
   SegmentSource source = SourceOf(pl);
   const std::size_t count = (pl.code70 & kClosed) ? v.size() : v.size() - 1;
@@ -469,11 +472,7 @@ void Drawer::DrawSplineFitPolyline(const TLwpBlk& pl, std::span<const TLwpEle> f
   chain_.clear();
   std::vector<TAcadPoint> control;
   control.reserve(frame.size());
-  for (const TLwpEle& e : frame) {
-    TAcadPoint p = e.code10;
-    if (pl.Koudo != 0) p.z = pl.Koudo;
-    control.push_back(p);
-  }
+  for (const TLwpEle& e : frame) control.push_back(VertexPoint(pl, e));
   const int degree = pl.code75 == kQuadraticSurface ? 2 : 3;
   const bool closed = (pl.code70 & kClosed) != 0;
   bool drawn = false;
