@@ -69,7 +69,8 @@ std::optional<std::string> TForm4::Ask(HWND owner, std::string_view caption,
                               kClientWidth, kClientHeight, owner, nullptr, inst);
   if (!hwnd) return std::nullopt;
 
-  const int dpi = ScreenDpi();
+  // At the scale of the monitor its owner stands on.
+  const int dpi = WindowDpi(owner);
   auto px = [dpi](int length) { return ScaleToDpi(length, dpi); };
   const ScopedFont font = CreateTahomaFont(px(kFormFontHeight));
   // Label1 holds the whole question: wrapped at the form's designed width,

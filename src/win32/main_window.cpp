@@ -35,6 +35,11 @@ enum ControlId : int {
   kImage1 = 1601,
   kImage2 = 1602,
   kImage3 = 1603,
+  kGroupBox1Frame = 1701,
+  kGroupBox2Frame = 1702,
+  kLabelPan = 1801,
+  kLabelSwing = 1802,
+  kLabelScale = 1803,
 };
 
 constexpr UINT_PTR kTimer1 = 1;
@@ -87,7 +92,16 @@ bool MainWindow::Create(HINSTANCE instance, int show) {
                   r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance)) {
     return false;
   }
-  CreateControls();
+  // The monitor the window opened on may have another scale than the
+  // screen as a whole.
+  const int dpi = WindowDpi(Handle());
+  if (dpi != dpi_) {
+    dpi_ = dpi;
+    FitClientArea();
+  }
+  for (auto& canvas : canvases_) canvas->SetDpi(dpi_);
+  font_ = CreateTahomaFont(Px(kFormFontHeight));
+  LayOutControls();
   created_ = true;
   form_->FormCreate();
   Redraw();
@@ -100,15 +114,64 @@ int MainWindow::Px(int length) const { return ScaleToDpi(length, dpi_); }
 
 int MainWindow::Unscaled(int pixels) const { return UnscaleFromDpi(pixels, dpi_); }
 
+// The control `id` made at its place, or moved there in the present font
+// when it exists (the screen's scale changed).
 HWND MainWindow::Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y,
                          int w, int h, int id, DWORD exStyle) {
+  if (HWND made = GetDlgItem(Handle(), id)) {
+    SetWindowPos(made, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
+    return made;
+  }
   return CreateChild(Handle(), cls, text, style, x, y, w, h, id, font_.Get(), exStyle);
 }
 
-void MainWindow::CreateControls() {
+// The client area at the designed size for the present scale, the window's
+// top-left corner kept.
+void MainWindow::FitClientArea() {
+  RECT window{}, client{};
+  GetWindowRect(Handle(), &window);
+  GetClientRect(Handle(), &client);
+  const int width = (window.right - window.left) + Px(kClientWidth) - client.right;
+  const int height = (window.bottom - window.top) + Px(kClientHeight) - client.bottom;
+  SetWindowPos(Handle(), nullptr, 0, 0, width, height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window went to a monitor of another scale: Windows proposes the
+// window's new rectangle; the controls, the font and the pictures follow the
+// new scale, and the pictures are drawn again at it.
+void MainWindow::OnDpiChanged(int dpi, const RECT& proposed) {
+  if (dpi <= 0) return;
+  SetWindowPos(Handle(), nullptr, proposed.left, proposed.top, proposed.right - proposed.left,
+               proposed.bottom - proposed.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  FitClientArea();
+  // The controls still hold the old font until they are given the new one.
+  const ScopedFont old = std::move(font_);
   font_ = CreateTahomaFont(Px(kFormFontHeight));
+  LayOutControls();
+  for (std::size_t i = 0; i < canvases_.size(); ++i) {
+    canvases_[i]->SetDpi(dpi_);
+    shownDraws_[i] = ~0ULL;
+  }
+  Redraw();
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+// Every control at its place for the present scale and font: made at the
+// first call, moved at the next ones.
+void MainWindow::LayOutControls() {
   auto image = [&](ImageId id, int controlId, int x, int y) {
-    images_[static_cast<std::size_t>(id)].Create(*this, id, controlId, Px(x), Px(y));
+    ImageWindow& window = images_[static_cast<std::size_t>(id)];
+    if (window.Handle()) {
+      const PixelSize size = ImageSize(id);
+      SetWindowPos(window.Handle(), nullptr, Px(x), Px(y), Px(size.width), Px(size.height),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+      window.Create(*this, id, controlId, Px(x), Px(y));
+    }
   };
   image(ImageId::Image1, kImage1, 8, 47);
   image(ImageId::Image2, kImage2, 338, 8);
@@ -147,9 +210,13 @@ void MainWindow::CreateControls() {
   const int projectionX = next(269, 4, projectionWidth);
   const int group1Width = std::max(Px(329), right + Px(3) - g1x);
 
-  CreateLabel(Handle(), font_.Get(), L"パン", panLabelX, g1y + Px(10));
-  CreateLabel(Handle(), font_.Get(), L"スイング", swingLabelX, g1y + Px(10));
-  CreateLabel(Handle(), font_.Get(), L"尺度", scaleLabelX, g1y + Px(10));
+  auto label = [&](const wchar_t* text, int x, int id) {
+    const SIZE size = TextSize(Handle(), font_.Get(), text);
+    Control(L"STATIC", text, SS_LEFT | SS_NOPREFIX, x, g1y + Px(10), size.cx, size.cy, id);
+  };
+  label(L"パン", panLabelX, kLabelPan);
+  label(L"スイング", swingLabelX, kLabelSwing);
+  label(L"尺度", scaleLabelX, kLabelScale);
   // Created in tab order: Edit4, Edit5, UpDown1, UpDown2, Edit1, CheckBox4.
   const DWORD edit = WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL | WS_CLIPSIBLINGS;
   const int editY = g1y + Px(7), editH = Px(21);
@@ -164,13 +231,29 @@ void MainWindow::CreateControls() {
       Control(L"EDIT", L"200", edit, scaleX, editY, scaleWidth, editH, kEdit1, WS_EX_CLIENTEDGE);
   checks_[3] = Control(L"BUTTON", L"投影図", WS_TABSTOP | BS_AUTOCHECKBOX, projectionX,
                        g1y + Px(9), projectionWidth, Px(17), kCheckBox4);
+  if (created_) {
+    // Moved, not made: the rest keeps its state.
+    LayOutButtons(group1Width);
+    return;
+  }
   SendMessageW(updowns_[0], UDM_SETBUDDY, reinterpret_cast<WPARAM>(edits_[1]), 0);
   SendMessageW(updowns_[0], UDM_SETRANGE32, 0, 90);
   SendMessageW(updowns_[0], UDM_SETPOS32, 0, 45);
   SendMessageW(updowns_[1], UDM_SETBUDDY, reinterpret_cast<WPARAM>(edits_[2]), 0);
   SendMessageW(updowns_[1], UDM_SETRANGE32, static_cast<WPARAM>(-90), 90);
   SendMessageW(updowns_[1], UDM_SETPOS32, 0, 0);
+  // Given its buddy, an up-down may take another width of its own; it keeps
+  // the designed one, as it gets it again at another scale.
+  SetWindowPos(updowns_[0], nullptr, updown1X, editY, Px(37), editH, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(updowns_[1], nullptr, updown2X, editY, Px(21), editH, SWP_NOZORDER | SWP_NOACTIVATE);
+  LayOutButtons(group1Width);
+  for (HWND c : {checks_[0], checks_[1], checks_[2]}) SendMessageW(c, BM_SETCHECK, BST_CHECKED, 0);
+}
 
+// The capture and insert buttons, the view check boxes and the frames of
+// both group boxes, the first `group1Width` wide.
+void MainWindow::LayOutButtons(int group1Width) {
+  const int g1x = Px(kGroupBox1.x), g1y = Px(kGroupBox1.y);
   // Capture and insert. Tab order: Button3, Button1, Button5, Button2,
   // CheckBox2, CheckBox1, CheckBox3; the flat "消" buttons take no focus.
   const int g2x = kGroupBox2.x, g2y = kGroupBox2.y;
@@ -186,15 +269,15 @@ void MainWindow::CreateControls() {
   checks_[1] = at(L"BUTTON", L"表示", check, g2x + 3, g2y + 35, 44, 17, kCheckBox2);
   checks_[0] = at(L"BUTTON", L"表示", check, g2x + 153, g2y + 34, 44, 17, kCheckBox1);
   checks_[2] = at(L"BUTTON", L"表示", check, g2x + 79, g2y + 34, 44, 17, kCheckBox3);
-  for (HWND c : {checks_[0], checks_[1], checks_[2]}) SendMessageW(c, BM_SETCHECK, BST_CHECKED, 0);
   const DWORD flat = BS_PUSHBUTTON | BS_FLAT;
   at(L"BUTTON", L"消", flat, g2x + 48, g2y + 30, 25, 21, kSpeedButton2);
   at(L"BUTTON", L"消", flat, g2x + 123, g2y + 30, 25, 21, kSpeedButton3);
   at(L"BUTTON", L"消", flat, g2x + 198, g2y + 30, 25, 22, kSpeedButton1);
 
   // The frames of the group boxes go below the controls.
-  Control(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g1x, g1y, group1Width, Px(38), -1);
-  at(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g2x, g2y, 329, 55, -1);
+  Control(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g1x, g1y, group1Width, Px(38),
+          kGroupBox1Frame);
+  at(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g2x, g2y, 329, 55, kGroupBox2Frame);
 }
 
 // What the logic drew lands on the screen at the next paint; an image
@@ -222,6 +305,9 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SETCURSOR:
       return OnSetCursor(msg, wp, lp);
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+      return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:

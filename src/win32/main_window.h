@@ -93,14 +93,17 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   void OnImageMouseMove(const ImageWindow& image, int x, int y);
   void OnImageButtonUp(const ImageWindow& image, UINT msg, int x, int y);
 
-  void CreateControls();
+  void LayOutControls();
+  void LayOutButtons(int group1Width);
+  void FitClientArea();
+  void OnDpiChanged(int dpi, const RECT& proposed);
   HWND Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
                int id, DWORD exStyle = 0);
   void Redraw();
   // A length of the layout designed at 96 DPI, at the screen's DPI.
   int Px(int length) const;
-  // A mouse position on a picture, from screen pixels back to the pixels of
-  // its bitmap, which keeps the designed size and is stretched to show.
+  // A mouse position on a picture, from screen pixels back to the
+  // picture's designed pixels, in which the logic draws.
   int Unscaled(int pixels) const;
 
   MainFormEnv env_;
@@ -113,8 +116,8 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   std::array<std::unique_ptr<GdiCanvas>, 3> canvases_;
   // Each canvas's DrawCount() when its image was last invalidated.
   std::array<unsigned long long, 3> shownDraws_{};
-  // The screen's DPI, read once at start: the layout, the font and the
-  // pictures' size on the screen follow it.
+  // The DPI of the monitor the window stands on: the layout, the font and
+  // the pictures follow it.
   int dpi_ = 96;
   bool timerEnabled_ = false;
   bool waitCursor_ = false;

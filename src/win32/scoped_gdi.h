@@ -111,6 +111,15 @@ class SelectedObject {
     if (dc_) SelectObject(dc_, original_);
   }
 
+  // Puts back what the device context held before the first selection, as
+  // going out of scope does; the object may then select into another
+  // context.
+  void Restore() noexcept {
+    if (dc_) SelectObject(dc_, original_);
+    dc_ = nullptr;
+    original_ = nullptr;
+  }
+
   // Selects `object` into `dc`, which must be the same device context
   // every time.
   void Select(HDC dc, HGDIOBJ object) noexcept {

@@ -15,6 +15,18 @@ int ScreenDpi() {
   return dpi > 0 ? dpi : 96;
 }
 
+int WindowDpi(HWND window) {
+  // Looked up, not linked: Windows 7 and 8.1 have no such function.
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow && window) {
+    const UINT dpi = getDpiForWindow(window);
+    if (dpi > 0) return static_cast<int>(dpi);
+  }
+  return ScreenDpi();
+}
+
 RECT WrappedTextRect(HWND window, HFONT font, std::wstring_view text, int maxWidth) {
   RECT r{0, 0, maxWidth, 0};
   const WindowDc dc(window);
@@ -25,12 +37,16 @@ RECT WrappedTextRect(HWND window, HFONT font, std::wstring_view text, int maxWid
   return r;
 }
 
-int TextWidth(HWND window, HFONT font, std::wstring_view text) {
+SIZE TextSize(HWND window, HFONT font, std::wstring_view text) {
   SIZE size{};
   const WindowDc dc(window);
   const SelectedObject inFont(dc.Get(), font);
   GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &size);
-  return size.cx;
+  return size;
+}
+
+int TextWidth(HWND window, HFONT font, std::wstring_view text) {
+  return TextSize(window, font, text).cx;
 }
 
 HWND CreateChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y,
@@ -43,12 +59,7 @@ HWND CreateChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD sty
 }
 
 HWND CreateLabel(HWND parent, HFONT font, std::wstring_view text, int x, int y) {
-  SIZE size{};
-  {
-    const WindowDc dc(parent);
-    const SelectedObject inFont(dc.Get(), font);
-    GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &size);
-  }
+  const SIZE size = TextSize(parent, font, text);
   const std::wstring caption(text);
   return CreateChild(parent, L"STATIC", caption.c_str(), SS_LEFT | SS_NOPREFIX, x, y, size.cx,
                      size.cy, -1, font);

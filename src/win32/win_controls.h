@@ -20,6 +20,10 @@ ScopedFont CreateTahomaFont(int height);
 // layout, the fonts and the pictures are scaled by it (96 is 100 %).
 int ScreenDpi();
 
+// The dots per inch of the monitor `window` stands on, where Windows tells
+// it (Windows 10 and later, and Wine); the screen's otherwise.
+int WindowDpi(HWND window);
+
 // The rectangle (0, 0, width, height) that `text` takes in `font` when a
 // static control of SS_LEFT | SS_NOPREFIX wraps it at `maxWidth`: lines
 // break between words as the control breaks them, and a word longer than
@@ -36,6 +40,9 @@ HWND CreateChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD sty
 
 // A static label at (x, y) sized to its text in `font`.
 HWND CreateLabel(HWND parent, HFONT font, std::wstring_view text, int x, int y);
+
+// The size of `text` on one line in `font`, as a label takes it.
+SIZE TextSize(HWND window, HFONT font, std::wstring_view text);
 
 // Paints every window of this thread that waits for it, and nothing else:
 // no input and no timer is handled, so no handler runs in between. For

@@ -371,10 +371,59 @@ std::wstring Describe(const ChildWindow& c) {
          std::to_wstring(c.rect.bottom);
 }
 
-// At 100, 125, 150 and 200 % the whole window scales: its client area, and every
-// control inside it, none covering another (a caption under an edit, an
-// edit over its neighbour's number), the group boxes' frames holding their
-// controls and the pictures shown at the scaled size.
+// The whole window at `dpi`: its client area, and every control inside it,
+// none covering another (a caption under an edit, an edit over its
+// neighbour's number), the group boxes' frames holding their controls and
+// the pictures shown at the scaled size.
+void ExpectLaidOutAt(HWND main, int dpi) {
+  RECT client;
+  GetClientRect(main, &client);
+  EXPECT_EQ(client.right, MulDiv(MainWindow::kClientWidth, dpi, 96));
+  EXPECT_EQ(client.bottom, MulDiv(MainWindow::kClientHeight, dpi, 96));
+
+  std::vector<ChildWindow> controls;
+  std::vector<ChildWindow> groups;
+  for (const ChildWindow& c : ChildWindows(main)) {
+    const bool group = c.cls == L"Button" &&
+                       (GetWindowLongW(c.hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+    (group ? groups : controls).push_back(c);
+  }
+  ASSERT_EQ(groups.size(), 2u);
+  std::wstring all;
+  for (const ChildWindow& c : controls) all += Describe(c) + L"\n";
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const RECT& a = controls[i].rect;
+    EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= client.right && a.bottom <= client.bottom)
+        << kavex::Utf8FromWide(Describe(controls[i]));
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      RECT both;
+      EXPECT_FALSE(IntersectRect(&both, &a, &controls[j].rect))
+          << kavex::Utf8FromWide(Describe(controls[i]) + L" and " + Describe(controls[j]) +
+                                 L"\nall:\n" + all);
+    }
+    // Each control other than a picture lies inside one group box, and
+    // no group box reaches into a picture.
+    RECT inside;
+    int holders = 0;
+    for (const ChildWindow& g : groups) {
+      if (IntersectRect(&inside, &a, &g.rect) && EqualRect(&inside, &a)) ++holders;
+      if (controls[i].cls == MainWindow::kImageClass) {
+        EXPECT_FALSE(IntersectRect(&inside, &a, &g.rect))
+            << kavex::Utf8FromWide(Describe(g) + L" over " + Describe(controls[i]));
+      }
+    }
+    if (controls[i].cls != MainWindow::kImageClass) {
+      EXPECT_EQ(holders, 1) << kavex::Utf8FromWide(Describe(controls[i]));
+    } else {
+      EXPECT_EQ(a.right - a.left == MulDiv(324, dpi, 96) ||
+                    a.right - a.left == MulDiv(200, dpi, 96),
+                true)
+          << kavex::Utf8FromWide(Describe(controls[i]));
+    }
+  }
+}
+
+// At 100, 125, 150 and 200 % the whole window scales.
 TEST_F(MainWindowTest, NoTwoControlsOverlapAtEachScreenScale) {
   for (const int dpi : {96, 120, 144, 192}) {
     SCOPED_TRACE(dpi);
@@ -383,54 +432,55 @@ TEST_F(MainWindowTest, NoTwoControlsOverlapAtEachScreenScale) {
     ASSERT_TRUE(kavex.Started());
     HWND main = kavex.WaitForWindow();
     ASSERT_NE(main, nullptr);
-    RECT client;
-    GetClientRect(main, &client);
-    EXPECT_EQ(client.right, MulDiv(MainWindow::kClientWidth, dpi, 96));
-    EXPECT_EQ(client.bottom, MulDiv(MainWindow::kClientHeight, dpi, 96));
-
-    std::vector<ChildWindow> controls;
-    std::vector<ChildWindow> groups;
-    for (const ChildWindow& c : ChildWindows(main)) {
-      const bool group = c.cls == L"Button" &&
-                         (GetWindowLongW(c.hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
-      (group ? groups : controls).push_back(c);
-    }
-    ASSERT_EQ(groups.size(), 2u);
-    std::wstring all;
-    for (const ChildWindow& c : controls) all += Describe(c) + L"\n";
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-      const RECT& a = controls[i].rect;
-      EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= client.right && a.bottom <= client.bottom)
-          << kavex::Utf8FromWide(Describe(controls[i]));
-      for (std::size_t j = i + 1; j < controls.size(); ++j) {
-        RECT both;
-        EXPECT_FALSE(IntersectRect(&both, &a, &controls[j].rect))
-            << kavex::Utf8FromWide(Describe(controls[i]) + L" and " + Describe(controls[j]) +
-                                   L"\nall:\n" + all);
-      }
-      // Each control other than a picture lies inside one group box, and
-      // no group box reaches into a picture.
-      RECT inside;
-      int holders = 0;
-      for (const ChildWindow& g : groups) {
-        if (IntersectRect(&inside, &a, &g.rect) && EqualRect(&inside, &a)) ++holders;
-        if (controls[i].cls == MainWindow::kImageClass) {
-          EXPECT_FALSE(IntersectRect(&inside, &a, &g.rect))
-              << kavex::Utf8FromWide(Describe(g) + L" over " + Describe(controls[i]));
-        }
-      }
-      if (controls[i].cls != MainWindow::kImageClass) {
-        EXPECT_EQ(holders, 1) << kavex::Utf8FromWide(Describe(controls[i]));
-      } else {
-        EXPECT_EQ(a.right - a.left == MulDiv(324, dpi, 96) ||
-                      a.right - a.left == MulDiv(200, dpi, 96),
-                  true)
-            << kavex::Utf8FromWide(Describe(controls[i]));
-      }
-    }
+    ExpectLaidOutAt(main, dpi);
     PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kavex.WaitForExit(10000));
   }
+}
+
+// Moved to a monitor of another scale, as Windows tells it: the window takes
+// the place it is offered, lays itself out again at the new scale, and its
+// edits keep what they hold; back at 100 % it is as it started.
+TEST_F(MainWindowTest, AMoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
+  KavexProcess kavex(exe);
+  ASSERT_TRUE(kavex.Started());
+  HWND main = kavex.WaitForWindow();
+  ASSERT_NE(main, nullptr);
+  std::vector<ChildWindow> before = ChildWindows(main);
+  const ChildWindow* pan = Find(before, L"45", 33, 10);
+  ASSERT_NE(pan, nullptr);
+  const HWND panEdit = pan->hwnd;
+  SetWindowTextW(panEdit, L"30");
+  for (const int dpi : {144, 192, 120, 96}) {
+    SCOPED_TRACE(dpi);
+    RECT window;
+    GetWindowRect(main, &window);
+    // Windows offers the old rectangle scaled; the window fits its client
+    // area to the design whatever the frame's size at the new scale.
+    RECT offered{window.left + 10, window.top + 20, window.left + 10 + MulDiv(600, dpi, 96),
+                 window.top + 20 + MulDiv(470, dpi, 96)};
+    // The rectangle lives in the program's own memory, as Windows gives it.
+    void* there = VirtualAllocEx(kavex.Handle(), nullptr, sizeof offered, MEM_COMMIT | MEM_RESERVE,
+                                 PAGE_READWRITE);
+    ASSERT_NE(there, nullptr);
+    ASSERT_TRUE(WriteProcessMemory(kavex.Handle(), there, &offered, sizeof offered, nullptr));
+    SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(there));
+    VirtualFreeEx(kavex.Handle(), there, 0, MEM_RELEASE);
+    GetWindowRect(main, &window);
+    EXPECT_EQ(window.left, offered.left);
+    EXPECT_EQ(window.top, offered.top);
+    ExpectLaidOutAt(main, dpi);
+    EXPECT_EQ(TextOf(panEdit), L"30");
+  }
+  // At 100 % again every control stands where it stood at the start.
+  const std::vector<ChildWindow> after = ChildWindows(main);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_TRUE(EqualRect(&after[i].rect, &before[i].rect))
+        << kavex::Utf8FromWide(Describe(before[i]) + L" now " + Describe(after[i]));
+  }
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(kavex.WaitForExit(10000));
 }
 
 }  // namespace

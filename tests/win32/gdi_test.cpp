@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/dpi_scale.h"
 #include "win32/gdi_canvas.h"
 #include "win32/scoped_gdi.h"
 
@@ -71,7 +72,8 @@ TEST(ScopedGdi, TheObjectASelectionReplacedComesBack) {
 // canvas's size or stretched to width x height.
 class Pixels {
  public:
-  explicit Pixels(const GdiCanvas& canvas) : Pixels(canvas, canvas.Width(), canvas.Height()) {}
+  explicit Pixels(const GdiCanvas& canvas)
+      : Pixels(canvas, canvas.PixelWidth(), canvas.PixelHeight()) {}
   Pixels(const GdiCanvas& canvas, int width, int height) : width_(width), height_(height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -83,7 +85,7 @@ class Pixels {
     void* bits = nullptr;
     const ScopedBitmap target(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     const SelectedObject selected(dc.Get(), target.Get());
-    if (width == canvas.Width() && height == canvas.Height()) {
+    if (width == canvas.PixelWidth() && height == canvas.PixelHeight()) {
       canvas.PaintTo(dc.Get(), 0, 0);
     } else {
       canvas.PaintTo(dc.Get(), 0, 0, width, height);
@@ -91,6 +93,12 @@ class Pixels {
     GdiFlush();
     const auto* first = static_cast<const std::uint32_t*>(bits);
     pixels_.assign(first, first + static_cast<std::size_t>(width_) * height_);
+  }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool operator==(const Pixels& other) const {
+    return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
   }
 
   Rgb At(int x, int y) const {
@@ -167,6 +175,82 @@ TEST(GdiCanvas, AStretchedPictureRepeatsWholePixels) {
         EXPECT_EQ(shown.At(x, y), red ? kRed : colors::White) << x << "," << y;
       }
     }
+  }
+}
+
+// What the logic draws in designed pixels lands at the screen's scale: a
+// line of the picture is one sharp screen pixel wide (two at 200 %) where
+// the designed pixel lands, not a stretched designed pixel.
+TEST(GdiCanvas, DrawsAtTheScreensScale) {
+  const struct {
+    int dpi;
+    int size;       // of the bitmap for 4 x 4 designed pixels
+    int column;     // of the line at designed x = 1
+    int lineWidth;  // in screen pixels
+  } cases[] = {{96, 4, 1, 1}, {120, 5, 1, 1}, {144, 6, 2, 1}, {192, 8, 2, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    GdiCanvas canvas(4, 4, c.dpi);
+    EXPECT_EQ(canvas.Width(), 4);
+    EXPECT_EQ(canvas.PixelWidth(), c.size);
+    EXPECT_EQ(canvas.PixelHeight(), c.size);
+    canvas.SetPenColor(kRed);
+    canvas.MoveTo(1, 0);
+    canvas.LineTo(1, 4);
+    const Pixels shown(canvas);
+    for (int x = 0; x < c.size; ++x) {
+      const bool red = x >= c.column && x < c.column + c.lineWidth;
+      EXPECT_EQ(shown.At(x, 1), red ? kRed : colors::White) << x;
+    }
+  }
+}
+
+// Taken to another monitor, a canvas draws its picture again at the new
+// scale: the same pixels as the same calls made there from the start,
+// whatever was drawn and then covered by a fill of the whole picture; the
+// pen, brush and font carry on as they were.
+TEST(GdiCanvas, ANewScaleDrawsThePictureAgain) {
+  auto draw = [](Canvas& c) {
+    c.SetPenColor(kRed);
+    c.MoveTo(0, 0);
+    c.LineTo(60, 40);  // covered below
+    c.SetBrushColor(colors::Black);
+    c.FillRect(0, 0, 64, 48);
+    c.SetPenColor(colors::Aqua);
+    c.MoveTo(3, 5);
+    c.LineTo(50, 30);
+    c.LineTo(10, 40);
+    c.SetBrushColor(colors::Gray);
+    c.Ellipse(20, 4, 30, 14);
+    c.FillRect(40, 2, 44, 6);
+    c.SetBrushColor(colors::Black);
+    c.SetFont(colors::Yellow, 8);
+    c.TextOut(2, 30, "X = 1");
+  };
+  auto more = [](Canvas& c) {
+    c.LineTo(60, 46);  // from where the pen was left
+    c.TextOut(30, 20, "Y");
+  };
+  for (const int dpi : {120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    GdiCanvas moved(64, 48);
+    draw(moved);
+    const unsigned long long draws = moved.DrawCount();
+    moved.SetDpi(dpi);
+    EXPECT_GT(moved.DrawCount(), draws) << "a picture drawn again must be shown again";
+    more(moved);
+    GdiCanvas there(64, 48, dpi);
+    draw(there);
+    more(there);
+    const Pixels a(moved), b(there);
+    EXPECT_EQ(a.Width(), ScaleToDpi(64, dpi));
+    EXPECT_TRUE(a == b);
+    // And back at 100 %: as a canvas that never left.
+    moved.SetDpi(96);
+    GdiCanvas stayed(64, 48);
+    draw(stayed);
+    more(stayed);
+    EXPECT_TRUE(Pixels(moved) == Pixels(stayed));
   }
 }
 
