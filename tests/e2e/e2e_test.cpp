@@ -70,6 +70,12 @@ const View kRight = SampleAt(MenRight, -500);
 const View kLeft = SampleAt(MenLeft, 250);
 const View kPlan = SampleAt(MenPlan, 0);
 
+// The pan typed or dragged, and the camera where it stands then.
+struct Look {
+  std::string pan = "45";
+  std::optional<cadpt> camera;  // the camera at start if none
+};
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -264,8 +270,14 @@ class EndToEnd : public ::testing::Test {
     std::string scale;
   };
   Expected Compute(const std::vector<std::pair<View, double>>& views, bool projection,
-                   const std::array<bool, 3>& shown = {true, true, true}) const {
+                   const std::array<bool, 3>& shown = {true, true, true},
+                   const Look& look = {}) const {
     LineModel m;
+    if (look.camera) {
+      m.CameraX = static_cast<std::int32_t>(look.camera->x);
+      m.CameraY = static_cast<std::int32_t>(look.camera->y);
+      m.CameraZ = static_cast<std::int32_t>(look.camera->z);
+    }
     for (const auto& [v, d] : views) {
       DxfModel dxf;
       ReadDxfFile(dxf, samples / v.file);
@@ -274,7 +286,7 @@ class EndToEnd : public ::testing::Test {
       LineSet& set = m.InputSet(v.men);
       PlaceDrawnView(set, set.size(), std::move(drawn), v.base, d);
     }
-    RebuildOutputs(m, "45", projection ? "-15" : "0", '.');
+    RebuildOutputs(m, look.pan, projection ? "-15" : "0", '.');
     const auto pic = MakeInsertPicture(m, projection, shown);
     if (!pic) return {};
     return {InsertPictureBytes(*pic), FormatScale(pic->scale, '.')};
@@ -573,6 +585,86 @@ void MarkScreenshotScene(HWND main) {
                           << (r.bottom - r.top) << "\n";
   }
   Sleep(15000);
+}
+
+// The preview, the diagrams and the insert follow what the user does in the
+// window between captures and the insert: the camera diagrams show the
+// captured views; a pan typed in full-width digits applies on Enter; a
+// scale change then a drag in the top view moves the camera in x and y at
+// the new scale and leaves its height where it was.
+TEST_F(EndToEnd, TypedValuesAndDragsReachTheInsert) {
+  StartStub();
+  StartKavex();
+  HWND topView = nullptr;
+  for (const test::ChildWindow& c : test::ChildWindows(main)) {
+    if (c.cls == MainWindow::kImageClass && c.rect.left == 338 && c.rect.top == 8) topView = c.hwnd;
+  }
+  ASSERT_NE(topView, nullptr);
+  // The plan's lines in the top view, in the colour it draws them in, as
+  // the screen shows them (a window's own surface is its program's).
+  auto planPixels = [&] {
+    SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    UpdateWindow(main);
+    RECT r;
+    GetWindowRect(topView, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const HDC screen = GetDC(nullptr);
+    const HDC copy = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    const HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    int yellow = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (GetPixel(copy, x, y) == RGB(255, 255, 0)) ++yellow;
+    SelectObject(copy, old);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    return yellow;
+  };
+  UpdateWindow(main);
+  EXPECT_EQ(planPixels(), 0);
+  Capture(kRight, "-500");
+  Capture(kLeft, "250");
+  Capture(kPlan, "0");
+  EXPECT_TRUE(WaitFor([&] { return planPixels() > 50; })) << "the top view shows no plan";
+
+  // A click in the top view puts the focus in the pan's edit.
+  HWND pan = FindChild(main, L"45", 33, 10);
+  ASSERT_NE(pan, nullptr);
+  PostMessageW(topView, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+  PostMessageW(topView, WM_LBUTTONUP, 0, MAKELPARAM(60, 60));
+  SendMessageW(pan, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"３０"));
+  PostMessageW(pan, WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(pan, WM_KEYUP, VK_RETURN, 0);
+  EXPECT_TRUE(WaitFor([&] { return test::TextOf(pan) == L"30"; }));
+  {
+    const auto [file, scale] = Insert();
+    const Expected want =
+        Compute({{kRight, -500}, {kLeft, 250}, {kPlan, 0}}, false, {true, true, true}, {"30", std::nullopt});
+    EXPECT_EQ(scale, want.scale);
+    EXPECT_EQ(ReadFile(file), want.bytes) << "the typed pan did not reach the insert";
+  }
+
+  // 尺度 100, then a drag to (100, 100) of the top view: the camera at
+  // (-50, -50) pixels from the origin at 100 units a pixel, 1600 high.
+  HWND scaleEdit = FindChild(main, L"200");
+  ASSERT_NE(scaleEdit, nullptr);
+  SendMessageW(scaleEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"100"));
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(scaleEdit), EN_KILLFOCUS),
+               reinterpret_cast<LPARAM>(scaleEdit));
+  SendMessageW(topView, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+  SendMessageW(topView, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 100));
+  SendMessageW(topView, WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+  EXPECT_EQ(test::TextOf(pan), L"45");
+  {
+    const auto [file, scale] = Insert();
+    const Expected want = Compute({{kRight, -500}, {kLeft, 250}, {kPlan, 0}}, false,
+                                  {true, true, true}, {"45", cadpt{-5000, -5000, 1600}});
+    EXPECT_EQ(scale, want.scale);
+    EXPECT_EQ(ReadFile(file), want.bytes) << "the camera is not at (-5000, -5000, 1600)";
+  }
 }
 
 // docs/after-capture.png: the three views of the sample house captured.
