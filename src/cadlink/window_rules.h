@@ -20,8 +20,9 @@ bool IsAcadMainWindow(std::u16string_view caption, std::u16string_view className
 // The editions of the CAD application this program reads: the words its
 // text window's caption holds after the product name, and the exact prompt
 // of its command line while it waits for a command. Another language is one
-// more row. The rest of what is read (a value between "<" and ">", the
-// "X = " of a point) reads the same in every edition.
+// more row. The rest of what is read (a variable's value between "<" and
+// ">", or after its name and "=" in the history) reads the same in every
+// edition.
 struct AcadEdition {
   std::u16string_view textWindowWord;
   std::string_view idlePrompt;  // UTF-8
