@@ -324,8 +324,9 @@ class EndToEndEdition : public EndToEnd, public ::testing::WithParamInterface<Ed
     HWND line = text;
     for (int step = 0; step < 3 && line; ++step) line = GetWindow(line, GW_CHILD);
     ASSERT_NE(line, nullptr);
+    // An edit of another process: its text is asked of it.
     wchar_t prompt[256] = {};
-    GetWindowTextW(line, prompt, 256);
+    SendMessageW(line, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(prompt));
     EXPECT_STREQ(prompt, GetParam().idlePrompt);
   }
 };
