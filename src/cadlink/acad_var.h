@@ -13,8 +13,9 @@ namespace kavex {
 class CadLink;
 
 // The CAD application's current prompt, read after a 100 ms wait that gives
-// it time to answer a command sent just before: exactly "コマンド: " while
-// it waits for a command.
+// it time to answer a command sent just before: the idle prompt of its
+// edition (IsIdlePrompt, "コマンド: " in the Japanese one) while it waits
+// for a command.
 std::string ReadAcadCommandLine(CadLink& link, Clock& clock);
 // The CAD application's command history, after the same wait.
 std::string ReadAcadHistory(CadLink& link, Clock& clock);

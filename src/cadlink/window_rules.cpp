@@ -24,12 +24,23 @@ bool IsAcadMainWindow(std::u16string_view caption, std::u16string_view className
          className.starts_with(u"AfxMDIFrame");
 }
 
+bool IsTextWindowCaption(std::u16string_view caption) {
+  caption = Cut(caption);
+  return std::any_of(std::begin(kEditions), std::end(kEditions), [&](const AcadEdition& e) {
+    return caption.find(e.textWindowWord) != std::u16string_view::npos;
+  });
+}
+
+bool IsIdlePrompt(std::string_view commandLine) {
+  return std::any_of(std::begin(kEditions), std::end(kEditions),
+                     [&](const AcadEdition& e) { return commandLine == e.idlePrompt; });
+}
+
 bool IsAcadTextWindow(std::u16string_view caption, std::u16string_view className) {
   caption = Cut(caption);
   className = Cut(className);
   return HasCadPrefix(caption) && className.starts_with(u"Afx:") &&
-         className.find(u":b:") != std::u16string_view::npos &&
-         caption.find(u"テキスト ウィンドウ") != std::u16string_view::npos;
+         className.find(u":b:") != std::u16string_view::npos && IsTextWindowCaption(caption);
 }
 
 bool MakeAcadCommandRecord(std::u16string_view text, AcadCommandRecord& record) {

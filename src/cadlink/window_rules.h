@@ -17,9 +17,35 @@ inline constexpr std::size_t kMaxWindowText = 255;
 // in it, or starts with "AfxMDIFrame".
 bool IsAcadMainWindow(std::u16string_view caption, std::u16string_view className);
 
+// The editions of the CAD application this program reads: the words its
+// text window's caption holds after the product name, and the exact prompt
+// of its command line while it waits for a command. Another language is one
+// more row. The rest of what is read (a variable's value between "<" and
+// ">", or after its name and "=" in the history) reads the same in every
+// edition.
+struct AcadEdition {
+  std::u16string_view textWindowWord;
+  std::string_view idlePrompt;  // UTF-8
+};
+inline constexpr AcadEdition kEditions[] = {
+    {u"テキスト ウィンドウ", "コマンド: "},  // Japanese
+    {u"Text Window", "Command: "},            // English
+};
+
+// Whether the caption holds the text window's word of any edition
+// (case-sensitive, anywhere in the caption).
+bool IsTextWindowCaption(std::u16string_view caption);
+
+// Whether the command line shows exactly the idle prompt of any edition,
+// trailing blank included. Editions are not matched against the caption:
+// a text window of one edition with the prompt of another is idle all the
+// same.
+bool IsIdlePrompt(std::string_view commandLine);
+
 // The CAD text window (the process is checked separately): a caption with
-// one of the same prefixes that contains "テキスト ウィンドウ", and an "Afx:"
-// class with ":b:" in it.
+// one of the same prefixes that holds the word of an edition (the Japanese
+// "テキスト ウィンドウ", the English "Text Window"), and an "Afx:" class with
+// ":b:" in it.
 bool IsAcadTextWindow(std::u16string_view caption, std::u16string_view className);
 
 // The command text as it travels: UTF-16 with its NUL in a buffer of 512

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "cadlink/acad_var.h"
+#include "cadlink/window_rules.h"
 #include "common/utf8_path.h"
 #include "common/number_text.h"
 #include "ui/cad_messages.h"
@@ -24,7 +25,6 @@
 namespace kavex {
 namespace {
 
-constexpr const char* kIdlePrompt = "コマンド: ";
 // LASTPOINT is set to this point before the selection: still there after
 // it, nothing was picked. Whole numbers, so that its text reads the same
 // with any decimal separator.
@@ -143,7 +143,7 @@ void TForm3::Timer1Timer() noexcept {
     if (!men) return;
     const std::string prompt = ReadAcadCommandLine(*CaptureCad, *Env.Time);
     if (CaptureCad->Failed()) return FailCapture(*men);
-    if (prompt != kIdlePrompt) return;
+    if (!IsIdlePrompt(prompt)) return;
     if (StagePhase(CaptureStep) == CapturePhase::Select) {
       CaptureSelectionDone(*men);
     } else {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cadlink/window_rules.h"
+#include "common/utf16.h"
 #include "tests/support/fake_clock.h"
 
 namespace kavex {
@@ -139,6 +140,72 @@ TEST(WindowRules, MainAndTextWindows) {
   EXPECT_FALSE(IsAcadTextWindow(u"AutoCAD テキスト　ウィンドウ - Drawing1.dwg", u"Afx:00400000:b:0001"));
   EXPECT_FALSE(IsAcadTextWindow(u"AutoCAD テキスト ウィンドウ", u"Afx:00400000:8:0001"));
   EXPECT_FALSE(IsAcadTextWindow(u"Text テキスト ウィンドウ", u"Afx:00400000:b:0001"));
+}
+
+// The text windows of both editions, with the near misses of each.
+TEST(WindowRules, TextWindowsOfEachEdition) {
+  constexpr std::u16string_view kText = u"Afx:00400000:b:00010003:00000000:00000000";
+  constexpr std::u16string_view kMain = u"Afx:00400000:8:00010003:00000000:00000000";
+  const std::u16string far = u"AutoCAD " + std::u16string(kMaxWindowText - 8, u'x');
+  const struct {
+    std::u16string caption;
+    std::u16string_view cls;
+    bool textWindow;
+  } cases[] = {
+      {u"AutoCAD テキスト ウィンドウ - Drawing1.dwg", kText, true},
+      {u"AutoCAD Text Window - Drawing1.dwg", kText, true},
+      {u"DWG TrueView Text Window - a.dwg", kText, true},
+      {u"Autodesk AutoCAD LT Text Window - b.dwg", kText, true},
+      {u"AutoCAD Text Window", kText, true},
+      {u"AutoCAD テキスト　ウィンドウ - Drawing1.dwg", kText, false},  // a wide blank
+      {u"AutoCAD Text window - Drawing1.dwg", kText, false},
+      {u"AutoCAD TEXT WINDOW - Drawing1.dwg", kText, false},
+      {u"AutoCAD TextWindow - Drawing1.dwg", kText, false},
+      {u"AutoCAD Text  Window - Drawing1.dwg", kText, false},
+      {u"AutoCAD 2016 - [Drawing1.dwg]", kText, false},
+      {u"Notepad Text Window - Drawing1.dwg", kText, false},
+      {u"AutoCADText Window - Drawing1.dwg", kText, false},
+      {u"AutoCAD Text Window - Drawing1.dwg", kMain, false},
+      {u"AutoCAD Text Window - Drawing1.dwg", u"Notepad", false},
+      {far + u"Text Window", kText, false},  // beyond what is read of a caption
+      {far + u"テキスト ウィンドウ", kText, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsAcadTextWindow(c.caption, c.cls), c.textWindow)
+        << Utf16ToUtf8(c.caption);
+  }
+  EXPECT_TRUE(IsTextWindowCaption(u"Text Window"));
+  EXPECT_TRUE(IsTextWindowCaption(u"テキスト ウィンドウ"));
+  EXPECT_FALSE(IsTextWindowCaption(u"Text Windo"));
+  EXPECT_FALSE(IsTextWindowCaption(u""));
+}
+
+// The idle prompt of every edition, exactly: whichever caption the text
+// window has, the prompt alone says that the CAD application waits.
+TEST(WindowRules, IdlePromptsOfEachEdition) {
+  const struct {
+    std::string_view commandLine;
+    bool idle;
+  } cases[] = {
+      {"コマンド: ", true},
+      {"Command: ", true},
+      {"コマンド:", false},
+      {"コマンド:　", false},  // a wide blank
+      {"コマンド: LINE", false},
+      {"Command:", false},
+      {"Command:  ", false},
+      {" Command: ", false},
+      {"command: ", false},
+      {"COMMAND: ", false},
+      {"Commands: ", false},
+      {"Command: LINE", false},
+      {"Command: \r\n", false},
+      {"Command: コマンド: ", false},
+      {"Select objects: ", false},
+      {"オブジェクトを選択: ", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsIdlePrompt(c.commandLine), c.idle) << c.commandLine;
 }
 
 TEST(WindowRules, CommandRecordHoldsAtMost511Units) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cadlink/acad_var.h"
+#include "cadlink/window_rules.h"
 #include "tests/support/fake_cad.h"
 
 namespace kavex {
@@ -173,6 +174,84 @@ TEST(CadSession, PlaysPicksAndCancelsFromUserActions) {
             "X = 1.0000     Y = 2.0000     Z = 3.0000\r\n"
             "コマンド: SELECT\r\n"
             "オブジェクトを選択: *キャンセル*\r\n");
+}
+
+// The English edition plays the same commands with its own prompts; the
+// value of a variable and the point of ID read the same as in the Japanese
+// one.
+TEST(CadSession, TheEnglishEditionSpeaksEnglishAndAnswersTheSame) {
+  FakeCad cad;
+  cad.Session = CadSession(StubLanguage::English);
+  FakeClock clock;
+  CadSession& s = cad.Session;
+  std::map<std::string, std::string> files;
+  s.WriteFile = [&](const std::string& path, const std::string& bytes) {
+    files[path] = bytes;
+    return true;
+  };
+  EXPECT_EQ(s.CommandLine(), "Command: ");
+  cad.SendAcadCommand("\x03\x03LASTPOINT 123,456,789 ");
+  EXPECT_EQ(s.LastPoint(), (StubPoint{123, 456, 789}));
+  cad.SendAcadCommand("SELECT ");
+  EXPECT_EQ(s.CommandLine(), "Select objects: ");
+  const StubPoint click{5, 6, 0};
+  s.UserSelects(CadScenario{"  0\r\nEOF\r\n", false}, &click);
+  EXPECT_EQ(s.CommandLine(), "Command: ");
+  EXPECT_EQ(GetAcadVar(cad, clock, "LastPoint"), "5.0000,6.0000,0.0000");
+  cad.SendAcadCommand("FILEDIA 0 ");
+  cad.SendAcadCommand("DXFOUT C:\\My Tools\\kavex.dxf\rO P \rV 2000 16\r");
+  EXPECT_EQ(files["C:\\My Tools\\kavex.dxf"], "  0\r\nEOF\r\n");
+  cad.SendAcadCommand("FILEDIA 1 ");
+  EXPECT_EQ(s.FileDia(), 1);
+  cad.SendAcadCommand("ID ");
+  EXPECT_EQ(s.CommandLine(), "Specify point: ");
+  s.UserPicksPoint({100, 50, 0});
+  EXPECT_EQ(GetAcadVar(cad, clock, "LastPoint"), "100.0000,50.0000,0.0000");
+  cad.SendAcadCommand("-INSERT C:\\My Tools\\kavex_161008_142530.dxf\rS 4000.0 R 0\r");
+  EXPECT_EQ(s.CommandLine(), "Specify insertion point or [Basepoint/Scale/X/Y/Z/Rotate]: ");
+  s.UserPicksPoint({0, 0, 0});
+  ASSERT_EQ(s.Inserts().size(), 1u);
+  EXPECT_EQ(s.Inserts()[0].scale, "4000.0");
+  EXPECT_EQ(s.Inserts()[0].rotation, "0");
+
+  s.Type("ID ");
+  s.UserCancels();
+  const std::string history = s.HistoryCrlf();
+  EXPECT_NE(history.find("Command: ID\r\n"
+                         "Specify point: 100.0000,50.0000,0.0000\r\n"
+                         "X = 100.0000     Y = 50.0000     Z = 0.0000\r\n"),
+            std::string::npos)
+      << history;
+  EXPECT_NE(history.find("Enter new value for LASTPOINT <100.0000,50.0000,0.0000>: *Cancel*"),
+            std::string::npos)
+      << history;
+  EXPECT_EQ(history.find("コマンド"), std::string::npos) << history;
+
+  // A restarted CAD application is the same edition.
+  cad.Restart();
+  EXPECT_EQ(cad.Session.CommandLine(), "Command: ");
+}
+
+// In each edition the stand-in's command line is an idle prompt to KAVEX
+// exactly while it waits for a command: never at one of its questions.
+TEST(CadSession, IdleToKavexExactlyWhenWaitingForACommand) {
+  for (const StubLanguage language : {StubLanguage::Japanese, StubLanguage::English}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    CadSession s(language);
+    s.WriteFile = [](const std::string&, const std::string&) { return true; };
+    const auto check = [&](const char* typed) {
+      s.Type(typed);
+      EXPECT_EQ(IsIdlePrompt(s.CommandLine()), s.Idle()) << typed << " -> " << s.CommandLine();
+    };
+    EXPECT_TRUE(IsIdlePrompt(s.CommandLine()));
+    for (const char* typed : {"LASTPOINT ", "1,2,3 ", "'SETVAR ", "LastPoint ", "\x03", "SELECT ",
+                              "\r", "FILEDIA ", "0 ", "DXFOUT ", "x.dxf\r", "O ", "P ", "\r",
+                              "V ", "2000 ", "16\r", "ID ", "4,5,6 ", "-INSERT ", "x.dxf\r",
+                              "S ", "2 ", "R ", "0\r", "\x03", "NOSUCH "}) {
+      check(typed);
+    }
+    EXPECT_TRUE(s.Idle());
+  }
 }
 
 // The log's readable form of a received text reads back as the text.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -300,8 +301,54 @@ class EndToEnd : public ::testing::Test {
   HWND main = nullptr;
 };
 
-TEST_F(EndToEnd, ThreeCapturesAndThePerspectiveInserted) {
-  StartStub();
+// The stand-in as each edition of the CAD application: its text window's
+// caption and its prompts, and each edition's prompts under the other's
+// caption.
+struct Edition {
+  const char* name;
+  const wchar_t* stubArgs;
+  const wchar_t* textCaption;
+  const wchar_t* idlePrompt;
+};
+
+const Edition kEditions[] = {
+    {"Japanese", L"", L"AutoCAD テキスト ウィンドウ - Drawing1.dwg", L"コマンド: "},
+    {"English", L"--english", L"AutoCAD Text Window - Drawing1.dwg", L"Command: "},
+    {"EnglishPromptsJapaneseCaption",
+     L"--english --text-caption \"AutoCAD テキスト ウィンドウ - Drawing1.dwg\"",
+     L"AutoCAD テキスト ウィンドウ - Drawing1.dwg", L"Command: "},
+    {"JapanesePromptsEnglishCaption", L"--text-caption \"AutoCAD Text Window - Drawing1.dwg\"",
+     L"AutoCAD Text Window - Drawing1.dwg", L"コマンド: "},
+};
+
+void PrintTo(const Edition& e, std::ostream* os) { *os << e.name; }
+
+class EndToEndEdition : public EndToEnd, public ::testing::WithParamInterface<Edition> {
+ protected:
+  // The stand-in's text window shows the edition's caption, and its
+  // command line (three steps down) the edition's idle prompt.
+  void ExpectStubEdition() {
+    HWND text = FindWindowW(kStubTextClass, nullptr);
+    ASSERT_NE(text, nullptr);
+    wchar_t caption[256] = {};
+    GetWindowTextW(text, caption, 256);
+    EXPECT_STREQ(caption, GetParam().textCaption);
+    HWND line = text;
+    for (int step = 0; step < 3 && line; ++step) line = GetWindow(line, GW_CHILD);
+    ASSERT_NE(line, nullptr);
+    // An edit of another process: its text is asked of it.
+    wchar_t prompt[256] = {};
+    SendMessageW(line, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(prompt));
+    EXPECT_STREQ(prompt, GetParam().idlePrompt);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Editions, EndToEndEdition, ::testing::ValuesIn(kEditions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(EndToEndEdition, ThreeCapturesAndThePerspectiveInserted) {
+  StartStub(kStubMainClass, GetParam().stubArgs);
+  ExpectStubEdition();
   StartKavex();
   Capture(kRight, "-500");
   Capture(kLeft, "250");
@@ -315,6 +362,9 @@ TEST_F(EndToEnd, ThreeCapturesAndThePerspectiveInserted) {
   EXPECT_EQ(ReadFile(file), want.bytes);
   EXPECT_EQ(file.parent_path(), dir);
   EXPECT_EQ(PathToUtf8(file.filename()).rfind("kavex_", 0), 0u);
+  // The user picks the insertion point: the block is in the drawing.
+  UserDoes("pick 0,0,0");
+  EXPECT_TRUE(WaitFor([&] { return Count(kStubLogInsert + PathToUtf8(file)) == 1; })) << Log();
 }
 
 TEST_F(EndToEnd, AppendReplaceAndAnEmptySelection) {

@@ -23,12 +23,13 @@ class FakeCad : public CadLink {
   // When not negative: how many more texts it takes before it hangs.
   int SendsBeforeHang = -1;
   // Which run of the CAD application this is: each Restart starts a new
-  // one, with a new window and process and an empty session.
+  // one, with a new window and process and an empty session in the same
+  // edition.
   std::uint32_t Run = 1;
 
   void Restart() {
     ++Run;
-    Session = CadSession();
+    Session = CadSession(Session.Language());
     Running = true;
     Hung = false;
   }

@@ -149,6 +149,42 @@ TEST_F(CaptureTest, RightElevationCommandsAndPlacement) {
   EXPECT_TRUE(capture.Dxf.EntLines.empty());
 }
 
+// Each edition of the CAD application: its idle prompt ends each step, so
+// the three captures go through and the insert reaches it.
+class CaptureInEdition : public CaptureTest,
+                         public ::testing::WithParamInterface<StubLanguage> {};
+
+TEST_P(CaptureInEdition, ThreeCapturesAndTheInsert) {
+  cad.Session = CadSession(GetParam());
+  dialogs.inputs = {"-2000", "3000", "2400"};
+  Capture(MenRight, Line(1100, 850, 100, 50), {100, 50, 0});
+  Capture(MenLeft, Line(1100, 850, 100, 50), {100, 50, 0});
+  Capture(MenPlan, Line(1100, 850, 100, 50), {100, 50, 0});
+  EXPECT_EQ(cad.Session.Received().size(), 30u);
+  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
+  EXPECT_FALSE(controls.timerEnabled);
+  EXPECT_TRUE(dialogs.errors.empty());
+  ASSERT_EQ(Set(MenRight).size(), 1u);
+  ASSERT_EQ(Set(MenLeft).size(), 1u);
+  ASSERT_EQ(Set(MenPlan).size(), 1u);
+  EXPECT_NEAR(Set(MenRight)[0].stpt.y, -2000, 1e-9);
+  EXPECT_NEAR(Set(MenLeft)[0].stpt.x, 3000, 1e-9);
+  EXPECT_EQ(Set(MenPlan)[0].stpt.z, 2400);
+  EXPECT_EQ(capture.PlanOrigin.x, 100);
+
+  capture.Button2Click();
+  ASSERT_EQ(cad.Session.Received().size(), 31u);
+  EXPECT_EQ(cad.Session.Received().back().rfind("\x03\x03-INSERT ", 0), 0u);
+  cad.Session.UserPicksPoint({0, 0, 0});
+  EXPECT_EQ(cad.Session.Inserts().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, CaptureInEdition,
+                         ::testing::Values(StubLanguage::Japanese, StubLanguage::English),
+                         [](const auto& info) {
+                           return info.param == StubLanguage::English ? "English" : "Japanese";
+                         });
+
 // The distance is asked as a typed number: full-width digits and grouping
 // read as plain ones. The diagrams show the new segments at once.
 TEST_F(CaptureTest, TypedDistanceAndTheDiagramsAfterTheCapture) {

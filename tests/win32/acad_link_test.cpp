@@ -189,6 +189,25 @@ TEST(Win32CadLinkAlone, FindsNothingWithoutACadApplication) {
   EXPECT_EQ(link.HistoryText(), "");
 }
 
+// The English edition's text window, behind one whose caption only looks
+// like it.
+TEST(Win32CadLinkEditions, FindsTheTextWindowOfTheEnglishEdition) {
+  RegisterCadWindowClasses();
+  CadMessageLog log;
+  CadWindows cad = CreateCadWindows(kMainCaption, L"AutoCAD Text Window - Drawing1.dwg",
+                                    L"Command: ", L"Command: LINE\r\nCommand: ", &log);
+  CadWindows lookAlike = CreateTextWindow(kTextClass, L"AutoCAD Text window - Drawing1.dwg",
+                                          L"偽物: ", L"偽物");
+  ASSERT_TRUE(InFront(lookAlike.text, cad.text));
+  Win32CadLink link;
+  EXPECT_EQ(link.FindAcadTextWindow(), cad.text);
+  EXPECT_EQ(link.CommandLineText(), "Command: ");
+  EXPECT_EQ(link.HistoryText(), "Command: LINE\r\nCommand: ");
+  DestroyCadWindows(lookAlike);
+  DestroyCadWindows(cad);
+  PumpMessages();
+}
+
 // cad_windows_helper.exe, beside this program, as a CAD application in a
 // process of its own.
 class HelperCad {

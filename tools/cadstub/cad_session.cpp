@@ -60,9 +60,84 @@ constexpr const char* kEmptyDrawing =
     "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n  0\r\nENDSEC\r\n"
     "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
-constexpr const char* kDxfoutOptions =
-    "[オブジェクト(O)/バージョン(V)/バイナリ(B)] 精度の小数点以下の桁数を入力 (0 から 16) <16>: ";
-constexpr const char* kInsertOptions = "挿入位置を指定 または [基点(B)/尺度(S)/X/Y/Z/回転(R)]: ";
+// What the stand-in shows, in the language of each edition.
+struct StubTexts {
+  const char* idle;
+  // "NAME の新しい値を入力 <" and "Enter new value for NAME <": what comes
+  // before the variable's name and after it.
+  const char* newValueBefore;
+  const char* newValueAfter;
+  const char* variableName;
+  const char* readOnly;  // after ACADVER's value
+  const char* unknownVariable;
+  const char* selectObjects;
+  const char* found;
+  const char* noneFound;
+  const char* fileName;
+  const char* dxfoutOptions;
+  const char* dxfoutVersion;
+  const char* cannotWrite;
+  const char* specifyPoint;
+  const char* blockName;
+  const char* insertOptions;
+  const char* scale;
+  const char* rotation;
+  const char* unknownCommandBefore;
+  const char* unknownCommandAfter;
+  const char* cancelled;
+};
+
+constexpr StubTexts kJapanese{
+    .idle = "コマンド: ",
+    .newValueBefore = "",
+    .newValueAfter = " の新しい値を入力 <",
+    .variableName = "変数名を入力 または [?]: ",
+    .readOnly = "(読み込み専用)",
+    .unknownVariable = "変数名が見つかりません。",
+    .selectObjects = "オブジェクトを選択: ",
+    .found = "見つかったオブジェクト",
+    .noneFound = "0 個を検出",
+    .fileName = "ファイル名を入力 <Drawing1.dxf>: ",
+    .dxfoutOptions = "[オブジェクト(O)/バージョン(V)/バイナリ(B)] 精度の小数点以下の桁数を入力 (0 から 16) <16>: ",
+    .dxfoutVersion = "バージョンを入力 [2013/2010/2007/2004/2000/R12] <2013>: ",
+    .cannotWrite = "ファイルに書き込めません。",
+    .specifyPoint = "点を指定: ",
+    .blockName = "ブロック名を入力 または [?]: ",
+    .insertOptions = "挿入位置を指定 または [基点(B)/尺度(S)/X/Y/Z/回転(R)]: ",
+    .scale = "XYZ 軸の尺度を指定 <1>: ",
+    .rotation = "回転角度を指定 <0>: ",
+    .unknownCommandBefore = "不明なコマンド \"",
+    .unknownCommandAfter = "\"。 F1 キーを押すとヘルプを表示します。",
+    .cancelled = "*キャンセル*",
+};
+
+constexpr StubTexts kEnglish{
+    .idle = "Command: ",
+    .newValueBefore = "Enter new value for ",
+    .newValueAfter = " <",
+    .variableName = "Enter variable name or [?]: ",
+    .readOnly = "(read only)",
+    .unknownVariable = "Unknown variable name.",
+    .selectObjects = "Select objects: ",
+    .found = "1 found",
+    .noneFound = "0 found",
+    .fileName = "Enter file name <Drawing1.dxf>: ",
+    .dxfoutOptions = "Enter decimal places of accuracy (0 to 16) or [Objects/Version/Binary] <16>: ",
+    .dxfoutVersion = "Enter version to write [2013/2010/2007/2004/2000/R12] <2013>: ",
+    .cannotWrite = "Cannot write to the file.",
+    .specifyPoint = "Specify point: ",
+    .blockName = "Enter block name or [?]: ",
+    .insertOptions = "Specify insertion point or [Basepoint/Scale/X/Y/Z/Rotate]: ",
+    .scale = "Specify scale factor for XYZ axes <1>: ",
+    .rotation = "Specify rotation angle <0>: ",
+    .unknownCommandBefore = "Unknown command \"",
+    .unknownCommandAfter = "\".  Press F1 for help.",
+    .cancelled = "*Cancel*",
+};
+
+const StubTexts& TextsOf(StubLanguage language) {
+  return language == StubLanguage::English ? kEnglish : kJapanese;
+}
 
 }  // namespace
 
@@ -131,8 +206,8 @@ UserAction ParseUserAction(std::string_view text) {
   return a;
 }
 
-CadSession::CadSession() {
-  prompt_ = kIdlePrompt;
+CadSession::CadSession(StubLanguage language) : language_(language) {
+  prompt_ = IdlePrompt();
   WriteFile = [](const std::string& path, const std::string& bytes) {
     return WriteFileBytes(PathFromUtf8(path), bytes);
   };
@@ -204,26 +279,34 @@ void CadSession::Ask(State s, std::string prompt) {
   prompt_ = std::move(prompt);
 }
 
-void CadSession::ToIdle() { Ask(State::Idle, kIdlePrompt); }
+const char* CadSession::IdlePrompt() const { return TextsOf(language_).idle; }
+
+void CadSession::ToIdle() { Ask(State::Idle, IdlePrompt()); }
 
 void CadSession::Echo(const std::string& text) { history_ += text + "\n"; }
+
+std::string CadSession::NewValuePrompt(const char* name, const std::string& value) const {
+  const StubTexts& t = TextsOf(language_);
+  return t.newValueBefore + std::string(name) + t.newValueAfter + value + ">: ";
+}
 
 std::string CadSession::PointText(StubPoint p) const {
   return Fixed4(p.x) + "," + Fixed4(p.y) + "," + Fixed4(p.z);
 }
 
 void CadSession::UserCancels() {
-  if (state_ != State::Idle || !token_.empty()) Echo(prompt_ + token_ + "*キャンセル*");
+  if (state_ != State::Idle || !token_.empty()) Echo(prompt_ + token_ + TextsOf(language_).cancelled);
   token_.clear();
   ToIdle();
 }
 
 void CadSession::Answer(const std::string& token) {
+  const StubTexts& t = TextsOf(language_);
   if (state_ != State::Idle) Echo(prompt_ + token);
   switch (state_) {
     case State::Idle:
       if (!token.empty()) {
-        Echo(std::string(kIdlePrompt) + token);
+        Echo(std::string(IdlePrompt()) + token);
         Command(Upper(token));
       }
       return;
@@ -241,14 +324,14 @@ void CadSession::Answer(const std::string& token) {
     case State::SetvarName: {
       setvarName_ = Upper(token);
       if (setvarName_ == "LASTPOINT") {
-        Ask(State::SetvarValue, "LASTPOINT の新しい値を入力 <" + PointText(lastPoint_) + ">: ");
+        Ask(State::SetvarValue, NewValuePrompt("LASTPOINT", PointText(lastPoint_)));
       } else if (setvarName_ == "FILEDIA") {
-        Ask(State::SetvarValue, "FILEDIA の新しい値を入力 <" + std::to_string(fileDia_) + ">: ");
+        Ask(State::SetvarValue, NewValuePrompt("FILEDIA", std::to_string(fileDia_)));
       } else if (setvarName_ == "ACADVER") {
-        Echo("ACADVER = \"20.1s (LMS Tech)\" (読み込み専用)");
+        Echo(std::string("ACADVER = \"20.1s (LMS Tech)\" ") + t.readOnly);
         ToIdle();
       } else {
-        Echo("変数名が見つかりません。");
+        Echo(t.unknownVariable);
         ToIdle();
       }
       return;
@@ -279,14 +362,14 @@ void CadSession::Answer(const std::string& token) {
       dxfoutPath_ = token;
       dxfoutObjects_ = false;
       dxfoutVersion_ = "2013";
-      Ask(State::DxfoutOptions, kDxfoutOptions);
+      Ask(State::DxfoutOptions, t.dxfoutOptions);
       return;
     case State::DxfoutOptions: {
-      const std::string t = Upper(token);
-      if (t == "O") {
-        Ask(State::DxfoutObjects, "オブジェクトを選択: ");
-      } else if (t == "V") {
-        Ask(State::DxfoutVersion, "バージョンを入力 [2013/2010/2007/2004/2000/R12] <2013>: ");
+      const std::string option = Upper(token);
+      if (option == "O") {
+        Ask(State::DxfoutObjects, t.selectObjects);
+      } else if (option == "V") {
+        Ask(State::DxfoutVersion, t.dxfoutVersion);
       } else {
         WriteExport();
         ToIdle();
@@ -296,26 +379,26 @@ void CadSession::Answer(const std::string& token) {
     case State::DxfoutObjects:
       if (Upper(token) == "P") {
         dxfoutObjects_ = true;
-        Echo(hasPrevious_ && !previous_.selectionDxf.empty() ? "見つかったオブジェクト" : "0 個を検出");
+        Echo(hasPrevious_ && !previous_.selectionDxf.empty() ? t.found : t.noneFound);
       } else if (token.empty()) {
-        Ask(State::DxfoutOptions, kDxfoutOptions);
+        Ask(State::DxfoutOptions, t.dxfoutOptions);
       }
       return;
     case State::DxfoutVersion:
       dxfoutVersion_ = token;
-      Ask(State::DxfoutOptions, kDxfoutOptions);
+      Ask(State::DxfoutOptions, t.dxfoutOptions);
       return;
     case State::InsertName:
       pendingInsert_ = Insert{token, "1", "0", {}};
-      Ask(State::InsertOptions, kInsertOptions);
+      Ask(State::InsertOptions, t.insertOptions);
       return;
     case State::InsertOptions: {
-      const std::string t = Upper(token);
+      const std::string option = Upper(token);
       StubPoint p;
-      if (t == "S") {
-        Ask(State::InsertScale, "XYZ 軸の尺度を指定 <1>: ");
-      } else if (t == "R") {
-        Ask(State::InsertRotation, "回転角度を指定 <0>: ");
+      if (option == "S") {
+        Ask(State::InsertScale, t.scale);
+      } else if (option == "R") {
+        Ask(State::InsertRotation, t.rotation);
       } else if (ParsePoint(token, p)) {
         UserPicksPoint(p);
       }
@@ -323,34 +406,35 @@ void CadSession::Answer(const std::string& token) {
     }
     case State::InsertScale:
       if (!token.empty()) pendingInsert_.scale = token;
-      Ask(State::InsertOptions, kInsertOptions);
+      Ask(State::InsertOptions, t.insertOptions);
       return;
     case State::InsertRotation:
       if (!token.empty()) pendingInsert_.rotation = token;
-      Ask(State::InsertOptions, kInsertOptions);
+      Ask(State::InsertOptions, t.insertOptions);
       return;
   }
 }
 
 void CadSession::Command(const std::string& name) {
+  const StubTexts& t = TextsOf(language_);
   std::string n = name;
   if (!n.empty() && (n.front() == '\'' || n.front() == '_')) n.erase(0, 1);
   if (n == "LASTPOINT") {
-    Ask(State::LastPointValue, "LASTPOINT の新しい値を入力 <" + PointText(lastPoint_) + ">: ");
+    Ask(State::LastPointValue, NewValuePrompt("LASTPOINT", PointText(lastPoint_)));
   } else if (n == "SETVAR") {
-    Ask(State::SetvarName, "変数名を入力 または [?]: ");
+    Ask(State::SetvarName, t.variableName);
   } else if (n == "SELECT") {
-    Ask(State::Selecting, "オブジェクトを選択: ");
+    Ask(State::Selecting, t.selectObjects);
   } else if (n == "FILEDIA") {
-    Ask(State::FileDiaValue, "FILEDIA の新しい値を入力 <" + std::to_string(fileDia_) + ">: ");
+    Ask(State::FileDiaValue, NewValuePrompt("FILEDIA", std::to_string(fileDia_)));
   } else if (n == "DXFOUT") {
-    Ask(State::DxfoutName, "ファイル名を入力 <Drawing1.dxf>: ");
+    Ask(State::DxfoutName, t.fileName);
   } else if (n == "ID") {
-    Ask(State::IdPoint, "点を指定: ");
+    Ask(State::IdPoint, t.specifyPoint);
   } else if (n == "-INSERT") {
-    Ask(State::InsertName, "ブロック名を入力 または [?]: ");
+    Ask(State::InsertName, t.blockName);
   } else {
-    Echo("不明なコマンド \"" + name + "\"。 F1 キーを押すとヘルプを表示します。");
+    Echo(t.unknownCommandBefore + name + t.unknownCommandAfter);
     ToIdle();
   }
 }
@@ -358,7 +442,7 @@ void CadSession::Command(const std::string& name) {
 void CadSession::WriteExport() {
   const CadScenario selection = dxfoutObjects_ && hasPrevious_ ? previous_ : CadScenario{};
   if (selection.exportFails || dxfoutPath_.empty()) {
-    Echo("ファイルに書き込めません。");
+    Echo(TextsOf(language_).cannotWrite);
     return;
   }
   const std::string bytes =
@@ -371,7 +455,8 @@ void CadSession::UserSelects(const CadScenario& selection, const StubPoint* clic
   previous_ = selection;
   hasPrevious_ = true;
   if (click) lastPoint_ = *click;
-  Echo(prompt_ + (selection.selectionDxf.empty() ? "0 個を検出" : "見つかったオブジェクト"));
+  const StubTexts& t = TextsOf(language_);
+  Echo(prompt_ + (selection.selectionDxf.empty() ? t.noneFound : t.found));
   token_.clear();
   ToIdle();
 }

@@ -47,11 +47,17 @@ struct UserAction {
 };
 UserAction ParseUserAction(std::string_view text);
 
+// The edition of the CAD application the stand-in plays: the language of
+// its prompts and messages. Values between "<" and ">" and the "X = " of a
+// point read the same in both.
+enum class StubLanguage { Japanese, English };
+
 class CadSession {
  public:
-  static constexpr const char* kIdlePrompt = "コマンド: ";
-
-  CadSession();
+  explicit CadSession(StubLanguage language = StubLanguage::Japanese);
+  StubLanguage Language() const { return language_; }
+  // The prompt while it waits for a command: "コマンド: " or "Command: ".
+  const char* IdlePrompt() const;
 
   // Text taken as typed input (UTF-8): U+0003 cancels, a blank or a
   // carriage return ends an answer (a file name only at a carriage return).
@@ -122,8 +128,11 @@ class CadSession {
   void Ask(State s, std::string prompt);
   void Echo(const std::string& text);
   std::string PointText(StubPoint p) const;
+  // "Enter new value for NAME <VALUE>: " and its Japanese form.
+  std::string NewValuePrompt(const char* name, const std::string& value) const;
   void WriteExport();
 
+  StubLanguage language_;
   State state_ = State::Idle;
   std::string prompt_;
   std::string history_;

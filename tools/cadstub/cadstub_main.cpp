@@ -11,8 +11,12 @@
 // play that part by hand with the sample house of DIR: select one of its
 // views, pick a point, press Esc.
 //
+// --english plays the English edition: its text window's caption and its
+// prompts. --text-caption gives the text window another caption, such as
+// one edition's caption over the other's prompts.
+//
 // Usage: cadstub.exe [--caption PREFIX] [--class NAME] [--log FILE]
-//                    [--samples DIR]
+//                    [--samples DIR] [--english] [--text-caption CAPTION]
 #include <windows.h>
 
 #include <cstdio>
@@ -149,13 +153,25 @@ HWND Make(DWORD ex, const wchar_t* cls, const wchar_t* text, DWORD style, int x,
 int wmain(int argc, wchar_t** argv) {
   std::wstring captionPrefix = L"AutoCAD 2016 - ";
   std::wstring mainClass = kStubMainClass;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool english = false;
+  std::wstring textCaption;
+  for (int i = 1; i < argc; ++i) {
     const std::wstring a = argv[i];
-    if (a == L"--caption") captionPrefix = argv[i + 1];
-    if (a == L"--class") mainClass = argv[i + 1];
-    if (a == L"--log") g.logPath = argv[i + 1];
-    if (a == L"--samples") g.samples = argv[i + 1];
+    if (a == L"--english") {
+      english = true;
+      continue;
+    }
+    // The other options take a value.
+    if (i + 1 >= argc) break;
+    const wchar_t* value = argv[++i];
+    if (a == L"--caption") captionPrefix = value;
+    if (a == L"--class") mainClass = value;
+    if (a == L"--log") g.logPath = value;
+    if (a == L"--samples") g.samples = value;
+    if (a == L"--text-caption") textCaption = value;
   }
+  if (english) g.session = CadSession(StubLanguage::English);
+  if (textCaption.empty()) textCaption = english ? kStubEnglishTextCaption : kStubTextCaption;
   if (!g.logPath.empty()) g.log = _wfopen(g.logPath.c_str(), L"wb");
 
   const HINSTANCE inst = GetModuleHandleW(nullptr);
@@ -170,7 +186,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring caption = captionPrefix + L"[Drawing1.dwg]";
   g.main = Make(0, mainClass.c_str(), caption.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
                 480, nullptr);
-  g.text = Make(0, kStubTextClass, kStubTextCaption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 480, 640, 240,
+  g.text = Make(0, kStubTextClass, textCaption.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 480, 640, 240,
                 nullptr);
   // Three steps down the first children to the command line; its next
   // sibling is the history.
@@ -185,8 +201,14 @@ int wmain(int argc, wchar_t** argv) {
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
                       nullptr);
     };
-    Make(0, L"STATIC", L"「オブジェクトを選択:」のとき、ビューを選択します (クリック位置 1,1,0):",
-         WS_CHILD | WS_VISIBLE, 16, 16, 600, 20, g.main);
+    // The labels name the prompts as the edition shows them.
+    const std::wstring selectLabel = std::wstring(L"「") +
+                                      (english ? L"Select objects:" : L"オブジェクトを選択:") +
+                                      L"」のとき、ビューを選択します (クリック位置 1,1,0):";
+    const std::wstring pointLabel =
+        english ? L"「Specify point:」「Specify insertion point」のとき、点 X,Y,Z を指定します:"
+                : L"「点を指定:」「挿入位置を指定」のとき、点 X,Y,Z を指定します:";
+    Make(0, L"STATIC", selectLabel.c_str(), WS_CHILD | WS_VISIBLE, 16, 16, 600, 20, g.main);
     int x = 16;
     g_views = ReadSampleViews(g.samples);
     for (const SampleView& v : g_views) {
@@ -194,8 +216,7 @@ int wmain(int argc, wchar_t** argv) {
       x += 140;
     }
     button(kSelectNothing, L"選択なしで終了", x, 44, 130);
-    Make(0, L"STATIC", L"「点を指定:」「挿入位置を指定」のとき、点 X,Y,Z を指定します:",
-         WS_CHILD | WS_VISIBLE, 16, 96, 600, 20, g.main);
+    Make(0, L"STATIC", pointLabel.c_str(), WS_CHILD | WS_VISIBLE, 16, 96, 600, 20, g.main);
     g.pointEdit = Make(WS_EX_CLIENTEDGE, L"EDIT", L"0,0,0", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
                        16, 124, 260, 24, g.main);
     button(kPickPoint, L"点を指定", 290, 122, 130);

@@ -8,6 +8,8 @@ namespace kavex {
 inline constexpr const wchar_t* kStubMainClass = L"Afx:00400000:8:00010003:00000000:00000000";
 inline constexpr const wchar_t* kStubTextClass = L"Afx:00400000:b:00010003:00000000:00000000";
 inline constexpr const wchar_t* kStubTextCaption = L"AutoCAD テキスト ウィンドウ - Drawing1.dwg";
+// The text window of the English edition (--english).
+inline constexpr const wchar_t* kStubEnglishTextCaption = L"AutoCAD Text Window - Drawing1.dwg";
 
 // WM_COPYDATA dwData of the texts it takes: typed input (what KAVEX sends)
 // and the user's part (a UserAction text, what a test plays).
