@@ -226,7 +226,7 @@ bool SaveViewsFile(const std::filesystem::path& path, const LineSet& right, cons
 std::filesystem::path ViewsFilePath(const std::filesystem::path& exePath) {
   std::filesystem::path p = exePath;
   p.replace_extension();
-  return PathFromUtf8(PathToUtf8(p) + "_views.dxf");
+  return PathFromUtf8(PathToUtf8(p) + ".views.dxf");
 }
 
 }  // namespace kavex

@@ -66,7 +66,7 @@ std::string ViewsFileBytes(const LineSet& right, const LineSet& left, const Line
 bool SaveViewsFile(const std::filesystem::path& path, const LineSet& right, const LineSet& left,
                    const LineSet& plan, const std::array<cadpt, 3>& bases);
 
-// The views file of the executable `exePath`: its name with "_views.dxf".
+// The views file of the executable `exePath`: its name with ".views.dxf".
 std::filesystem::path ViewsFilePath(const std::filesystem::path& exePath);
 
 }  // namespace kavex

@@ -417,7 +417,7 @@ std::string HouseViews() {
 // views and the same camera when it closes again.
 TEST_F(MainWindowTest, ARestartShowsTheSamePicture) {
   const std::string house = HouseViews();
-  ASSERT_TRUE(kavex::WriteFileBytes(dir / "kavex_views.dxf", house));
+  ASSERT_TRUE(kavex::WriteFileBytes(dir / "kavex.views.dxf", house));
   std::vector<COLORREF> before;
   std::string ini;
   {
@@ -444,12 +444,12 @@ TEST_F(MainWindowTest, ARestartShowsTheSamePicture) {
     PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kavex.WaitForExit(10000));
   }
-  EXPECT_TRUE(ReadFile(dir / "kavex_views.dxf") == house);
+  EXPECT_TRUE(ReadFile(dir / "kavex.views.dxf") == house);
   ini = ReadFile(dir / "kavex.ini");
   EXPECT_NE(ini.find("[Camera]\r\nX=-18600\r\nY=-18200\r\nZ=7800\r\nPan=44\r\nSwing=0\r\n"),
             std::string::npos)
       << ini;
-  EXPECT_FALSE(fs::exists(dir / "kavex_views.dxf.new"));
+  EXPECT_FALSE(fs::exists(dir / "kavex.views.dxf.new"));
 
   KavexProcess again(exe);
   ASSERT_TRUE(again.Started());
@@ -463,12 +463,12 @@ TEST_F(MainWindowTest, ARestartShowsTheSamePicture) {
   EXPECT_EQ(differ, 0u) << "pixels of the pictures that differ after the restart";
   PostMessageW(main, WM_CLOSE, 0, 0);
   ASSERT_TRUE(again.WaitForExit(10000));
-  EXPECT_TRUE(ReadFile(dir / "kavex_views.dxf") == house);
+  EXPECT_TRUE(ReadFile(dir / "kavex.views.dxf") == house);
   EXPECT_EQ(ReadFile(dir / "kavex.ini"), ini);
 
   // Without the views the same camera shows another picture: the pixels
   // compared above are those of the views.
-  fs::remove(dir / "kavex_views.dxf");
+  fs::remove(dir / "kavex.views.dxf");
   KavexProcess empty(exe);
   HWND third = empty.WaitForWindow();
   ASSERT_NE(third, nullptr);

@@ -95,7 +95,7 @@ class KeptViews : public ::testing::Test {
 
   TempDir temp{"kavex-kept "};
   fs::path settings = temp.File("kavex.ini");
-  fs::path views = temp.File("kavex_views.dxf");
+  fs::path views = temp.File("kavex.views.dxf");
 };
 
 struct PictureCase {
@@ -267,7 +267,7 @@ TEST_P(StartWithout, ViewsAndWithoutAMessage) {
   } else {
     EXPECT_EQ(ReadFile(views), c.bytes);
   }
-  EXPECT_FALSE(fs::exists(temp.File("kavex_views.dxf.new")));
+  EXPECT_FALSE(fs::exists(temp.File("kavex.views.dxf.new")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,14 +311,19 @@ TEST_F(KeptViews, AFolderInItsPlaceIsLeftAlone) {
 TEST_F(KeptViews, AFailedWriteKeepsThePreviousFile) {
   const std::string before = GoodFile();
   WriteFileBytes(views, before);
-  fs::create_directory(temp.File("kavex_views.dxf.new"));  // where the new file would go
+  fs::create_directory(temp.File("kavex.views.dxf.new"));  // where the new file would go
   EXPECT_FALSE(SaveViewsFile(views, {}, {}, {}, {}));
   EXPECT_EQ(ReadFile(views), before);
 
-  fs::remove(temp.File("kavex_views.dxf.new"));
+  fs::remove(temp.File("kavex.views.dxf.new"));
   EXPECT_TRUE(SaveViewsFile(views, {}, {}, {}, {}));
   EXPECT_EQ(ReadFile(views), ViewsFileBytes({}, {}, {}, {}));
-  EXPECT_FALSE(fs::exists(temp.File("kavex_views.dxf.new")));
+  EXPECT_FALSE(fs::exists(temp.File("kavex.views.dxf.new")));
+}
+
+TEST(ViewsFilePath, BesideTheExecutableWithItsName) {
+  EXPECT_EQ(ViewsFilePath(PathFromUtf8("/a b/カベックス.exe")), PathFromUtf8("/a b/カベックス.views.dxf"));
+  EXPECT_EQ(ViewsFilePath(PathFromUtf8("kavex.exe")), PathFromUtf8("kavex.views.dxf"));
 }
 
 struct CameraCase {
