@@ -1,6 +1,7 @@
 // The two camera placement diagrams: the top view (Image2) where a drag
 // places the camera in the horizontal plane and turns it toward the world
-// origin, and the side view (Image3) where a drag sets its height.
+// origin, and the side view (Image3) where a drag sets its height; a double
+// click on either asks for the camera's place in numbers.
 #include <cmath>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ namespace {
 std::string Label(const char* name, std::int32_t value) {
   return std::string(name) + " = " + std::to_string(value);
 }
+
+// The end of every message that refuses a typed camera.
+constexpr const char* kCameraUnchanged = "\nカメラの位置は変わりません。";
 
 // A pointer on or beyond the border of a w x h image.
 bool OffImage(int X, int Y, int w, int h) { return X <= 0 || X >= w || Y <= 0 || Y >= h; }
@@ -147,15 +151,6 @@ void TForm3::UpDown2Click() noexcept {
     Toushi();
   });
 }
-
-}  // namespace kavex
-
-namespace kavex {
-namespace {
-
-constexpr const char* kCameraUnchanged = "\nカメラの位置は変わりません。";
-
-}  // namespace
 
 void TForm3::KeepCameraAtPress() {
   CameraBeforePress = CameraAtPress{Model.CameraX, Model.CameraY, Model.CameraZ,
