@@ -316,8 +316,8 @@ TEST_F(MainWindowTest, TypedNumbersApplyWhenTheEditIsLeft) {
   EXPECT_NE(ini.find("Scale=1000\r\n"), std::string::npos) << ini;
 }
 
-// Windows ends the session with the program open: the settings are
-// written then, though no WM_DESTROY follows.
+// Windows ends the session with the program open: the settings and the
+// views are written then, though no WM_DESTROY follows.
 TEST_F(MainWindowTest, TheSettingsAreWrittenWhenTheSessionEnds) {
   KavexProcess kavex(exe);
   ASSERT_TRUE(kavex.Started());
@@ -332,6 +332,9 @@ TEST_F(MainWindowTest, TheSettingsAreWrittenWhenTheSessionEnds) {
   SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   const std::string ini = ReadFile(dir / "kavex.ini");
   EXPECT_NE(ini.find("Toei=1"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("[Camera]"), std::string::npos) << ini;
+  // The views too, as at a close.
+  EXPECT_EQ(ReadFile(dir / "kavex.views.dxf"), kavex::ViewsFileBytes({}, {}, {}, {}));
   EXPECT_TRUE(IsWindow(main));
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_TRUE(kavex.WaitForExit(10000));
