@@ -42,10 +42,11 @@ char* Copy(char* out, const char (&text)[N]) {
 }
 
 // One coordinate pair: the group code line (five bytes: "%3d" and CR LF),
-// the value and CR LF.
-char* Coordinate(char* out, const char (&code)[6], double value) {
+// the value (written by `format`) and CR LF.
+char* Coordinate(char* out, const char (&code)[6], double value,
+                 char* (*format)(char*, double) = FormatDxfReal) {
   out = Copy(out, code);
-  out = FormatDxfReal(out, value);
+  out = format(out, value);
   *out++ = '\r';
   *out++ = '\n';
   return out;
@@ -311,8 +312,10 @@ void AppendDxfLtypeTable(std::string& bytes) { AppendList(bytes, WriteDxfLtypeTa
 void AppendDxfEntitiesStart(std::string& bytes) { AppendList(bytes, WriteDxfEntitiesStart); }
 void AppendDxfEnd(std::string& bytes) { AppendList(bytes, WriteDxfEnd); }
 
-void AppendDxfLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
-                   std::string_view layer, std::string_view linetype, int color) {
+namespace {
+
+void AppendLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q, std::string_view layer,
+                std::string_view linetype, int color, char* (*format)(char*, double)) {
   bytes += "  0\r\nLINE\r\n  8\r\n";
   bytes += layer;
   bytes += "\r\n  6\r\n";
@@ -322,13 +325,61 @@ void AppendDxfLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
   char buf[16 + 16 + 6 * (5 + kDxfRealChars + 2)];
   char* o = std::to_chars(buf, buf + 16, color).ptr;
   o = Copy(o, "\r\n 48\r\n1.0\r\n");
-  o = Coordinate(o, " 10\r\n", p.x);
-  o = Coordinate(o, " 20\r\n", p.y);
-  o = Coordinate(o, " 30\r\n", p.z);
-  o = Coordinate(o, " 11\r\n", q.x);
-  o = Coordinate(o, " 21\r\n", q.y);
-  o = Coordinate(o, " 31\r\n", q.z);
+  o = Coordinate(o, " 10\r\n", p.x, format);
+  o = Coordinate(o, " 20\r\n", p.y, format);
+  o = Coordinate(o, " 30\r\n", p.z, format);
+  o = Coordinate(o, " 11\r\n", q.x, format);
+  o = Coordinate(o, " 21\r\n", q.y, format);
+  o = Coordinate(o, " 31\r\n", q.z, format);
   bytes.append(buf, o);
+}
+
+}  // namespace
+
+void AppendDxfLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
+                   std::string_view layer, std::string_view linetype, int color) {
+  AppendLine(bytes, p, q, layer, linetype, color, FormatDxfReal);
+}
+
+void AppendDxfLineExact(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
+                        std::string_view layer, std::string_view linetype, int color) {
+  AppendLine(bytes, p, q, layer, linetype, color, FormatDxfRealExact);
+}
+
+// 17 significant digits tell every double from its neighbours, and are
+// close enough to it that the reader's extended arithmetic rounds them
+// back to it.
+char* FormatDxfRealExact(char* out, double value) {
+  if (std::isnan(value) || std::isinf(value)) return FormatDxfReal(out, value);
+  const auto res = std::to_chars(out, out + kDxfRealChars, value, std::chars_format::general, 17);
+  for (char* c = out; c != res.ptr; ++c) {
+    if (*c == 'e') *c = 'E';
+  }
+  return res.ptr;
+}
+
+void AppendDxfComment(std::string& bytes, std::string_view text) {
+  bytes += "999\r\n";
+  bytes += text.substr(0, text.find_first_of("\r\n"));
+  bytes += "\r\n";
+}
+
+void AppendDxfLayerTable(std::string& bytes, const std::vector<DxfLayer>& layers) {
+  DxfLineList list;
+  Pair(list, 0, "TABLE");
+  Pair(list, 2, "LAYER");
+  Pair(list, 70, Int6(static_cast<int>(layers.size()) + 1));
+  const auto layer = [&](std::string_view name, int color) {
+    Pair(list, 0, "LAYER");
+    Pair(list, 2, name);
+    Pair(list, 70, Int6(0));
+    Pair(list, 62, Int6(color));
+    Pair(list, 6, "CONTINUOUS");
+  };
+  layer("0", 7);
+  for (const DxfLayer& l : layers) layer(l.name, l.color);
+  Pair(list, 0, "ENDTAB");
+  bytes += JoinLineList(list);
 }
 
 }  // namespace kavex

@@ -56,4 +56,27 @@ void AppendDxfLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
                    std::string_view layer, std::string_view linetype, int color);
 void AppendDxfEnd(std::string& bytes);
 
+// For files whose coordinates must read back as the very doubles written
+// (a program's own data kept as DXF):
+
+// A real with 17 significant digits, which reads back as the same double;
+// trailing zeros dropped, an exponent (E) below 1E-4 and from 1E17 on.
+// Negative zero is written as -0; NaN and infinities as FormatDxfReal
+// writes them.
+char* FormatDxfRealExact(char* out, double value);
+// A comment (group 999): ignored by every reader, allowed anywhere, also
+// before the first section. A line break in `text` ends it.
+void AppendDxfComment(std::string& bytes, std::string_view text);
+// One layer of a LAYER table: its name and colour number.
+struct DxfLayer {
+  std::string_view name;
+  int color = 7;
+};
+// Appends the LAYER table (inside TABLES) with layer "0" and `layers`, all
+// on, with the linetype CONTINUOUS.
+void AppendDxfLayerTable(std::string& bytes, const std::vector<DxfLayer>& layers);
+// A LINE as AppendDxfLine writes it, its coordinates by FormatDxfRealExact.
+void AppendDxfLineExact(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
+                        std::string_view layer, std::string_view linetype, int color);
+
 }  // namespace kavex

@@ -1,8 +1,12 @@
 // The two camera placement diagrams: the top view (Image2) where a drag
 // places the camera in the horizontal plane and turns it toward the world
-// origin, and the side view (Image3) where a drag sets its height.
+// origin, and the side view (Image3) where a drag sets its height; a double
+// click on either asks for the camera's place in numbers.
 #include <cmath>
+#include <optional>
 #include <string>
+
+#include "common/number_text.h"
 
 #include "engine/projection.h"
 #include "ui/form_numbers.h"
@@ -14,6 +18,9 @@ namespace {
 std::string Label(const char* name, std::int32_t value) {
   return std::string(name) + " = " + std::to_string(value);
 }
+
+// The end of every message that refuses a typed camera.
+constexpr const char* kCameraUnchanged = "\nカメラの位置は変わりません。";
 
 // A pointer on or beyond the border of a w x h image.
 bool OffImage(int X, int Y, int w, int h) { return X <= 0 || X >= w || Y <= 0 || Y >= h; }
@@ -70,9 +77,15 @@ void TForm3::ImageBase23Disp() noexcept {
   });
 }
 
-void TForm3::Image2MouseDown(int, int) noexcept { Drag2Flag = true; }
+void TForm3::Image2MouseDown(int, int) noexcept {
+  Drag2Flag = true;
+  Guarded([&] { KeepCameraAtPress(); });
+}
 void TForm3::Image2MouseUp(int, int) noexcept { Drag2Flag = false; }
-void TForm3::Image3MouseDown(int, int) noexcept { Drag3Flag = true; }
+void TForm3::Image3MouseDown(int, int) noexcept {
+  Drag3Flag = true;
+  Guarded([&] { KeepCameraAtPress(); });
+}
 void TForm3::Image3MouseUp(int, int) noexcept { Drag3Flag = false; }
 
 void TForm3::Image2Click() noexcept {
@@ -135,6 +148,103 @@ void TForm3::UpDown1Click() noexcept {
 void TForm3::UpDown2Click() noexcept {
   Guarded([&] {
     DrawSideView(WorldZ(Marker3Y));
+    Toushi();
+  });
+}
+
+void TForm3::KeepCameraAtPress() {
+  CameraBeforePress = CameraAtPress{Model.CameraX, Model.CameraY, Model.CameraZ,
+                                    Marker2X,      Marker2Y,      Marker3Y,
+                                    Controls().EditText(EditId::Edit4)};
+}
+
+void TForm3::CameraBackToPress() {
+  if (!CameraBeforePress) return;
+  const CameraAtPress was = *CameraBeforePress;
+  CameraBeforePress.reset();
+  if (was.x == Model.CameraX && was.y == Model.CameraY && was.z == Model.CameraZ &&
+      was.marker2X == Marker2X && was.marker2Y == Marker2Y && was.marker3Y == Marker3Y &&
+      was.pan == Controls().EditText(EditId::Edit4)) {
+    return;
+  }
+  Model.CameraX = was.x;
+  Model.CameraY = was.y;
+  Model.CameraZ = was.z;
+  Marker2X = was.marker2X;
+  Marker2Y = was.marker2Y;
+  Marker3Y = was.marker3Y;
+  Controls().SetEditText(EditId::Edit4, was.pan);
+  ImageBase23Disp();
+  Toushi();
+}
+
+// Typed as the other numbers of the window are (full-width digits, digits
+// grouped in threes, decimals); a number with decimals is rounded to the
+// nearest whole drawing unit, halves away from zero, as the camera's
+// fields hold whole units.
+std::optional<std::int32_t> TForm3::AskCameraCoordinate(const char* caption, const char* label,
+                                                        std::int32_t current) {
+  const auto answer = Env.Ask->AskInput(caption, label, std::to_string(current));
+  if (!answer) return std::nullopt;
+  const auto value = TypedTextToFloat(*answer, Controls().DecimalSeparator());
+  if (!value) {
+    Tell("「" + *answer + "」は数値ではありません。" + kCameraUnchanged);
+    return std::nullopt;
+  }
+  const double whole = std::round(*value);
+  if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) {
+    Tell("「" + *answer + "」は大きすぎます。-2147483648 から 2147483647 までの数値を入力してください。" +
+         kCameraUnchanged);
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(whole);
+}
+
+// The camera where the user types it, as exactly as the fields hold it,
+// not moved to a whole step of the scale as a drag moves it. A drag reaches
+// only the lower left of the origin (x and y below 0): nothing else is
+// taken. The question comes before anything changes, and a cancelled or
+// refused answer changes nothing.
+void TForm3::Image2DblClick() noexcept {
+  Guarded([&] {
+    Drag2Flag = false;
+    CameraBackToPress();
+    if (Env.Ask == nullptr) return;
+    const auto refused = [&](const char* axis, std::int32_t v) {
+      Tell(std::string("カメラは原点の左下 (X と Y がともに 0 未満) にしか置けません。\n") + axis +
+           " = " + std::to_string(v) + " には置けません。" + kCameraUnchanged);
+    };
+    const auto x = AskCameraCoordinate("カメラの位置", "カメラの X 座標(マイナス)を入力:",
+                                       Model.CameraX);
+    if (!x) return;
+    if (*x >= 0) return refused("X", *x);
+    const auto y = AskCameraCoordinate("カメラの位置", "カメラの Y 座標(マイナス)を入力:",
+                                       Model.CameraY);
+    if (!y) return;
+    if (*y >= 0) return refused("Y", *y);
+    Model.CameraX = *x;
+    Model.CameraY = *y;
+    PlaceTopMarker();
+    // Toward the origin, from the camera itself: its marker may stand on
+    // the origin's column or row when the camera is closer than a pixel.
+    const double pan = std::atan(static_cast<double>(*y) / *x) * kRadToDeg;
+    Controls().SetEditText(EditId::Edit4, FormatWhole(pan));
+    ImageBase23Disp();
+    Toushi();
+  });
+}
+
+void TForm3::Image3DblClick() noexcept {
+  Guarded([&] {
+    Drag3Flag = false;
+    CameraBackToPress();
+    if (Env.Ask == nullptr) return;
+    const auto z = AskCameraCoordinate("カメラの高さ", "カメラの高さ(Z 座標)を入力:",
+                                       Model.CameraZ);
+    if (!z) return;
+    Model.CameraZ = *z;
+    PlaceSideMarker();
+    ImageBase23Disp();
     Toushi();
   });
 }

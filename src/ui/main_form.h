@@ -4,6 +4,7 @@
 // messages) stays on the other side of MainControls.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ struct MainFormEnv {
   // The executable: the export file and the insert files lie beside it and
   // take its name.
   std::filesystem::path ExePath;
+  // The views kept between runs (ui/views_file.h); none when empty.
+  std::filesystem::path ViewsPath;
 };
 
 class TForm3 {
@@ -56,6 +59,16 @@ class TForm3 {
   int Marker3Y = 0;
   bool Drag2Flag = false;
   bool Drag3Flag = false;
+  // Where the camera stood when a mouse button last went down in a camera
+  // diagram, and the pan then: a double click puts the camera back there
+  // before it asks, so that its first click, and the pointer moved during
+  // it, move nothing.
+  struct CameraAtPress {
+    std::int32_t x = 0, y = 0, z = 0;
+    int marker2X = 0, marker2Y = 0, marker3Y = 0;
+    std::string pan;
+  };
+  std::optional<CameraAtPress> CameraBeforePress;
   // FormCreate has placed the diagrams' reference points and markers: from
   // then on every change of what the diagrams show redraws them.
   bool DiagramsPlaced = false;
@@ -74,6 +87,9 @@ class TForm3 {
   std::filesystem::path ExportPath;
   // The entities of the last export read.
   DxfModel Dxf;
+  // The views file found at start must not be written over: it is of a
+  // later version, or it could not be read.
+  bool LeaveViewsFile = false;
   // The CAD application the running capture talks to, from its start to
   // the base point; empty when no capture waits for the CAD application.
   std::optional<CadWork> CaptureCad;
@@ -82,8 +98,12 @@ class TForm3 {
   std::string PreviewNote;
 
   // --- Events of the window. None of them lets an exception out. ---
-  void FormCreate() noexcept;   // reads the settings, starts the diagrams
-  void FormDestroy() noexcept;  // writes the settings
+  // Reads the settings and the views kept from the last run, starts the
+  // diagrams and shows the picture.
+  void FormCreate() noexcept;
+  // Writes the settings and the views file (also when Windows ends the
+  // session).
+  void FormDestroy() noexcept;
 
   void Edit1Change() noexcept;     // the scale text changed
   // Enter in the edit, or the edit lost the keyboard focus: the typed scale,
@@ -103,11 +123,16 @@ class TForm3 {
   void Image2MouseMove(int X, int Y) noexcept;
   void Image2MouseUp(int X, int Y) noexcept;
   void Image2Click() noexcept;
+  // A double click: asks for the camera's x and y, which must both be
+  // below 0 as a drag places them; the pan turns toward the origin.
+  void Image2DblClick() noexcept;
   // Side view, pixels of Image3.
   void Image3MouseDown(int X, int Y) noexcept;
   void Image3MouseMove(int X, int Y) noexcept;
   void Image3MouseUp(int X, int Y) noexcept;
   void Image3Click() noexcept;
+  // A double click: asks for the camera's height.
+  void Image3DblClick() noexcept;
   // An arrow of the pan (UpDown1) or swing (UpDown2) was clicked; the edit
   // already holds the new value.
   void UpDown1Click() noexcept;
@@ -163,8 +188,21 @@ class TForm3 {
   double PanDegrees();
   double SwingDegrees();
 
-  // The markers where the camera stands at the current scale.
+  // The markers where the camera stands at the current scale: both, the
+  // top view's, the side view's.
   void PlaceMarkers();
+  void PlaceTopMarker();
+  void PlaceSideMarker();
+  // Keeps the camera as it stands in CameraBeforePress.
+  void KeepCameraAtPress();
+  // The camera as it was when the last mouse button went down in a camera
+  // diagram, and both diagrams and the preview again when it had moved.
+  void CameraBackToPress();
+  // One coordinate of the camera asked with the input form, `current`
+  // preset; nothing when cancelled, or when the answer is no number or no
+  // 32-bit integer once rounded (the user is told).
+  std::optional<std::int32_t> AskCameraCoordinate(const char* caption, const char* label,
+                                                  std::int32_t current);
   // Both diagrams (once placed) and the preview again.
   void RedrawViews();
   // Empties one input set and redraws.

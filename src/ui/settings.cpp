@@ -1,13 +1,18 @@
-// Start and end of the main window: the settings file, the scale of the
-// camera placement diagrams and the swing range of the two pictures.
+// Start and end of the main window: the settings file, the views kept
+// between runs, the scale of the camera placement diagrams and the swing
+// range of the two pictures.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "common/number_text.h"
 #include "ui/form_numbers.h"
 #include "ui/ini_file.h"
 #include "ui/main_form.h"
+#include "ui/views_file.h"
 
 namespace kavex {
 namespace {
@@ -27,14 +32,32 @@ int ReadInt(const IniFile& ini, const char* section, const char* key, int fallba
   return TextToInt(*text).value_or(fallback);
 }
 
-// The scale as stored: written with the decimal separator of the day; a
+// A real as stored: written with the decimal separator of the day; a
 // file from a '.' locale still reads in a ',' one.
+std::optional<double> ReadReal(const IniFile& ini, const char* section, const char* key,
+                               char decimalSeparator) {
+  const auto text = ini.Read(section, key);
+  if (!text) return std::nullopt;
+  auto value = TextToFloat(*text, decimalSeparator);
+  if (!value) value = TextToFloat(*text, '.');
+  return value;
+}
+
 double ReadScale(const IniFile& ini, char decimalSeparator) {
-  const auto text = ini.Read("Image23", "Scale");
-  if (!text) return kDefaultScale;
-  auto scale = TextToFloat(*text, decimalSeparator);
-  if (!scale) scale = TextToFloat(*text, '.');
+  const auto scale = ReadReal(ini, "Image23", "Scale", decimalSeparator);
   return scale && *scale > 0 ? *scale : kDefaultScale;
+}
+
+// A stored pan or swing into its edit, and into its up-down when it is a
+// whole number the up-down reaches.
+void RestoreAngle(MainControls& c, const IniFile& ini, const char* key, EditId edit,
+                  UpDownId updown, int min, int max) {
+  const auto degrees = ReadReal(ini, "Camera", key, c.DecimalSeparator());
+  if (!degrees) return;
+  c.SetEditText(edit, FormatShortest(*degrees == 0 ? 0.0 : *degrees, c.DecimalSeparator()));
+  if (*degrees == std::trunc(*degrees) && *degrees >= min && *degrees <= max) {
+    c.SetUpDownPosition(updown, static_cast<int>(*degrees));
+  }
 }
 
 }  // namespace
@@ -75,13 +98,38 @@ void TForm3::FormCreate() noexcept {
       // only reads the controls, so a second run would change nothing.
       c.SetChecked(CheckId::CheckBox4, ReadInt(ini, "CheckBox", "Toei", 0) != 0);
       CheckBox4Click();
+
+      // The camera, the pan and the swing of the last run. A camera that
+      // no drag could have placed (x or y not below 0) is not taken.
+      const LineModel start;
+      Model.CameraX = ReadInt(ini, "Camera", "X", start.CameraX);
+      Model.CameraY = ReadInt(ini, "Camera", "Y", start.CameraY);
+      Model.CameraZ = ReadInt(ini, "Camera", "Z", start.CameraZ);
+      if (Model.CameraX >= 0 || Model.CameraY >= 0) {
+        Model.CameraX = start.CameraX;
+        Model.CameraY = start.CameraY;
+      }
+      const bool projection = c.Checked(CheckId::CheckBox4);
+      RestoreAngle(c, ini, "Pan", EditId::Edit4, UpDownId::UpDown1, 0, 90);
+      RestoreAngle(c, ini, "Swing", EditId::Edit5, UpDownId::UpDown2, projection ? -90 : -30,
+                   projection ? 90 : 30);
     }
 
-    const LineModel start;
-    Model.CameraX = start.CameraX;
-    Model.CameraY = start.CameraY;
-    Model.CameraZ = start.CameraZ;
-    ImageClear(ImageId::Image1);
+    // The views of the last run, as they were; none when there is no
+    // views file or it cannot be read, and nothing said. A file of a later
+    // version, or one that could not be opened, is kept as it is.
+    SavedViews saved;
+    const ViewsFileStatus views = ReadViewsFile(Env.ViewsPath, saved);
+    LeaveViewsFile = views == ViewsFileStatus::Newer || views == ViewsFileStatus::Locked;
+    Model.RightLines = std::move(saved.right);
+    Model.LeftLines = std::move(saved.left);
+    Model.PlanLines = std::move(saved.plan);
+    RightOrigin = saved.bases[MenRight];
+    LeftOrigin = saved.bases[MenLeft];
+    PlanOrigin = saved.bases[MenPlan];
+    // The picture of those views (the preview only cleared when there are
+    // none).
+    Toushi();
 
     const Canvas& top = ImageCanvas(ImageId::Image2);
     const Canvas& side = ImageCanvas(ImageId::Image3);
@@ -104,15 +152,40 @@ void TForm3::FormDestroy() noexcept {
     ini.Write("Form", "Top", std::to_string(position.y));
     ini.Write("Image23", "Scale", FormatShortest(Scale2, c.DecimalSeparator()));
     ini.Write("CheckBox", "Toei", c.Checked(CheckId::CheckBox4) ? "1" : "0");
+    ini.Write("Camera", "X", std::to_string(Model.CameraX));
+    ini.Write("Camera", "Y", std::to_string(Model.CameraY));
+    ini.Write("Camera", "Z", std::to_string(Model.CameraZ));
+    // As the picture reads them: text that is no number as 0.
+    const auto angle = [&](double degrees) {
+      return FormatShortest(degrees == 0 ? 0.0 : degrees, c.DecimalSeparator());
+    };
+    ini.Write("Camera", "Pan", angle(PanDegrees()));
+    ini.Write("Camera", "Swing", angle(SwingDegrees()));
     ini.Save(Env.SettingsPath);
+  });
+  // Written whatever became of the settings; a file that cannot be written
+  // leaves the one before as it was, and nothing is said while the program
+  // closes.
+  Guarded([&] {
+    if (Env.ViewsPath.empty() || LeaveViewsFile) return;
+    SaveViewsFile(Env.ViewsPath, Model.RightLines, Model.LeftLines, Model.PlanLines,
+                  {RightOrigin, LeftOrigin, PlanOrigin});
   });
 }
 
 void TForm3::PlaceMarkers() {
+  PlaceTopMarker();
+  PlaceSideMarker();
+}
+
+void TForm3::PlaceTopMarker() {
   const double s2 = Scale2 > 0 ? Scale2 : kDefaultScale;
-  const double s3 = Scale3 > 0 ? Scale3 : kDefaultScale;
   Marker2X = TruncPixel(Base2X + static_cast<double>(TruncPixel(Model.CameraX / s2)));
   Marker2Y = TruncPixel(Base2Y - static_cast<double>(TruncPixel(Model.CameraY / s2)));
+}
+
+void TForm3::PlaceSideMarker() {
+  const double s3 = Scale3 > 0 ? Scale3 : kDefaultScale;
   Marker3Y = TruncPixel(Base3Y - static_cast<double>(TruncPixel(Model.CameraZ / s3)));
 }
 

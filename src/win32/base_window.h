@@ -20,11 +20,14 @@ class BaseWindow {
   HWND Handle() const { return hwnd_; }
 
   // Registers the window class `name` of T's windows, with the arrow
-  // cursor and `background` (null: none). False when the class could not
-  // be registered.
-  static bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, HBRUSH background) {
+  // cursor, `background` (null: none) and the class styles `style`
+  // (CS_DBLCLKS for double clicks). False when the class could not be
+  // registered.
+  static bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, HBRUSH background,
+                                  UINT style = 0) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    wc.style = style;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));

@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "ui/views_file.h"
 #include "win32/acad_link.h"
 #include "win32/main_window.h"
 #include "win32/platform.h"
@@ -28,6 +29,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   MainFormEnv env;
   env.ExePath = ExecutablePath();
   env.SettingsPath = std::filesystem::path(env.ExePath).replace_extension(".ini");
+  env.ViewsPath = ViewsFilePath(env.ExePath);
   env.Cad = &cad;
   env.Time = &clock;
   env.Ask = &dialogs;

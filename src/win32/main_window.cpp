@@ -80,7 +80,8 @@ MainWindow::~MainWindow() = default;
 
 bool MainWindow::Create(HINSTANCE instance, int show) {
   RegisterWindowClass(instance, kWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  ImageWindow::RegisterWindowClass(instance, kImageClass, nullptr);
+  // The camera diagrams take double clicks.
+  ImageWindow::RegisterWindowClass(instance, kImageClass, nullptr, CS_DBLCLKS);
 
   // Fixed single border with system menu and minimise box; the client
   // area has the designed size, scaled to the screen.
@@ -444,6 +445,9 @@ LRESULT MainWindow::ImageWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       owner_->OnImageButtonDown(*this, msg, owner_->Unscaled(GET_X_LPARAM(lp)),
                                 owner_->Unscaled(GET_Y_LPARAM(lp)));
       return 0;
+    case WM_LBUTTONDBLCLK:
+      owner_->OnImageDoubleClick(*this);
+      return 0;
     case WM_MOUSEMOVE:
       owner_->OnImageMouseMove(*this, owner_->Unscaled(GET_X_LPARAM(lp)),
                                owner_->Unscaled(GET_Y_LPARAM(lp)));
@@ -475,6 +479,14 @@ void MainWindow::OnImageButtonDown(const ImageWindow& image, UINT msg, int x, in
   SetCapture(image.Handle());
   if (msg == WM_LBUTTONDOWN) pressedImage_ = static_cast<int>(image.Id());
   if (on.down) (form.*on.down)(x, y);
+  Redraw();
+}
+
+// In place of the second press of a double click: no drag starts, and the
+// release that follows is no click.
+void MainWindow::OnImageDoubleClick(const ImageWindow& image) {
+  if (image.Id() == ImageId::Image2) form_->Image2DblClick();
+  if (image.Id() == ImageId::Image3) form_->Image3DblClick();
   Redraw();
 }
 

@@ -90,6 +90,7 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
 
   void PaintImage(const ImageWindow& image);
   void OnImageButtonDown(const ImageWindow& image, UINT msg, int x, int y);
+  void OnImageDoubleClick(const ImageWindow& image);
   void OnImageMouseMove(const ImageWindow& image, int x, int y);
   void OnImageButtonUp(const ImageWindow& image, UINT msg, int x, int y);
 

@@ -13,6 +13,7 @@
 #include "common/file_bytes.h"
 #include "common/utf8_path.h"
 #include "tests/support/temp_dir.h"
+#include "ui/views_file.h"
 
 namespace kavex {
 namespace {
@@ -95,6 +96,30 @@ TEST_F(DumpTest, LinesAndSummary) {
   std::size_t lines = 0;
   for (std::size_t i = 0; (i = out.find("\"bname\"", i)) != std::string::npos; ++i) ++lines;
   EXPECT_EQ(lines, 58u);
+}
+
+// The views file the window keeps between runs is a drawing like any
+// other: its lines on the three views' layers, read without an error.
+TEST_F(DumpTest, TheViewsFileIsLinesOnThreeLayers) {
+  const LineSet right = {Tacline{{0, 0, 0}, {8000, 0, 0}, MenRight}};
+  const LineSet left = {Tacline{{0, 0, 0}, {0, 6000, 0}, MenLeft},
+                        Tacline{{0, 6000, 0}, {0, 6000, 2500}, MenLeft}};
+  const LineSet plan = {Tacline{{0.1, 0.2, 0}, {8000, 6000, 0}, MenPlan}};
+  const std::string file =
+      PathToUtf8(Write("kavex.views.dxf", ViewsFileBytes(right, left, plan, {})));
+  ASSERT_EQ(Run({file}), 0) << err;
+  EXPECT_NE(out.find("\"errText\": \"\""), std::string::npos) << out;
+  for (const char* layer : {"RIGHT_ELEVATION", "LEFT_ELEVATION", "PLAN"}) {
+    const std::string name = std::string("\"layer\": \"") + layer + "\"";
+    std::size_t n = 0;
+    for (std::size_t i = 0; (i = out.find(name, i)) != std::string::npos; ++i) ++n;
+    EXPECT_EQ(n, std::string(layer) == "LEFT_ELEVATION" ? 2u : 1u) << layer << "\n" << out;
+    EXPECT_NE(out.find(std::string("\"Name\": \"") + layer + "\""), std::string::npos) << layer;
+  }
+  EXPECT_NE(out.find("\"st\": [0.10000000000000001, 0.20000000000000001, 0]"), std::string::npos)
+      << out;
+  ASSERT_EQ(Run({file, "--summary"}), 0);
+  EXPECT_NE(out.find("\"EntLines\": 4,"), std::string::npos) << out;
 }
 
 TEST_F(DumpTest, ReadErrorStillPrintsWhatWasRead) {

@@ -15,9 +15,17 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
+#include "common/number_text.h"
 #include "common/utf8_path.h"
+#include "dxf/dxf_reader.h"
 #include "engine/projection.h"
+#include "geometry/point_text.h"
 #include "ui/insert_picture.h"
+#include "ui/main_form.h"
+#include "ui/memory_controls.h"
+#include "ui/recording_canvas.h"
+#include "ui/view_placement.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 #include "tools/cadstub/sample_views.h"
 
@@ -152,6 +160,54 @@ Preview ReadPreview(const std::string& pngBytes) {
   stbi_image_free(rgb);
   for (const bool q : quarter) p.quarters += q;
   return p;
+}
+
+// The camera typed after double clicks on the top and the side view: the
+// window's insert is the file kavex-cli render writes for that camera and
+// the pan the double click turned to.
+TEST_F(RenderTest, TheInsertAfterATypedCameraIsTheRenderWithThatCamera) {
+  RecordingCanvas image1(kPreviewSize.width, kPreviewSize.height);
+  RecordingCanvas image2(kCameraViewSize.width, kCameraViewSize.height);
+  RecordingCanvas image3(kCameraViewSize.width, kCameraViewSize.height);
+  MemoryControls controls(image1, image2, image3);
+  test::ScriptedDialogs dialogs;
+  MainFormEnv env;
+  env.Controls = &controls;
+  env.Ask = &dialogs;
+  env.ExePath = dir / "kavex.exe";
+  TForm3 form(env);
+  form.FormCreate();
+  // The house as a capture places it.
+  for (const SampleView& v : ReadSampleViews(kSamples)) {
+    const Men men = v.view == "right" ? MenRight : v.view == "left" ? MenLeft : MenPlan;
+    DxfModel dxf;
+    ASSERT_EQ(ReadDxfFile(dxf, PathFromUtf8(kSamples + v.file)).status, DxfReadStatus::Complete);
+    LineSet drawn;
+    DrawView(dxf, men, drawn);
+    TAcadPoint base;
+    ASSERT_TRUE(ParseAcadPoint(v.base, base, '.'));
+    LineSet& set = form.Model.InputSet(men);
+    PlaceDrawnView(set, set.size(), std::move(drawn), ToCadpt(base),
+                   TextToFloat(v.distance, '.').value_or(0));
+  }
+  dialogs.inputs = {"-12345", "-6789", "2345"};
+  form.Image2DblClick();
+  form.Image3DblClick();
+  ASSERT_TRUE(dialogs.errors.empty());
+  ASSERT_EQ(controls.Edit(EditId::Edit4), "29");
+  form.Button2Click();
+  const auto inserted = InsertFilePath(env.ExePath, LocalTime{});
+  ASSERT_TRUE(std::filesystem::exists(inserted));
+
+  std::vector<std::string> args = House();
+  args.insert(args.end(), {"--camera", "-12345,-6789,2345", "--pan", "29"});
+  ASSERT_EQ(Run(args), 0) << stderrText;
+  const std::string rendered = ReadFile(PathFromUtf8(out));
+  EXPECT_GT(Count(rendered, "LINE\r\n"), 100u);
+  EXPECT_TRUE(ReadFile(inserted) == rendered);
+  // Not the picture of the camera the views start with.
+  ASSERT_EQ(Run(House()), 0) << stderrText;
+  EXPECT_FALSE(ReadFile(PathFromUtf8(out)) == rendered);
 }
 
 // Cameras close to, at and in the house: only what lies in front of the

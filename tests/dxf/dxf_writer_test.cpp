@@ -1,6 +1,8 @@
 #include "dxf/dxf_writer.h"
 
 #include "common/utf8_path.h"
+#include "dxf/dxf_reader.h"
+#include "dxf/dxf_values.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +224,101 @@ TEST(DxfWriter, SavesTheListAsItsBytes) {
   EXPECT_EQ(test::ReadFile(path), JoinLineList(list));
 
   EXPECT_FALSE(SaveLineList(list, temp.File("no such folder") / "x.dxf"));
+}
+
+// --- Exact reals, for files that keep a program's own coordinates ---
+
+std::string Exact(double value) {
+  char buf[kDxfRealChars];
+  return std::string(buf, FormatDxfRealExact(buf, value));
+}
+
+// The text the reader reads back, as the double it rounds to.
+double ReadBack(const std::string& text) {
+  double v = std::nan("");
+  EXPECT_TRUE(ParseDxfDouble(text, v)) << text;
+  return v;
+}
+
+TEST(FormatDxfRealExact, SeventeenDigitsThatReadBackAsTheSameDouble) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"}, {-0.0, "-0"}, {25000, "25000"}, {-1.5, "-1.5"},
+      {0.1, "0.10000000000000001"}, {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3, "0.33333333333333331"}, {1e-4, "0.0001"}, {1e-5, "1.0000000000000001E-05"},
+      {1e16, "10000000000000000"}, {1e17, "1E+17"}, {9007199254740993.0, "9007199254740992"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157E+308"},
+      {std::numeric_limits<double>::denorm_min(), "4.9406564584124654E-324"},
+      {std::numeric_limits<double>::infinity(), "INF"}, {std::nan(""), "NAN"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Exact(c.value), c.text);
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(ReadBack(c.text), c.value) << c.text;
+    }
+  }
+}
+
+// Any finite bit pattern, and drawing-sized numbers with all their digits,
+// come back from the reader as themselves; ParseDxfReal's extended
+// arithmetic must not round them to a neighbour.
+TEST(FormatDxfRealExact, RandomDoublesReadBackExactly) {
+  std::mt19937_64 rng(20161008);
+  std::uniform_real_distribution<double> drawing(-50000, 50000);
+  std::uniform_int_distribution<int> decade(-16, 17);
+  int mismatches = 0;
+  const auto same = [&](double v) {
+    if (!std::isfinite(v)) return;
+    const std::string text = Exact(v);
+    double back = 0;
+    if ((!ParseDxfDouble(text, back) || back != v) && ++mismatches <= 5) {
+      ADD_FAILURE() << std::hexfloat << v << " written " << text << " reads " << back;
+    }
+  };
+  for (int i = 0; i < 100000; ++i) {
+    same(std::bit_cast<double>(rng()));
+    same(drawing(rng) * std::pow(10.0, decade(rng)));
+    const double d = drawing(rng);
+    same(std::nextafter(d, 1e300));
+  }
+}
+
+// A file that starts with a comment and has a layer table: our reader takes
+// the layers and the lines, with their exact coordinates.
+TEST(DxfWriter, CommentsLayersAndExactLinesReadBack) {
+  std::string bytes;
+  AppendDxfComment(bytes, "first line\r\nnot written");
+  AppendDxfHeader(bytes);
+  AppendDxfLtypeTable(bytes);
+  AppendDxfLayerTable(bytes, {{"RED", 1}, {"BLUE", 5}});
+  AppendDxfEntitiesStart(bytes);
+  AppendDxfLineExact(bytes, {0.1, -1e-7, 12345.678901234567}, {1.0 / 3, 2e20, -0.0}, "RED",
+                     "BYLAYER", 256);
+  AppendDxfEnd(bytes);
+  EXPECT_TRUE(bytes.starts_with("999\r\nfirst line\r\n  0\r\nSECTION\r\n")) << bytes;
+  EXPECT_NE(bytes.find("  0\r\nLAYER\r\n  2\r\nBLUE\r\n 70\r\n     0\r\n 62\r\n     5\r\n"
+                       "  6\r\nCONTINUOUS\r\n"),
+            std::string::npos)
+      << bytes;
+
+  DxfModel model;
+  ASSERT_EQ(ReadDxfBuffer(model, bytes).status, DxfReadStatus::Complete);
+  ASSERT_EQ(model.LayerTable.size(), 3u);
+  EXPECT_EQ(model.LayerTable[0].Name, "0");
+  EXPECT_EQ(model.LayerTable[1].Name, "RED");
+  EXPECT_EQ(model.LayerTable[1].color, 1);
+  EXPECT_EQ(model.LayerTable[2].color, 5);
+  ASSERT_EQ(model.EntLines.size(), 1u);
+  const TAcadLineBlk& l = model.EntLines[0];
+  EXPECT_EQ(l.layer, "RED");
+  EXPECT_EQ(static_cast<double>(l.st.x), 0.1);
+  EXPECT_EQ(static_cast<double>(l.st.y), -1e-7);
+  EXPECT_EQ(static_cast<double>(l.st.z), 12345.678901234567);
+  EXPECT_EQ(static_cast<double>(l.ed.x), 1.0 / 3);
+  EXPECT_EQ(static_cast<double>(l.ed.y), 2e20);
+  EXPECT_TRUE(std::signbit(static_cast<double>(l.ed.z)) && l.ed.z == 0);
 }
 
 }  // namespace

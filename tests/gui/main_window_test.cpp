@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "common/utf16.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/win_process.h"
+#include "ui/views_file.h"
+#include "win32/input_form.h"
 #include "win32/main_window.h"
 
 namespace {
@@ -313,8 +316,8 @@ TEST_F(MainWindowTest, TypedNumbersApplyWhenTheEditIsLeft) {
   EXPECT_NE(ini.find("Scale=1000\r\n"), std::string::npos) << ini;
 }
 
-// Windows ends the session with the program open: the settings are
-// written then, though no WM_DESTROY follows.
+// Windows ends the session with the program open: the settings and the
+// views are written then, though no WM_DESTROY follows.
 TEST_F(MainWindowTest, TheSettingsAreWrittenWhenTheSessionEnds) {
   KavexProcess kavex(exe);
   ASSERT_TRUE(kavex.Started());
@@ -329,9 +332,228 @@ TEST_F(MainWindowTest, TheSettingsAreWrittenWhenTheSessionEnds) {
   SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   const std::string ini = ReadFile(dir / "kavex.ini");
   EXPECT_NE(ini.find("Toei=1"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("[Camera]"), std::string::npos) << ini;
+  // The views too, as at a close.
+  EXPECT_EQ(ReadFile(dir / "kavex.views.dxf"), kavex::ViewsFileBytes({}, {}, {}, {}));
   EXPECT_TRUE(IsWindow(main));
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_TRUE(kavex.WaitForExit(10000));
+}
+
+// The pixels of a window as the screen shows them, once they have stopped
+// changing (the program paints after it shows the window); empty when they
+// cannot be read.
+std::vector<COLORREF> ScreenPixels(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const auto grab = [&] {
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    if (BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY)) {
+      pixels.reserve(static_cast<std::size_t>(w) * h);
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) pixels.push_back(GetPixel(memory, x, y));
+      }
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+  };
+  std::vector<COLORREF> last = grab();
+  WaitFor([&] {
+    Sleep(200);
+    std::vector<COLORREF> now = grab();
+    const bool same = now == last;
+    last = std::move(now);
+    return same;
+  });
+  return last;
+}
+
+// The image window at (x, y) in the main window's client area.
+HWND ImageAt(HWND main, int x, int y) {
+  for (const ChildWindow& c : ChildWindows(main)) {
+    if (c.cls == MainWindow::kImageClass && c.rect.left == x && c.rect.top == y) return c.hwnd;
+  }
+  return nullptr;
+}
+
+// The pixels of the preview and of both camera diagrams on the screen (not
+// of the rest of the window, where a caret blinks).
+std::vector<COLORREF> Pictures(HWND main) {
+  std::vector<COLORREF> all;
+  for (const POINT at : {POINT{8, 47}, POINT{338, 8}, POINT{338, 214}}) {
+    HWND image = ImageAt(main, at.x, at.y);
+    if (!image) return {};
+    const std::vector<COLORREF> pixels = ScreenPixels(image);
+    all.insert(all.end(), pixels.begin(), pixels.end());
+  }
+  return all;
+}
+
+// A small house as the views file holds it: four walls, a ridge, the plan.
+std::string HouseViews() {
+  using kavex::MenLeft;
+  using kavex::MenPlan;
+  using kavex::MenRight;
+  using kavex::Tacline;
+  const kavex::LineSet right = {Tacline{{0, 0, 0}, {8000, 0, 0}, MenRight},
+                                Tacline{{8000, 0, 0}, {8000, 0, 2500}, MenRight},
+                                Tacline{{0, 0, 2500}, {4000, 0, 4000.000000000001}, MenRight},
+                                Tacline{{4000, 0, 4000.000000000001}, {8000, 0, 2500}, MenRight}};
+  const kavex::LineSet left = {Tacline{{0, 0, 0}, {0, 6000, 0}, MenLeft},
+                               Tacline{{0, 6000, 0}, {0, 6000, 2500}, MenLeft},
+                               Tacline{{0, 0, 2500}, {0, 6000, 2500}, MenLeft}};
+  const kavex::LineSet plan = {Tacline{{0, 0, 0}, {8000, 6000, 0}, MenPlan},
+                               Tacline{{0.1, 6000, 0}, {8000, 0.2, 0}, MenPlan}};
+  return kavex::ViewsFileBytes(right, left, plan, {kavex::cadpt{10000, 20000, 0}, {}, {}});
+}
+
+// The views kept from the last run come back with the camera: closed and
+// started again, the window shows the same picture, and writes the same
+// views and the same camera when it closes again.
+TEST_F(MainWindowTest, ARestartShowsTheSamePicture) {
+  const std::string house = HouseViews();
+  ASSERT_TRUE(kavex::WriteFileBytes(dir / "kavex.views.dxf", house));
+  std::vector<COLORREF> before;
+  std::string ini;
+  {
+    KavexProcess kavex(exe);
+    ASSERT_TRUE(kavex.Started());
+    HWND main = kavex.WaitForWindow();
+    ASSERT_NE(main, nullptr);
+    // The camera dragged in the top view and in the side view.
+    HWND top = ImageAt(main, 338, 8);
+    HWND side = ImageAt(main, 338, 214);
+    ASSERT_TRUE(top && side);
+    SendMessageW(top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(57, 141));
+    SendMessageW(top, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(57, 141));
+    SendMessageW(top, WM_LBUTTONUP, 0, MAKELPARAM(57, 141));
+    SendMessageW(side, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(57, 111));
+    SendMessageW(side, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(57, 111));
+    SendMessageW(side, WM_LBUTTONUP, 0, MAKELPARAM(57, 111));
+    SetForegroundWindow(main);
+    before = Pictures(main);
+    // The house in the preview's aqua (its first 324 x 305 pixels).
+    const auto aqua = std::count(before.begin(), before.begin() + std::min<std::size_t>(before.size(), 324 * 305),
+                                 RGB(0, 255, 255));
+    EXPECT_GT(aqua, 100) << "the preview shows no house";
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kavex.WaitForExit(10000));
+  }
+  EXPECT_TRUE(ReadFile(dir / "kavex.views.dxf") == house);
+  ini = ReadFile(dir / "kavex.ini");
+  EXPECT_NE(ini.find("[Camera]\r\nX=-18600\r\nY=-18200\r\nZ=7800\r\nPan=44\r\nSwing=0\r\n"),
+            std::string::npos)
+      << ini;
+  EXPECT_FALSE(fs::exists(dir / "kavex.views.dxf.new"));
+
+  KavexProcess again(exe);
+  ASSERT_TRUE(again.Started());
+  HWND main = again.WaitForWindow();
+  ASSERT_NE(main, nullptr);
+  SetForegroundWindow(main);
+  const std::vector<COLORREF> after = Pictures(main);
+  ASSERT_EQ(after.size(), before.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) differ += after[i] != before[i];
+  EXPECT_EQ(differ, 0u) << "pixels of the pictures that differ after the restart";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(again.WaitForExit(10000));
+  EXPECT_TRUE(ReadFile(dir / "kavex.views.dxf") == house);
+  EXPECT_EQ(ReadFile(dir / "kavex.ini"), ini);
+
+  // Without the views the same camera shows another picture: the pixels
+  // compared above are those of the views.
+  fs::remove(dir / "kavex.views.dxf");
+  KavexProcess empty(exe);
+  HWND third = empty.WaitForWindow();
+  ASSERT_NE(third, nullptr);
+  SetForegroundWindow(third);
+  EXPECT_NE(Pictures(third), before);
+  PostMessageW(third, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(empty.WaitForExit(10000));
+}
+
+// Answers kavex.exe's input form with this caption, or cancels it; the
+// question's text (its static control).
+std::wstring AnswerInputForm(const wchar_t* caption, const wchar_t* answer) {
+  HWND form = nullptr, edit = nullptr, button = nullptr;
+  if (!WaitFor([&] {
+        form = FindWindowW(kavex::TForm4::kWindowClass, caption);
+        edit = form ? kavex::test::FindEdit(form) : nullptr;
+        button = form ? kavex::test::FindChild(form, answer ? L"OK" : L"キャンセル") : nullptr;
+        return edit && button && IsWindowVisible(form);
+      })) {
+    ADD_FAILURE() << "no input form";
+    return {};
+  }
+  std::wstring question;
+  for (const ChildWindow& c : ChildWindows(form)) {
+    if (_wcsicmp(c.cls.c_str(), L"static") == 0) question += c.text;
+  }
+  if (answer) SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer));
+  PostMessageW(button, BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(form); }));
+  return question;
+}
+
+// A double click as the mouse makes it: press, release, the double click in
+// place of the second press, release.
+void DoubleClick(HWND image, int x, int y) {
+  const LPARAM at = MAKELPARAM(x, y);
+  PostMessageW(image, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(image, WM_LBUTTONUP, 0, at);
+  PostMessageW(image, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageW(image, WM_LBUTTONUP, 0, at);
+}
+
+// A double click on the top view asks for the camera's x and y, one on the
+// side view for its height; the pan turns toward the origin, and the camera
+// is where it was typed. A point right of the origin is refused.
+TEST_F(MainWindowTest, ADoubleClickPlacesTheCameraByNumber) {
+  KavexProcess kavex(exe);
+  ASSERT_TRUE(kavex.Started());
+  HWND main = kavex.WaitForWindow();
+  ASSERT_NE(main, nullptr);
+  HWND top = ImageAt(main, 338, 8);
+  HWND side = ImageAt(main, 338, 214);
+  ASSERT_TRUE(top && side);
+  HWND pan = EditShowing(ChildWindows(main), L"45");
+  ASSERT_NE(pan, nullptr);
+
+  DoubleClick(top, 100, 100);
+  EXPECT_EQ(AnswerInputForm(L"カメラの位置", L"-12345"), L"カメラの X 座標(マイナス)を入力:");
+  EXPECT_EQ(AnswerInputForm(L"カメラの位置", L"－６，７８９"), L"カメラの Y 座標(マイナス)を入力:");
+  EXPECT_TRUE(WaitFor([&] { return TextOf(pan) == L"29"; })) << kavex::Utf8FromWide(TextOf(pan));
+  DoubleClick(side, 30, 30);
+  EXPECT_EQ(AnswerInputForm(L"カメラの高さ", L"2345"), L"カメラの高さ(Z 座標)を入力:");
+
+  // Refused: the message, and the camera stays.
+  DoubleClick(top, 20, 20);
+  AnswerInputForm(L"カメラの位置", L"100");
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = FindWindowW(L"#32770", L"KAVEX")) && IsWindowVisible(box); }));
+  std::wstring text;
+  for (const ChildWindow& c : ChildWindows(box)) {
+    if (_wcsicmp(c.cls.c_str(), L"static") == 0) text += c.text;
+  }
+  EXPECT_NE(text.find(L"X = 100 には置けません"), std::wstring::npos) << kavex::Utf8FromWide(text);
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  EXPECT_EQ(TextOf(pan), L"29");
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(kavex.WaitForExit(10000));
+  const std::string ini = ReadFile(dir / "kavex.ini");
+  EXPECT_NE(ini.find("[Camera]\r\nX=-12345\r\nY=-6789\r\nZ=2345\r\nPan=29\r\n"), std::string::npos)
+      << ini;
 }
 
 // The screen scale the prefix's programs start with (Wine reads it when a

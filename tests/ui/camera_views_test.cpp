@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "form_fixture.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace kavex::test {
 namespace {
@@ -269,6 +270,209 @@ TEST_F(CameraViews, ClicksPutTheFocusIntoPanAndSwing) {
   EXPECT_EQ(controls.focused, EditId::Edit4);
   form.Image3Click();
   EXPECT_EQ(controls.focused, EditId::Edit5);
+}
+
+// --- The camera placed by number: a double click asks for it ---
+
+class CameraByNumber : public FormTest {
+ protected:
+  MainFormEnv WithDialogs() {
+    MainFormEnv env = Env(controls, settings);
+    env.Ask = &dialogs;
+    return env;
+  }
+  void SetUp() override {
+    asking.FormCreate();
+    Forget();
+  }
+  void Answer(const std::vector<std::optional<std::string>>& answers) {
+    dialogs.inputs.assign(answers.begin(), answers.end());
+  }
+  // The camera, its markers and the pan as FormCreate places them, and
+  // nothing drawn since.
+  void ExpectNothingChanged() {
+    EXPECT_EQ(asking.Model.CameraX, -25000);
+    EXPECT_EQ(asking.Model.CameraY, -25000);
+    EXPECT_EQ(asking.Model.CameraZ, 1600);
+    EXPECT_EQ(asking.Marker2X, 25);
+    EXPECT_EQ(asking.Marker2Y, 175);
+    EXPECT_EQ(asking.Marker3Y, 142);
+    EXPECT_EQ(controls.Edit(EditId::Edit4), "45");
+    EXPECT_TRUE(image1.calls.empty() && image2.calls.empty() && image3.calls.empty());
+  }
+
+  ScriptedDialogs dialogs;
+  TForm3 asking{WithDialogs()};
+};
+
+struct TypedCase {
+  const char* name;
+  std::vector<std::optional<std::string>> answers;
+  bool taken;
+  std::int32_t x, y;  // the camera when taken
+  int marker2X, marker2Y;
+  const char* pan;
+  const char* error;  // a part of the message when refused; "" for none
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedTopView : public CameraByNumber, public ::testing::WithParamInterface<TypedCase> {};
+
+// x, then y, each in the input form with the camera's own value preset. The
+// camera takes exactly the typed point, rounded to whole units; its marker
+// stands where the camera does at the scale (200); the pan turns toward
+// the origin; both diagrams and the preview follow. A point that a drag
+// cannot reach, an answer that is no number or no 32-bit integer is
+// refused with a message, and a cancelled question changes nothing.
+TEST_P(TypedTopView, SetsTheCameraOrChangesNothing) {
+  const TypedCase& c = GetParam();
+  Answer(c.answers);
+  asking.Image2DblClick();
+
+  ASSERT_FALSE(dialogs.asked.empty());
+  EXPECT_EQ(dialogs.asked[0], "カメラの位置|カメラの X 座標(マイナス)を入力:|-25000");
+  if (dialogs.asked.size() > 1) {
+    EXPECT_EQ(dialogs.asked[1], "カメラの位置|カメラの Y 座標(マイナス)を入力:|-25000");
+  }
+  EXPECT_EQ(dialogs.asked.size(), c.answers.size());
+  if (std::string(c.error).empty()) {
+    EXPECT_TRUE(dialogs.errors.empty());
+  } else {
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_NE(dialogs.errors[0].find(c.error), std::string::npos) << dialogs.errors[0];
+    EXPECT_NE(dialogs.errors[0].find("カメラの位置は変わりません。"), std::string::npos);
+  }
+  if (!c.taken) return ExpectNothingChanged();
+
+  EXPECT_EQ(asking.Model.CameraX, c.x);
+  EXPECT_EQ(asking.Model.CameraY, c.y);
+  EXPECT_EQ(asking.Model.CameraZ, 1600);
+  EXPECT_EQ(asking.Marker2X, c.marker2X);
+  EXPECT_EQ(asking.Marker2Y, c.marker2Y);
+  EXPECT_EQ(asking.Marker3Y, 142);
+  EXPECT_EQ(controls.Edit(EditId::Edit4), c.pan);
+  EXPECT_TRUE(Has(image2.calls, "text 15 10 X = " + std::to_string(c.x)));
+  EXPECT_TRUE(Has(image2.calls, "text 15 25 Y = " + std::to_string(c.y)));
+  EXPECT_TRUE(Has(image3.calls, "text 15 10 Z = 1600"));
+  EXPECT_FALSE(image1.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scale200, TypedTopView,
+    ::testing::Values(
+        TypedCase{"on_the_scale", {"-12000", "-5000"}, true, -12000, -5000, 90, 75, "23", ""},
+        // 150 + trunc(-61.725), 50 - trunc(-33.945); 28.8 degrees
+        TypedCase{"between_steps", {"-12345", "-6789"}, true, -12345, -6789, 89, 83, "29", ""},
+        TypedCase{"full_width_and_grouped", {"－１２，０００", "-５０００"}, true, -12000, -5000,
+                  90, 75, "23", ""},
+        // halves away from zero
+        TypedCase{"decimals_rounded", {"-1234.5", "-0.5"}, true, -1235, -1, 144, 50, "0", ""},
+        // closer than a pixel: the marker on the origin, the pan still 45
+        TypedCase{"next_to_the_origin", {"-1", "-1"}, true, -1, -1, 150, 50, "45", ""},
+        TypedCase{"far_off_the_diagram", {"-2147483648", "-100000000"}, true, INT32_MIN,
+                  -100000000, 150 - 10737418, 50 + 500000, "3", ""},
+        TypedCase{"x_zero", {"0"}, false, 0, 0, 0, 0, "", "X = 0 には置けません"},
+        TypedCase{"x_right_of_the_origin", {"5000"}, false, 0, 0, 0, 0, "", "X = 5000"},
+        TypedCase{"x_rounded_to_zero", {"-0.4"}, false, 0, 0, 0, 0, "", "X = 0"},
+        TypedCase{"y_zero", {"-5000", "0"}, false, 0, 0, 0, 0, "", "Y = 0 には置けません"},
+        TypedCase{"y_above_the_origin", {"-5000", "+7"}, false, 0, 0, 0, 0, "", "Y = 7"},
+        TypedCase{"no_number", {"abc"}, false, 0, 0, 0, 0, "", "「abc」は数値ではありません。"},
+        TypedCase{"y_no_number", {"-5000", "１２ab"}, false, 0, 0, 0, 0, "",
+                  "「１２ab」は数値ではありません。"},
+        TypedCase{"beyond_32_bits", {"-3000000000"}, false, 0, 0, 0, 0, "",
+                  "「-3000000000」は大きすぎます。"},
+        TypedCase{"y_beyond_32_bits", {"-1", "-2147483648.5"}, false, 0, 0, 0, 0, "",
+                  "大きすぎます"},
+        TypedCase{"cancelled", {std::nullopt}, false, 0, 0, 0, 0, "", ""},
+        TypedCase{"cancelled_at_y", {"-5000", std::nullopt}, false, 0, 0, 0, 0, "", ""}));
+
+struct HeightCase {
+  std::optional<std::string> answer;
+  bool taken;
+  std::int32_t z;
+  int marker3Y;
+};
+
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << '"' << c.answer.value_or("(cancel)") << '"'; }
+
+class TypedSideView : public CameraByNumber, public ::testing::WithParamInterface<HeightCase> {};
+
+// Any height is taken, under the ground too; the camera's x and y, the top
+// view's marker and the pan stay.
+TEST_P(TypedSideView, SetsTheHeightOnly) {
+  const HeightCase& c = GetParam();
+  Answer({c.answer});
+  asking.Image3DblClick();
+  EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"カメラの高さ|カメラの高さ(Z 座標)を入力:|1600"}));
+  if (!c.taken) {
+    EXPECT_EQ(dialogs.errors.size(), c.answer ? 1u : 0u);
+    return ExpectNothingChanged();
+  }
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(asking.Model.CameraZ, c.z);
+  EXPECT_EQ(asking.Marker3Y, c.marker3Y);
+  EXPECT_EQ(asking.Model.CameraX, -25000);
+  EXPECT_EQ(asking.Model.CameraY, -25000);
+  EXPECT_EQ(asking.Marker2X, 25);
+  EXPECT_EQ(controls.Edit(EditId::Edit4), "45");
+  EXPECT_TRUE(Has(image3.calls, "text 15 10 Z = " + std::to_string(c.z)));
+  EXPECT_TRUE(Has(image3.calls, "move 0 " + std::to_string(c.marker3Y)));
+  EXPECT_FALSE(image1.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale200, TypedSideView,
+                         ::testing::Values(HeightCase{"2500", true, 2500, 138},
+                                           HeightCase{"-99999", true, -99999, 649},
+                                           HeightCase{"０", true, 0, 150},
+                                           HeightCase{"１，６００．６", true, 1601, 142},
+                                           HeightCase{"2147483648", false, 0, 0},
+                                           HeightCase{"ten", false, 0, 0},
+                                           HeightCase{std::nullopt, false, 0, 0}));
+
+// A double click comes after a press and a release, and the pointer may
+// move between them: the camera is back where it stood before the press
+// when the question comes, and stays there when it is cancelled.
+TEST_F(CameraByNumber, TheClicksBeforeTheQuestionMoveNothing) {
+  asking.Image2MouseDown(120, 60);
+  asking.Image2MouseMove(120, 60);
+  asking.Image2MouseUp(120, 60);
+  asking.Image2Click();
+  ASSERT_EQ(asking.Model.CameraX, -6000);
+  ASSERT_EQ(controls.Edit(EditId::Edit4), "18");
+  Answer({std::nullopt});
+  asking.Image2DblClick();
+  EXPECT_EQ(dialogs.asked.back(), "カメラの位置|カメラの X 座標(マイナス)を入力:|-25000");
+  EXPECT_EQ(asking.Model.CameraX, -25000);
+  EXPECT_EQ(asking.Model.CameraY, -25000);
+  EXPECT_EQ(asking.Marker2X, 25);
+  EXPECT_EQ(asking.Marker2Y, 175);
+  EXPECT_EQ(controls.Edit(EditId::Edit4), "45");
+  EXPECT_TRUE(Has(image2.calls, "text 15 10 X = -25000"));
+  EXPECT_FALSE(asking.Drag2Flag);
+
+  // The side view likewise, and a typed height counts from there.
+  asking.Image3MouseDown(10, 100);
+  asking.Image3MouseMove(10, 100);
+  asking.Image3MouseUp(10, 100);
+  ASSERT_EQ(asking.Model.CameraZ, 10000);
+  Answer({"-300"});
+  asking.Image3DblClick();
+  EXPECT_EQ(dialogs.asked.back(), "カメラの高さ|カメラの高さ(Z 座標)を入力:|1600");
+  EXPECT_EQ(asking.Model.CameraZ, -300);
+  EXPECT_EQ(asking.Marker3Y, 151);
+  EXPECT_EQ(asking.Model.CameraX, -25000);
+}
+
+// After a typed camera, a drag moves it again in whole steps of the scale
+// from its marker, as after a change of the scale.
+TEST_F(CameraByNumber, ADragAfterwardsStartsFromTheMarker) {
+  Answer({"-12345", "-6789"});
+  asking.Image2DblClick();
+  asking.Image2MouseDown(89, 83);
+  asking.Image2MouseMove(90, 83);
+  EXPECT_EQ(asking.Model.CameraX, -12000);
+  EXPECT_EQ(asking.Model.CameraY, -6600);
 }
 
 }  // namespace

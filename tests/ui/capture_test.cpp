@@ -10,37 +10,11 @@
 
 #include "form_fixture.h"
 #include "tests/support/fake_cad.h"
+#include "tests/support/scripted_dialogs.h"
 #include "ui/insert_picture.h"
 
 namespace kavex::test {
 namespace {
-
-class ScriptedDialogs : public Dialogs {
- public:
-  std::deque<bool> yesNo;                          // answers, Yes = true
-  std::deque<std::optional<std::string>> inputs;  // answers, nothing = Cancel
-  std::vector<std::string> asked;                  // caption | text (| preset)
-  std::vector<std::string> errors;
-
-  bool AskYesNo(std::string_view text, std::string_view caption) override {
-    asked.push_back(std::string(caption) + "|" + std::string(text));
-    const bool yes = !yesNo.empty() && yesNo.front();
-    if (!yesNo.empty()) yesNo.pop_front();
-    return yes;
-  }
-  std::optional<std::string> AskInput(std::string_view caption, std::string_view label,
-                                      std::string_view preset) override {
-    asked.push_back(std::string(caption) + "|" + std::string(label) + "|" + std::string(preset));
-    std::optional<std::string> answer = inputs.empty() ? std::nullopt : inputs.front();
-    if (!inputs.empty()) inputs.pop_front();
-    return answer;
-  }
-  void ShowError(std::string_view text) override { errors.emplace_back(text); }
-  std::vector<std::string> messages;  // caption | text
-  void ShowMessage(std::string_view text, std::string_view caption) override {
-    messages.push_back(std::string(caption) + "|" + std::string(text));
-  }
-};
 
 // A drawing as the CAD application exports a selection.
 std::string Drawing(const std::string& entities) {
@@ -80,7 +54,7 @@ class CaptureTest : public FormTest {
   TempDir tempDir{"kavex フォルダ "};
   std::filesystem::path dir = tempDir.path();
   std::filesystem::path exe = dir / PathFromUtf8("kavex.exe");
-  TForm3 capture{MainFormEnv{&controls, settings, &cad, &clock, &dialogs, exe}};
+  TForm3 capture{MainFormEnv{&controls, settings, &cad, &clock, &dialogs, exe, {}}};
 
   void SetUp() override { capture.FormCreate(); }
 

@@ -178,7 +178,8 @@ TEST_F(Settings, AFileWrittenFromScratchHoldsTheKeysInOrder) {
   form.FormDestroy();
   EXPECT_EQ(ReadSettings(),
             "[Form]\r\nLeft=-8\r\nTop=40\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
-            "[CheckBox]\r\nToei=1\r\n");
+            "[CheckBox]\r\nToei=1\r\n\r\n"
+            "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=0\r\n");
 
   // ... and the next start reads it back.
   RecordingCanvas i1(kPreviewSize.width, kPreviewSize.height);
@@ -201,7 +202,8 @@ TEST_F(Settings, WritingKeepsTheRestOfTheFile) {
   form.FormDestroy();
   EXPECT_EQ(ReadSettings(),
             "; kept as it is\r\n[Other]\r\nName=\xE5\x80\xA4\r\n[form]\r\nleft=20\r\nExtra=1\r\n"
-            "Top=30\r\n\r\n[CheckBox]\r\nToei=0\r\n\r\n[Image23]\r\nScale=200\r\n");
+            "Top=30\r\n\r\n[CheckBox]\r\nToei=0\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
+            "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=-15\r\n");
 }
 
 TEST_F(Settings, TheScaleReadsBackAsTheSameReal) {

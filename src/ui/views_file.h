@@ -1,0 +1,72 @@
+// The captured views kept between runs: a DXF file beside the executable
+// that holds the three line sets as LINE entities in world coordinates, one
+// layer per view, so that any CAD application opens it as a 3-D wireframe.
+//
+// The file starts with two kinds of comments (group 999), which CAD
+// applications read past:
+//   999 "KAVEX views 1"                 the format and its version, first;
+//   999 "base RIGHT_ELEVATION x y z"    each view's base point in the
+//                                       drawing it was captured from.
+// Then an R12 drawing: HEADER, TABLES (LTYPE, LAYER) and ENTITIES. Reals
+// have 17 significant digits, so that every coordinate reads back as the
+// very double that was written. A later version that keeps the lines as
+// they are here raises the number; a file of a higher number than this
+// program knows is read as nothing and never written over.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/line_model.h"
+
+namespace kavex {
+
+// The version this program writes and reads.
+inline constexpr int kViewsFileVersion = 1;
+
+// The layers of the right elevation, the left elevation and the plan (by
+// Men), and their colour numbers: red, green and blue.
+inline constexpr std::array<std::string_view, 3> kViewLayers{"RIGHT_ELEVATION",
+                                                             "LEFT_ELEVATION", "PLAN"};
+inline constexpr std::array<int, 3> kViewLayerColors{1, 3, 5};
+
+// What the file holds: the three input sets of a line model and the base
+// point of each view (by Men).
+struct SavedViews {
+  LineSet right;
+  LineSet left;
+  LineSet plan;
+  std::array<cadpt, 3> bases{};
+};
+
+enum class ViewsFileStatus {
+  Read,        // read whole
+  NoFile,      // no file there
+  Unreadable,  // not a views file, or one damaged: nothing read
+  Locked,      // there, but it could not be opened or read
+  Newer,       // written by a later version: nothing read
+};
+
+// Reads the file at `path` into `views`, which is emptied first and stays
+// empty unless the file is read whole. LINE entities on other layers, in
+// paper space or in blocks are left out.
+ViewsFileStatus ReadViewsFile(const std::filesystem::path& path, SavedViews& views);
+
+// The file's bytes for the sets and base points. Segments with a coordinate
+// that is not finite are left out: neither the preview nor the insert can
+// show them.
+std::string ViewsFileBytes(const LineSet& right, const LineSet& left, const LineSet& plan,
+                           const std::array<cadpt, 3>& bases);
+
+// Writes the file at `path`: into a new file beside it first, which then
+// takes the place of the old one, so that a write cut short leaves the old
+// file as it was. False when it could not be written.
+bool SaveViewsFile(const std::filesystem::path& path, const LineSet& right, const LineSet& left,
+                   const LineSet& plan, const std::array<cadpt, 3>& bases);
+
+// The views file of the executable `exePath`: its name with ".views.dxf".
+std::filesystem::path ViewsFilePath(const std::filesystem::path& exePath);
+
+}  // namespace kavex
