@@ -71,6 +71,7 @@ void TForm3::FormCreate() noexcept {
       c.SetEditText(EditId::Edit1, scaleText);
       if (scaleTextChanged) Edit1Change();
 
+      HideLines = ReadInt(ini, "CheckBox", "HideLines", 0) != 0;
       // The click handler runs once whether or not the check changed: it
       // only reads the controls, so a second run would change nothing.
       c.SetChecked(CheckId::CheckBox4, ReadInt(ini, "CheckBox", "Toei", 0) != 0);
@@ -104,6 +105,7 @@ void TForm3::FormDestroy() noexcept {
     ini.Write("Form", "Top", std::to_string(position.y));
     ini.Write("Image23", "Scale", FormatShortest(Scale2, c.DecimalSeparator()));
     ini.Write("CheckBox", "Toei", c.Checked(CheckId::CheckBox4) ? "1" : "0");
+    ini.Write("CheckBox", "HideLines", HideLines ? "1" : "0");
     ini.Save(Env.SettingsPath);
   });
 }
