@@ -55,7 +55,8 @@ struct Grid {
     Grid g;
     const double w = box.x1 - box.x0;
     const double h = box.y1 - box.y0;
-    const double extent = std::max(w, h);
+    double extent = std::max(w, h);
+    if (!(extent > 0)) extent = 1;  // a box that is a point: any cell will do
     const double side = std::max(std::sqrt(std::max(w * h, extent * extent / 4096) /
                                            std::max(cells, 1.0)),
                                  extent / maxSide);
@@ -483,18 +484,20 @@ Outlines OuterOutlines(std::span<const PlaneSegment> segments) {
     return a.area != b.area ? a.area > b.area : a.root < b.root;
   });
   std::unordered_map<int, std::int32_t> componentId;
+  std::vector<Box> keptBoxes;
   for (const Found& f : found) {
     bool covered = false;
-    for (std::size_t k = 0; k < result.outlines.size() && !covered; ++k) {
-      const std::vector<P2>& big = result.outlines[k].corners;
-      Box b;
-      for (const P2& p : big) b.Add(p);
+    for (std::size_t k = 0; k < keptBoxes.size() && !covered; ++k) {
+      const Box& b = keptBoxes[k];
       covered = b.x0 <= f.box.x0 && b.y0 <= f.box.y0 && b.x1 >= f.box.x1 && b.y1 >= f.box.y1 &&
-                Inside(big, f.corners.front());
+                Inside(result.outlines[k].corners, f.corners.front());
     }
     const auto id = static_cast<std::int32_t>(componentId.size());
     componentId[f.root] = id;
-    if (!covered) result.outlines.push_back(Outline{f.corners, id});
+    if (!covered) {
+      result.outlines.push_back(Outline{f.corners, id});
+      keptBoxes.push_back(f.box);
+    }
   }
   for (std::size_t k = 0; k < segs.size(); ++k) {
     const int root = uf.Find(firstVertex[k]);
@@ -719,9 +722,20 @@ void RemoveHiddenLines(const LineModel& model, std::span<const Wall> walls, bool
     return;
   }
 
-  // A grid over the walls' picture: per cell the edges of outlines that
-  // pass it, and the walls that hold its centre.
+  // A grid over the walls' picture where it meets the lines' picture: per
+  // cell the edges of outlines that pass it, and the walls that hold its
+  // centre.
   const double pictureTol = 1e-7 * std::max(wallBox.x1 - wallBox.x0, wallBox.y1 - wallBox.y0);
+  if (const auto lines = FiniteBounds(pictureSet)) {
+    wallBox.x0 = std::max(wallBox.x0, lines->lo.x);
+    wallBox.y0 = std::max(wallBox.y0, lines->lo.y);
+    wallBox.x1 = std::min(wallBox.x1, lines->hi.x);
+    wallBox.y1 = std::min(wallBox.y1, lines->hi.y);
+  }
+  if (wallBox.Empty()) {
+    copyAll();
+    return;
+  }
   std::vector<PictureEdge> edges;
   for (std::size_t w = 0; w < pw.size(); ++w) {
     const auto& o = pw[w].outline;
