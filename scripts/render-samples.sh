@@ -2,7 +2,8 @@
 # The main job on the bundled sample views: builds kavex-cli (installing the
 # few Debian packages it needs) and renders the small house of samples/ into
 # a perspective DXF, as the insert into the CAD drawing writes it, and a PNG
-# of the preview. Output in out/.
+# of the preview; then the same picture with its hidden lines removed (the
+# preview menu's "隠線を消す"). Output in out/.
 set -e
 cd "$(dirname "$0")/.."
 
@@ -23,7 +24,10 @@ while IFS="$tab" read -r view file base distance; do
 done < samples/views.tsv
 
 mkdir -p out
+set -- "$@" --camera -25000,-25000,1600 --pan 45 --swing 0 --png-size 972x915
 ./build/cli/src/cli/kavex-cli render "$@" \
-  --camera -25000,-25000,1600 --pan 45 --swing 0 \
-  --out out/house-perspective.dxf --png out/house-perspective.png --png-size 972x915
-echo "written: out/house-perspective.dxf, out/house-perspective.png"
+  --out out/house-perspective.dxf --png out/house-perspective.png
+./build/cli/src/cli/kavex-cli render "$@" --hide-lines \
+  --out out/house-hidden-lines.dxf --png out/house-hidden-lines.png
+echo "written: out/house-perspective.dxf, out/house-perspective.png,"
+echo "         out/house-hidden-lines.dxf, out/house-hidden-lines.png"

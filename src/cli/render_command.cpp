@@ -45,6 +45,8 @@ const char* const kRenderHelp =
     "  --swing DEG           swing angle (default 0)\n"
     "  --projection          the parallel projection instead of the perspective\n"
     "  --hide right|left|plan   leave a view out of the picture (repeatable)\n"
+    "  --hide-lines          each shown view an opaque wall: the lines behind\n"
+    "                        one are left out, as the preview's \"隠線を消す\"\n"
     "  --out FILE.dxf        the DXF file to write (required)\n"
     "  --png FILE.png        also draw the preview as the window draws it\n"
     "  --png-size WxH        draw the preview larger (default 324x305)\n"
@@ -68,6 +70,7 @@ struct RenderArgs {
   std::string swing = "0";
   bool projection = false;
   std::array<bool, 3> shown{true, true, true};
+  bool hideLines = false;
   std::string out;
   std::string png;
   int pngWidth = kPreviewSize.width;
@@ -149,6 +152,8 @@ std::string Parse(const std::vector<std::string>& args, RenderArgs& r) {
       const auto hidden = v ? ViewName(*v) : std::nullopt;
       if (!hidden) return "--hide needs right, left or plan, not \"" + v.value_or("") + "\"";
       r.shown[static_cast<std::size_t>(*hidden)] = false;
+    } else if (a == "--hide-lines") {
+      r.hideLines = true;
     } else if (a == "--out" || a == "--png") {
       const auto v = value();
       if (!v || v->empty()) return a + " needs a file name";
@@ -238,9 +243,10 @@ int Render(const std::vector<std::string>& args, std::string& out, std::string& 
   form.CheckBox4Click();
   controls.Edit(EditId::Edit4) = r.pan;
   controls.Edit(EditId::Edit5) = r.swing;
+  form.HideLines = r.hideLines;
   form.Toushi();
 
-  const auto picture = MakeInsertPicture(form.Model, r.projection, r.shown);
+  const auto picture = MakeInsertPicture(form.Model, r.projection, r.shown, form.VisibleLines());
   if (!picture) {
     err += "kavex-cli render: the views hold no lines; nothing written\n";
     return 2;

@@ -5,78 +5,9 @@
 #include <limits>
 
 #include "common/number_text.h"
+#include "engine/view_rotation.h"
 
 namespace kavex {
-namespace {
-
-// Sines and cosines of the two rotations, evaluated in extended precision
-// and kept as doubles; computed once per redraw, not once per point.
-struct ViewRotation {
-  double cosZ, sinZ;  // about z by -(pan - 90 degrees)
-  double cosX, sinX;  // about x by -swing
-
-  // From the two rotation angles in radians.
-  ViewRotation(long double z, long double x) {
-    cosZ = static_cast<double>(std::cos(z));
-    sinZ = static_cast<double>(std::sin(z));
-    cosX = static_cast<double>(std::cos(x));
-    sinX = static_cast<double>(std::sin(x));
-  }
-
-  // RotateYZ(RotateXY(v, z), x) with the sines and cosines above.
-  cadpt Apply(double vx, double vy, double vz) const {
-    const double rx = vx * cosZ - vy * sinZ;
-    const double ry = vx * sinZ + vy * cosZ;
-    return cadpt{rx, ry * cosX - vz * sinX, ry * sinX + vz * cosX};
-  }
-
-  cadpt Projection(const cadpt& p) const {
-    const cadpt q = Apply(p.x, p.y, p.z);
-    return cadpt{q.x, q.z, q.y};
-  }
-
-  cadpt Perspective(const cadpt& p, const cadpt& camera) const {
-    const cadpt q = Apply(p.x - camera.x, p.y - camera.y, p.z - camera.z);
-    if (q.y == 0) {
-      constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-      return cadpt{nan, nan, 0};
-    }
-    return cadpt{q.x / q.y, q.z / q.y, 0};
-  }
-
-  // The part of s at least `nearDepth` (> 0) in front of the camera,
-  // projected; no image (NaN) when no part of it is. The ends of a segment
-  // wholly in front are divided exactly as Perspective divides them, so
-  // such a segment comes out as it did before there was a near plane.
-  Tacline PerspectiveSegment(const Tacline& s, const cadpt& camera, double nearDepth) const {
-    cadpt a = Apply(s.stpt.x - camera.x, s.stpt.y - camera.y, s.stpt.z - camera.z);
-    cadpt b = Apply(s.edpt.x - camera.x, s.edpt.y - camera.y, s.edpt.z - camera.z);
-    const bool aFront = a.y >= nearDepth;
-    const bool bFront = b.y >= nearDepth;
-    if (!aFront && !bFront) return NoImage(s.men);
-    // One end behind the plane: it moves along the segment onto the plane.
-    // The cut is made in view coordinates, where depth is one coordinate and
-    // the segment stays straight.
-    if (!aFront) a = Cut(b, a, nearDepth);
-    if (!bFront) b = Cut(a, b, nearDepth);
-    return Tacline{cadpt{a.x / a.y, a.z / a.y, 0}, cadpt{b.x / b.y, b.z / b.y, 0}, s.men};
-  }
-
-  // The point of the segment front-back (view coordinates) at depth
-  // `nearDepth`, with `front` at or beyond that depth and `back` short of it.
-  static cadpt Cut(const cadpt& front, const cadpt& back, double nearDepth) {
-    const double t = (front.y - nearDepth) / (front.y - back.y);
-    return cadpt{front.x + t * (back.x - front.x), nearDepth, front.z + t * (back.z - front.z)};
-  }
-
-  static Tacline NoImage(std::int32_t men) {
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    return Tacline{cadpt{nan, nan, 0}, cadpt{nan, nan, 0}, men};
-  }
-};
-
-}  // namespace
-
 cadpt RotateXY(const cadpt& p, double a) {
   const double c = static_cast<double>(std::cos(static_cast<long double>(a)));
   const double s = static_cast<double>(std::sin(static_cast<long double>(a)));
@@ -88,24 +19,6 @@ cadpt RotateYZ(const cadpt& p, double a) {
   const double s = static_cast<double>(std::sin(static_cast<long double>(a)));
   return cadpt{p.x, p.y * c - p.z * s, p.y * s + p.z * c};
 }
-
-namespace {
-
-constexpr long double kHalfPi = 1.570796326794896619231321691639751442L;
-
-ViewRotation FromRadians(double pan, double swing) {
-  return ViewRotation(-(static_cast<long double>(pan) - kHalfPi), -static_cast<long double>(swing));
-}
-
-// The turn about z is taken in degrees first, so that pan 90 (or 0, 180)
-// turns by an exact multiple of 90 degrees with no residue of pi.
-ViewRotation FromDegrees(double panDegrees, double swingDegrees) {
-  const double zTurn = static_cast<double>((static_cast<long double>(panDegrees) - 90) * kDegToRad);
-  const double xTurn = static_cast<double>(static_cast<long double>(swingDegrees) * kDegToRad);
-  return ViewRotation(-static_cast<long double>(zTurn), -static_cast<long double>(xTurn));
-}
-
-}  // namespace
 
 cadpt ProjectionPoint(const cadpt& p, double pan, double swing) {
   return FromRadians(pan, swing).Projection(p);

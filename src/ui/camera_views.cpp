@@ -81,12 +81,18 @@ void TForm3::Image2MouseDown(int, int) noexcept {
   Drag2Flag = true;
   Guarded([&] { KeepCameraAtPress(); });
 }
-void TForm3::Image2MouseUp(int, int) noexcept { Drag2Flag = false; }
+void TForm3::Image2MouseUp(int, int) noexcept {
+  Drag2Flag = false;
+  Guarded([&] { DragEnded(); });
+}
 void TForm3::Image3MouseDown(int, int) noexcept {
   Drag3Flag = true;
   Guarded([&] { KeepCameraAtPress(); });
 }
-void TForm3::Image3MouseUp(int, int) noexcept { Drag3Flag = false; }
+void TForm3::Image3MouseUp(int, int) noexcept {
+  Drag3Flag = false;
+  Guarded([&] { DragEnded(); });
+}
 
 void TForm3::Image2Click() noexcept {
   Guarded([&] { Controls().FocusEdit(EditId::Edit4); });
@@ -103,7 +109,10 @@ void TForm3::Image3Click() noexcept {
 void TForm3::Image2MouseMove(int X, int Y) noexcept {
   Guarded([&] {
     const Canvas& image = ImageCanvas(ImageId::Image2);
-    if (OffImage(X, Y, image.Width(), image.Height())) Drag2Flag = false;
+    if (OffImage(X, Y, image.Width(), image.Height()) && Drag2Flag) {
+      Drag2Flag = false;
+      DragEnded();
+    }
     if (!Drag2Flag) return;
     const std::int32_t x = WorldX(X);
     const std::int32_t y = WorldY(Y);
@@ -126,7 +135,10 @@ void TForm3::Image2MouseMove(int X, int Y) noexcept {
 void TForm3::Image3MouseMove(int X, int Y) noexcept {
   Guarded([&] {
     const Canvas& image = ImageCanvas(ImageId::Image3);
-    if (OffImage(X, Y, image.Width(), image.Height())) Drag3Flag = false;
+    if (OffImage(X, Y, image.Width(), image.Height()) && Drag3Flag) {
+      Drag3Flag = false;
+      DragEnded();
+    }
     if (!Drag3Flag) return;
     Model.CameraZ = WorldZ(Y);
     Marker3Y = Y;

@@ -16,7 +16,10 @@ void TForm3::Button2Click() noexcept {
     std::optional<InsertPicture> picture;
     {
       ScopedWaitCursor wait(c);
-      picture = MakeInsertPicture(Model, c.Checked(CheckId::CheckBox4), shown);
+      // The lines the preview shows: a drag just ended may have left the
+      // hidden ones in.
+      DragEnded();
+      picture = MakeInsertPicture(Model, c.Checked(CheckId::CheckBox4), shown, VisibleLines());
       if (!picture) {
         Tell("挿入する図がありません。\n先に右立面・左立面・平面を取り込んでください。");
         return;

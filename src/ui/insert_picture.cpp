@@ -56,7 +56,8 @@ bool BuildFile(const InsertPicture& pic, std::string& bytes, Flush flush) {
 }  // namespace
 
 std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool projection,
-                                               const std::array<bool, 3>& shown) {
+                                               const std::array<bool, 3>& shown,
+                                               const LineSet* visible) {
   InsertPicture pic;
   pic.projection = projection;
   pic.shown = shown;
@@ -91,6 +92,7 @@ std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool proj
       if (std::isfinite(s)) pic.scale = s;
     }
   }
+  if (visible != nullptr) pic.lines = visible;
   for (const Tacline& l : *pic.lines) {
     if (Written(pic, l)) ++pic.lineCount;
   }

@@ -19,7 +19,7 @@ namespace kavex {
 // straight from the model's lines, so that a picture of millions of lines
 // never has its whole text in memory.
 struct InsertPicture {
-  const LineSet* lines = nullptr;  // ProjectionLines or PerspectiveLines
+  const LineSet* lines = nullptr;  // ProjectionLines, PerspectiveLines or the visible lines
   bool projection = false;
   std::array<bool, 3> shown{};
   double centreX = 0;  // subtracted from every perspective point
@@ -34,11 +34,17 @@ struct InsertPicture {
 // `shown[men]` tells whether a view's lines are written; all lines count for
 // the bounding box and the height range. Perspective lines without a finite
 // image are left out of both. Nothing when the output set is empty.
+// With `visible` (the output set with its hidden lines removed, as the
+// preview shows it), its lines are written instead; the centre and the
+// scale are still those of the whole output set, so that the picture lands
+// where and as large as it would with all its lines.
 std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool projection,
-                                               const std::array<bool, 3>& shown);
+                                               const std::array<bool, 3>& shown,
+                                               const LineSet* visible = nullptr);
 // A picture of a temporary model would point into freed lines.
 std::optional<InsertPicture> MakeInsertPicture(LineModel&& model, bool projection,
-                                               const std::array<bool, 3>& shown) = delete;
+                                               const std::array<bool, 3>& shown,
+                                               const LineSet* visible = nullptr) = delete;
 
 // The picture's file as bytes.
 std::string InsertPictureBytes(const InsertPicture& picture);

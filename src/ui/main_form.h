@@ -14,6 +14,7 @@
 #include "cadlink/clock.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/entity_model.h"
+#include "engine/hidden_lines.h"
 #include "engine/line_model.h"
 #include "ui/capture_step.h"
 #include "ui/canvas.h"
@@ -152,6 +153,16 @@ class TForm3 {
   // "CAD へ挿入": the shown picture into the CAD drawing as a block.
   void Button2Click() noexcept;
 
+  // "隠線を消す" of the preview's menu: the shown views stand as opaque walls
+  // and the preview and the insert leave out what lies behind them. Kept in
+  // the settings file.
+  bool HideLines = false;
+  void HideLinesClick() noexcept;  // the menu item chosen: toggles it
+  // The picture without its hidden lines, from the last redraw that removed
+  // them; nothing while HideLines is off, or while a drag of a large scene
+  // shows all lines (the removal follows when the mouse button is up).
+  const LineSet* VisibleLines() const { return visibleCurrent_ ? &visible_ : nullptr; }
+
   // --- Redraws ---
   // Rebuilds both projections from the views, the camera, pan and swing,
   // and redraws the preview.
@@ -166,8 +177,10 @@ class TForm3 {
   void ShowNote(std::string note);
 
   // --- Drawing routines ---
-  // Fits `lines` into Image1 and draws the segments of the shown views.
-  void ImageDisp(const LineSet& lines, Rgb co);
+  // Fits `lines` into Image1 and draws the segments of the shown views:
+  // those of `lines`, or of `drawn` when given (the same picture with its
+  // hidden lines removed, fitted as the whole one is).
+  void ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn = nullptr);
   // `lines` at the diagram scale: plan (x, y) into Image2, front (x, z)
   // into Image3.
   void ImageDisp2(const LineSet& lines, Rgb co);
@@ -250,6 +263,14 @@ class TForm3 {
   }
 
   MainFormEnv Env;
+
+ private:
+  // A drag of the camera ended: the hidden lines a drag left in are
+  // removed now.
+  void DragEnded();
+  WallCache walls_;
+  LineSet visible_;
+  bool visibleCurrent_ = false;
 };
 
 }  // namespace kavex

@@ -1,9 +1,11 @@
 // The preview of the projected drawing and the drawing primitives of the
 // camera placement diagrams.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
+#include "engine/hidden_lines.h"
 #include "engine/projection.h"
 #include "ui/form_numbers.h"
 #include "ui/main_form.h"
@@ -15,6 +17,13 @@ namespace {
 // preview's own colours stand out from.
 constexpr Rgb kNoteBackground{0, 0, 128};
 
+// While the camera is dragged, hidden lines are removed only from scenes of
+// up to this many segments: the removal of a larger one, beside the rest of
+// the redraw, would no longer keep pace with the mouse (bench/toushi_bench).
+// A larger scene shows all its lines during the drag, and the removal
+// follows when the mouse button is released.
+constexpr std::size_t kHideLinesWhileDragging = 60'000;
+
 // A pixel sum computed in 64 bits, kept inside the pixel range.
 int Px(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, -kPixelLimit, kPixelLimit));
@@ -25,18 +34,41 @@ int Px(std::int64_t v) {
 void TForm3::Toushi() noexcept {
   Guarded([&] {
     const double pan = PanDegrees();
-    RebuildOutputs(Model, pan, SwingDegrees());
+    const double swing = SwingDegrees();
+    RebuildOutputs(Model, pan, swing);
+    visibleCurrent_ = false;
+    const bool dragging = Drag2Flag || Drag3Flag;
+    if (HideLines && !(dragging && Model.InputCount() > kHideLinesWhileDragging)) {
+      MainControls& c = Controls();
+      const std::array<bool, 3> shown{c.Checked(CheckId::CheckBox1), c.Checked(CheckId::CheckBox2),
+                                      c.Checked(CheckId::CheckBox3)};
+      const bool projection = c.Checked(CheckId::CheckBox4);
+      RemoveHiddenLines(Model, walls_.Walls(Model, shown), projection, pan, swing, shown,
+                        visible_);
+      visibleCurrent_ = true;
+    }
     DrawPreview();
   });
+}
+
+void TForm3::HideLinesClick() noexcept {
+  Guarded([&] {
+    HideLines = !HideLines;
+    Toushi();
+  });
+}
+
+void TForm3::DragEnded() {
+  if (HideLines && !visibleCurrent_) Toushi();
 }
 
 void TForm3::DrawPreview() {
   ImageClear(ImageId::Image1);
   if (Model.InputCount() > 0) {
     if (Controls().Checked(CheckId::CheckBox4))
-      ImageDisp(Model.ProjectionLines, colors::Gray);
+      ImageDisp(Model.ProjectionLines, colors::Gray, VisibleLines());
     else
-      ImageDisp(Model.PerspectiveLines, colors::Aqua);
+      ImageDisp(Model.PerspectiveLines, colors::Aqua, VisibleLines());
   }
   if (PreviewNote.empty()) return;
   // The note on a band across the top of the preview, a line of text per
@@ -62,7 +94,9 @@ void TForm3::DrawPreview() {
 // Segments with an endpoint that is not finite (a perspective point in the
 // camera's plane) are left out of the fit and of the drawing. When every
 // endpoint is the same point there is no scale and nothing is drawn.
-void TForm3::ImageDisp(const LineSet& lines, Rgb co) {
+// Without its hidden lines the picture keeps that fit: switching them off
+// and on leaves every line where it was.
+void TForm3::ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn) {
   if (lines.empty()) return;
   Canvas& canvas = ImageCanvas(ImageId::Image1);
   const int W = canvas.Width();
@@ -98,7 +132,7 @@ void TForm3::ImageDisp(const LineSet& lines, Rgb co) {
   const int halfW = W / 2;
   const int halfH = H / 2;
   canvas.SetPenColor(co);
-  for (const Tacline& l : lines) {
+  for (const Tacline& l : drawn != nullptr ? *drawn : lines) {
     if (l.men < 0 || l.men > 2 || !shown[l.men] || !IsFiniteLine(l)) continue;
     canvas.MoveTo(TruncPixel((l.stpt.x - cx) / k) + halfW,
                   H - (TruncPixel((l.stpt.y - cy) / k) + halfH));

@@ -94,6 +94,7 @@ void TForm3::FormCreate() noexcept {
       c.SetEditText(EditId::Edit1, scaleText);
       if (scaleTextChanged) Edit1Change();
 
+      HideLines = ReadInt(ini, "CheckBox", "HideLines", 0) != 0;
       // The click handler runs once whether or not the check changed: it
       // only reads the controls, so a second run would change nothing.
       c.SetChecked(CheckId::CheckBox4, ReadInt(ini, "CheckBox", "Toei", 0) != 0);
@@ -152,6 +153,7 @@ void TForm3::FormDestroy() noexcept {
     ini.Write("Form", "Top", std::to_string(position.y));
     ini.Write("Image23", "Scale", FormatShortest(Scale2, c.DecimalSeparator()));
     ini.Write("CheckBox", "Toei", c.Checked(CheckId::CheckBox4) ? "1" : "0");
+    ini.Write("CheckBox", "HideLines", HideLines ? "1" : "0");
     ini.Write("Camera", "X", std::to_string(Model.CameraX));
     ini.Write("Camera", "Y", std::to_string(Model.CameraY));
     ini.Write("Camera", "Z", std::to_string(Model.CameraZ));

@@ -364,6 +364,7 @@ void MainWindow::OnCommand(int id, int code) {
     case kCheckBox2: form_->CheckBox2Click(); break;
     case kCheckBox3: form_->CheckBox3Click(); break;
     case kCheckBox4: form_->CheckBox4Click(); break;
+    case kHideLinesCommand: form_->HideLinesClick(); break;
     default: return;
   }
   Redraw();
@@ -513,6 +514,30 @@ void MainWindow::OnImageButtonUp(const ImageWindow& image, UINT msg, int x, int 
   if (click && on.click) (form.*on.click)();
   if (on.up) (form.*on.up)(x, y);
   Redraw();
+  // A right click on the preview opens its menu where it was released.
+  if (msg == WM_RBUTTONUP && image.Id() == ImageId::Image1) {
+    POINT at{Px(x), Px(y)};
+    ClientToScreen(image.Handle(), &at);
+    ShowPreviewMenu(at);
+  }
+}
+
+// The menu is owned by the main window: the item chosen comes back to it
+// as WM_COMMAND, after the menu has closed.
+HMENU MainWindow::MakePreviewMenu(bool hideLines) {
+  const HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return nullptr;
+  AppendMenuW(menu, MF_STRING | (hideLines ? MF_CHECKED : MF_UNCHECKED), kHideLinesCommand,
+              L"隠線を消す");
+  return menu;
+}
+
+void MainWindow::ShowPreviewMenu(POINT screen) {
+  const HMENU menu = MakePreviewMenu(form_->HideLines);
+  if (menu == nullptr) return;
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
+                 Handle(), nullptr);
+  DestroyMenu(menu);
 }
 
 // --- MainControls ---

@@ -57,6 +57,12 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   static constexpr const wchar_t* kCaption = L"KAVEX for Acad2014-2017 Ver. 2016. 10.8";
   static constexpr const wchar_t* kWindowClass = L"KavexMainWindow";
   static constexpr const wchar_t* kImageClass = L"KavexImage";
+  // The command of the preview menu's "隠線を消す" (WM_COMMAND to the main
+  // window, as the menu sends it).
+  static constexpr int kHideLinesCommand = 1701;
+  // The preview's menu: "隠線を消す", checked when the lines are hidden.
+  // The caller destroys it.
+  static HMENU MakePreviewMenu(bool hideLines);
 
  private:
   friend class BaseWindow<MainWindow>;
@@ -93,6 +99,8 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   void OnImageDoubleClick(const ImageWindow& image);
   void OnImageMouseMove(const ImageWindow& image, int x, int y);
   void OnImageButtonUp(const ImageWindow& image, UINT msg, int x, int y);
+  // The preview's menu at a point of the screen.
+  void ShowPreviewMenu(POINT screen);
 
   void LayOutControls();
   void LayOutButtons(int group1Width);

@@ -210,6 +210,55 @@ TEST_F(RenderTest, TheInsertAfterATypedCameraIsTheRenderWithThatCamera) {
   EXPECT_FALSE(ReadFile(PathFromUtf8(out)) == rendered);
 }
 
+// --hide-lines: the house's views as walls. The picture keeps its scale and
+// placement; each line it writes is a piece of a line of the whole picture,
+// and the floor plan's lines behind the walls are gone.
+TEST_F(RenderTest, TheHouseWithItsHiddenLinesRemoved) {
+  for (const bool projection : {false, true}) {
+    std::vector<std::string> args = House();
+    const std::string png = PathToUtf8(dir / "preview.png");
+    args.insert(args.end(), {"--png", png});
+    if (projection) args.insert(args.end(), {"--projection", "--swing", "-20"});
+    ASSERT_EQ(Run(args), 0) << stderrText;
+    const std::string scale = stdoutText;
+    const std::vector<double> all = LineCoordinates(ReadFile(PathFromUtf8(out)));
+    const Preview whole = ReadPreview(ReadFile(PathFromUtf8(png)));
+
+    args.push_back("--hide-lines");
+    ASSERT_EQ(Run(args), 0) << stderrText;
+    EXPECT_EQ(stdoutText, scale);
+    const std::vector<double> seen = LineCoordinates(ReadFile(PathFromUtf8(out)));
+    EXPECT_LT(seen.size(), all.size() * 9 / 10) << projection;
+    EXPECT_GT(seen.size(), all.size() / 2) << projection;
+    const double tol = 1e-6 * (projection ? 1e4 : 1.0);
+    std::size_t onALine = 0;
+    for (std::size_t i = 0; i + 3 < seen.size(); i += 4) {
+      for (std::size_t j = 0; j + 3 < all.size(); j += 4) {
+        const double ax = all[j], ay = all[j + 1], dx = all[j + 2] - ax, dy = all[j + 3] - ay;
+        const double len = std::hypot(dx, dy);
+        if (len == 0) continue;
+        bool on = true;
+        for (const std::size_t k : {i, i + 2}) {
+          const double px = seen[k] - ax, py = seen[k + 1] - ay;
+          const double along = (px * dx + py * dy) / len;
+          on = on && std::fabs(px * dy - py * dx) / len <= tol && along >= -tol &&
+               along <= len + tol;
+        }
+        if (on) {
+          ++onALine;
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(onALine, seen.size() / 4) << projection;
+    if (!projection) {
+      const Preview cut = ReadPreview(ReadFile(PathFromUtf8(png)));
+      EXPECT_LT(cut.aqua, whole.aqua);
+      EXPECT_GT(cut.aqua, whole.aqua / 2);
+    }
+  }
+}
+
 // Cameras close to, at and in the house: only what lies in front of the
 // camera is drawn, and the picture, its scale and its preview stay sane.
 struct NearCase {

@@ -219,6 +219,45 @@ TEST_F(MainWindowTest, TheMouseOnEachImageReachesItsOwnView) {
   }
 }
 
+// The preview's menu, "隠線を消す": a right click on the preview opens it;
+// choosing its item with Enter turns the hiding on, which the settings file
+// keeps; on the next start the same choice turns it off again. (The menu's
+// items, owned by the program, cannot be read from here under Wine: the
+// window tests read them in their own process.)
+TEST_F(MainWindowTest, ThePreviewMenuHidesLinesAndIsRemembered) {
+  for (const bool second : {false, true}) {
+    SCOPED_TRACE(second ? "second start" : "first start");
+    KavexProcess kavex(exe);
+    ASSERT_TRUE(kavex.Started());
+    HWND main = kavex.WaitForWindow();
+    ASSERT_NE(main, nullptr);
+    HWND preview = nullptr;
+    for (const ChildWindow& w : ChildWindows(main)) {
+      if (w.cls == MainWindow::kImageClass && w.rect.left == 8 && w.rect.top == 47) preview = w.hwnd;
+    }
+    ASSERT_NE(preview, nullptr);
+
+    // The menu runs its own message loop in the program: posted, not sent.
+    PostMessageW(preview, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
+    PostMessageW(preview, WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
+    HWND popup = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      popup = FindWindowW(L"#32768", nullptr);
+      return popup != nullptr && IsWindowVisible(popup);
+    })) << "no menu";
+    // Chosen with the keyboard, as a user may: the first item highlighted,
+    // then Enter; the menu closes and sends its command.
+    PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(popup); })) << "the menu stayed open";
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kavex.WaitForExit(10000));
+    const std::string ini = ReadFile(dir / "kavex.ini");
+    EXPECT_NE(ini.find(second ? "HideLines=0\r\n" : "HideLines=1\r\n"), std::string::npos) << ini;
+  }
+}
+
 // Closed while minimised (from the task bar, say), the window keeps the
 // place it is restored to and opens there the next time; a kept place off
 // every monitor, such as the parking place of a minimised window, opens

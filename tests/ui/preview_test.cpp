@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "form_fixture.h"
+#include "ui/insert_picture.h"
 #include "ui/raster_canvas.h"
 
 namespace kavex::test {
@@ -252,6 +253,118 @@ TEST(PreviewRaster, ASmallSceneInPerspective) {
   const auto dir = std::filesystem::path(KAVEX_TEST_TEMP_DIR);
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(image1.WritePng(dir / "preview-house.png"));
+}
+
+// --- "隠線を消す" ---
+
+// A box seen from the usual camera: the front (y = 0) and side (x = 0)
+// elevations, 3000 high, and the floor plan inside them with `inner` lines
+// across it (all hidden behind the walls).
+LineModel BoxModel(std::size_t inner) {
+  LineModel m;
+  const auto polygon = [](LineSet& set, Men men, std::vector<cadpt> c) {
+    for (std::size_t k = 0; k < c.size(); ++k) set.push_back(Tacline{c[k], c[(k + 1) % c.size()], men});
+  };
+  polygon(m.RightLines, MenRight, {{0, 0, 0}, {8000, 0, 0}, {8000, 0, 3000}, {0, 0, 3000}});
+  polygon(m.LeftLines, MenLeft, {{0, 0, 0}, {0, 6000, 0}, {0, 6000, 3000}, {0, 0, 3000}});
+  polygon(m.PlanLines, MenPlan, {{0, 0, 0}, {8000, 0, 0}, {8000, 6000, 0}, {0, 6000, 0}});
+  for (std::size_t k = 0; k < inner; ++k) {
+    const double y = 1000 + 4000.0 * static_cast<double>(k) / static_cast<double>(inner);
+    m.PlanLines.push_back(Tacline{{2000, y, 0}, {7000, y, 0}, MenPlan});
+  }
+  return m;
+}
+
+std::vector<std::string> Strokes(const std::vector<std::string>& calls) {
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k + 1 < calls.size(); ++k) {
+    if (calls[k].rfind("move ", 0) == 0 && calls[k + 1].rfind("line ", 0) == 0)
+      out.push_back(calls[k] + " " + calls[k + 1]);
+  }
+  return out;
+}
+
+class HideLines : public PreviewTest {
+ protected:
+  void SetUp() override {
+    form.FormCreate();
+    form.Model = BoxModel(3);
+  }
+};
+
+TEST_F(HideLines, TheMenuItemRemovesWhatIsBehindTheWallsAndKeepsTheFit) {
+  for (const bool projection : {false, true}) {
+    controls.Check(CheckId::CheckBox4) = projection;
+    Forget();
+    form.CheckBox4Click();
+    const std::vector<std::string> all = Strokes(image1.calls);
+    ASSERT_EQ(all.size(), 15u);
+    EXPECT_EQ(form.VisibleLines(), nullptr);
+
+    Forget();
+    form.HideLinesClick();
+    ASSERT_NE(form.VisibleLines(), nullptr);
+    const std::vector<std::string> seen = Strokes(image1.calls);
+    // The walls' eight lines and the floor's front and left edges, each
+    // where it was drawn with all lines.
+    EXPECT_EQ(seen.size(), 10u) << projection;
+    for (const std::string& s : seen) EXPECT_NE(std::find(all.begin(), all.end(), s), all.end()) << s;
+    EXPECT_EQ(form.VisibleLines()->size(), seen.size());
+
+    // The insert writes those lines, placed and scaled as with all lines.
+    const std::array<bool, 3> shown{true, true, true};
+    const auto whole = MakeInsertPicture(form.Model, projection, shown);
+    const auto cut = MakeInsertPicture(form.Model, projection, shown, form.VisibleLines());
+    ASSERT_TRUE(whole && cut);
+    EXPECT_EQ(cut->lineCount, 10u);
+    EXPECT_EQ(cut->scale, whole->scale);
+    EXPECT_EQ(cut->centreX, whole->centreX);
+    EXPECT_EQ(cut->centreY, whole->centreY);
+
+    Forget();
+    form.HideLinesClick();
+    EXPECT_EQ(form.VisibleLines(), nullptr);
+    EXPECT_EQ(Strokes(image1.calls), all);
+  }
+}
+
+TEST_F(HideLines, AViewNotShownIsNoWall) {
+  form.HideLinesClick();
+  controls.Check(CheckId::CheckBox1) = false;
+  form.CheckBox1Click();
+  // Without the front wall the floor shows where the side wall does not
+  // cover it: its right edge, part of its back edge and of the inner lines.
+  const std::vector<std::string> seen = Strokes(image1.calls);
+  EXPECT_GT(seen.size(), 4u + 2u);
+  for (const Tacline& l : *form.VisibleLines()) EXPECT_NE(l.men, MenRight);
+}
+
+// During a drag of the camera a large scene shows all its lines; the
+// removal follows when the button is released. A small one loses its
+// hidden lines on every move.
+TEST_F(HideLines, ADragOfALargeSceneShowsAllLinesUntilTheButtonIsUp) {
+  for (const std::size_t inner : {std::size_t{3}, std::size_t{70'000}}) {
+    form.Model = BoxModel(inner);
+    if (!form.HideLines) form.HideLinesClick();
+    ASSERT_NE(form.VisibleLines(), nullptr);
+    form.Image2MouseDown(20, 170);
+    Forget();
+    form.Image2MouseMove(20, 170);
+    const bool large = inner > 3;
+    EXPECT_EQ(form.VisibleLines() == nullptr, large) << inner;
+    EXPECT_EQ(Strokes(image1.calls).size(), large ? 12 + inner : 10u) << inner;
+    Forget();
+    form.Image2MouseUp(20, 170);
+    ASSERT_NE(form.VisibleLines(), nullptr);
+    EXPECT_EQ(form.VisibleLines()->size(), 10u);
+    EXPECT_EQ(Strokes(image1.calls).size(), large ? 10u : 0u) << inner;
+  }
+  // A drag that leaves the image ends there, and so does the wait.
+  form.Image3MouseDown(100, 100);
+  form.Image3MouseMove(100, 90);
+  EXPECT_EQ(form.VisibleLines(), nullptr);
+  form.Image3MouseMove(100, 0);
+  EXPECT_NE(form.VisibleLines(), nullptr);
 }
 
 class ThrowingCanvas : public RecordingCanvas {

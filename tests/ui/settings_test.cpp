@@ -178,7 +178,7 @@ TEST_F(Settings, AFileWrittenFromScratchHoldsTheKeysInOrder) {
   form.FormDestroy();
   EXPECT_EQ(ReadSettings(),
             "[Form]\r\nLeft=-8\r\nTop=40\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
-            "[CheckBox]\r\nToei=1\r\n\r\n"
+            "[CheckBox]\r\nToei=1\r\nHideLines=0\r\n\r\n"
             "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=0\r\n");
 
   // ... and the next start reads it back.
@@ -202,8 +202,32 @@ TEST_F(Settings, WritingKeepsTheRestOfTheFile) {
   form.FormDestroy();
   EXPECT_EQ(ReadSettings(),
             "; kept as it is\r\n[Other]\r\nName=\xE5\x80\xA4\r\n[form]\r\nleft=20\r\nExtra=1\r\n"
-            "Top=30\r\n\r\n[CheckBox]\r\nToei=0\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
+            "Top=30\r\n\r\n[CheckBox]\r\nToei=0\r\nHideLines=0\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
             "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=-15\r\n");
+}
+
+// "隠線を消す" is kept under [CheckBox] as HideLines: a file from before it
+// reads as off, and the state chosen in the menu is written back.
+TEST_F(Settings, HideLinesIsKeptAndAnOlderFileReadsAsOff) {
+  WriteSettings("[CheckBox]\r\nToei=0\r\n");
+  form.FormCreate();
+  EXPECT_FALSE(form.HideLines);
+  form.HideLinesClick();
+  EXPECT_TRUE(form.HideLines);
+  form.FormDestroy();
+  EXPECT_EQ(ReadSettings(), "[CheckBox]\r\nToei=0\r\nHideLines=1\r\n\r\n[Form]\r\nLeft=682\r\n"
+                            "Top=312\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
+                            "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=0\r\n");
+
+  RecordingCanvas i1(kPreviewSize.width, kPreviewSize.height);
+  RecordingCanvas i2(kCameraViewSize.width, kCameraViewSize.height);
+  RecordingCanvas i3(kCameraViewSize.width, kCameraViewSize.height);
+  MemoryControls next(i1, i2, i3);
+  TForm3 again(Env(next, settings));
+  again.FormCreate();
+  EXPECT_TRUE(again.HideLines);
+  again.HideLinesClick();
+  EXPECT_FALSE(again.HideLines);
 }
 
 TEST_F(Settings, TheScaleReadsBackAsTheSameReal) {
