@@ -60,6 +60,14 @@ void RestoreAngle(MainControls& c, const IniFile& ini, const char* key, EditId e
   }
 }
 
+// The "表示" boxes of the right elevation, the left elevation and the plan,
+// by their keys in the settings file.
+constexpr std::pair<CheckId, const char*> kShowKeys[] = {
+    {CheckId::CheckBox1, "ShowRight"},
+    {CheckId::CheckBox2, "ShowLeft"},
+    {CheckId::CheckBox3, "ShowPlan"},
+};
+
 }  // namespace
 
 void TForm3::FormCreate() noexcept {
@@ -95,6 +103,11 @@ void TForm3::FormCreate() noexcept {
       if (scaleTextChanged) Edit1Change();
 
       HideLines = ReadInt(ini, "CheckBox", "HideLines", 0) != 0;
+      // The views' "表示" as they were left, so that the picture comes back
+      // the same; shown when nothing is stored.
+      for (const auto& [box, key] : kShowKeys) {
+        c.SetChecked(box, ReadInt(ini, "CheckBox", key, 1) != 0);
+      }
       // The click handler runs once whether or not the check changed: it
       // only reads the controls, so a second run would change nothing.
       c.SetChecked(CheckId::CheckBox4, ReadInt(ini, "CheckBox", "Toei", 0) != 0);
@@ -154,6 +167,7 @@ void TForm3::FormDestroy() noexcept {
     ini.Write("Image23", "Scale", FormatShortest(Scale2, c.DecimalSeparator()));
     ini.Write("CheckBox", "Toei", c.Checked(CheckId::CheckBox4) ? "1" : "0");
     ini.Write("CheckBox", "HideLines", HideLines ? "1" : "0");
+    for (const auto& [box, key] : kShowKeys) ini.Write("CheckBox", key, c.Checked(box) ? "1" : "0");
     ini.Write("Camera", "X", std::to_string(Model.CameraX));
     ini.Write("Camera", "Y", std::to_string(Model.CameraY));
     ini.Write("Camera", "Z", std::to_string(Model.CameraZ));

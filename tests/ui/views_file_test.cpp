@@ -103,6 +103,8 @@ struct PictureCase {
   bool projection;
   const char* pan;
   const char* swing;
+  bool leftShown = true;   // the left elevation's "表示"
+  bool hideLines = false;  // "隠線を消す"
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
@@ -128,6 +130,9 @@ TEST_P(SamePicture, AfterARestart) {
     f.PlanOrigin = cadpt{-40, 30, 12345.678901234567};
     first->controls.Check(CheckId::CheckBox4) = c.projection;
     f.CheckBox4Click();
+    first->controls.Check(CheckId::CheckBox2) = c.leftShown;
+    f.CheckBox2Click();
+    if (c.hideLines) f.HideLinesClick();
     f.Image2MouseDown(57, 141);
     f.Image2MouseMove(57, 141);
     f.Image2MouseUp(57, 141);
@@ -142,7 +147,7 @@ TEST_P(SamePicture, AfterARestart) {
     preview = first->Preview();
     topView = first->image2.calls;
     sideView = first->image3.calls;
-    ASSERT_GT(preview.size(), 10u);
+    ASSERT_GT(preview.size(), 5u);
     f.FormDestroy();
   }
   auto next = Start();
@@ -160,6 +165,9 @@ TEST_P(SamePicture, AfterARestart) {
   EXPECT_EQ(f.Marker2Y, 141);
   EXPECT_EQ(f.Marker3Y, 111);
   EXPECT_EQ(next->controls.Check(CheckId::CheckBox4), c.projection);
+  EXPECT_EQ(next->controls.Check(CheckId::CheckBox2), c.leftShown);
+  EXPECT_TRUE(next->controls.Check(CheckId::CheckBox1) && next->controls.Check(CheckId::CheckBox3));
+  EXPECT_EQ(f.HideLines, c.hideLines);
   EXPECT_EQ(next->controls.Edit(EditId::Edit4), c.pan);
   EXPECT_EQ(next->controls.Edit(EditId::Edit5), c.swing);
   EXPECT_EQ(next->Preview(), preview);
@@ -173,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PictureCase{"perspective", false, "30.5", "-7.25"},
                       // a swing only the projection's range holds, not its -15
                       PictureCase{"projection", true, "90", "-40"},
-                      PictureCase{"projection_at_its_start", true, "0", "-15"}));
+                      PictureCase{"projection_at_its_start", true, "0", "-15"},
+                      PictureCase{"left_elevation_not_shown", false, "45", "0", false},
+                      PictureCase{"hidden_lines_removed", false, "45", "0", true, true}));
 
 // "消" empties a view for good: the file holds no line of it, the next run
 // starts without it and writes it without it again.
