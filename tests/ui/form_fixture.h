@@ -24,6 +24,18 @@ inline MainFormEnv Env(MainControls& controls, std::filesystem::path settings = 
   return env;
 }
 
+// The calls recorded on `image` from its first "pen" on: what was drawn
+// after the image was cleared.
+inline std::vector<std::string> CallsFromFirstPen(const RecordingCanvas& image) {
+  std::vector<std::string> out;
+  bool drawing = false;
+  for (const std::string& call : image.calls) {
+    drawing = drawing || call.rfind("pen ", 0) == 0;
+    if (drawing) out.push_back(call);
+  }
+  return out;
+}
+
 class FormTest : public ::testing::Test {
  protected:
   RecordingCanvas image1{kPreviewSize.width, kPreviewSize.height};
@@ -42,15 +54,7 @@ class FormTest : public ::testing::Test {
 
   // The recorded calls of the preview from the first "pen" on: what
   // ImageDisp drew after Toushi cleared the image.
-  std::vector<std::string> PreviewLines() const {
-    std::vector<std::string> out;
-    bool drawing = false;
-    for (const std::string& call : image1.calls) {
-      drawing = drawing || call.rfind("pen ", 0) == 0;
-      if (drawing) out.push_back(call);
-    }
-    return out;
-  }
+  std::vector<std::string> PreviewLines() const { return CallsFromFirstPen(image1); }
 };
 
 inline Tacline Seg(double x0, double y0, double z0, double x1, double y1, double z1,

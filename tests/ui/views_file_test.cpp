@@ -29,15 +29,7 @@ struct WindowRun {
     return env;
   }
   // The preview's drawing calls from its first pen on, as Toushi makes them.
-  std::vector<std::string> Preview() const {
-    std::vector<std::string> out;
-    bool drawing = false;
-    for (const std::string& call : image1.calls) {
-      drawing = drawing || call.rfind("pen ", 0) == 0;
-      if (drawing) out.push_back(call);
-    }
-    return out;
-  }
+  std::vector<std::string> Preview() const { return CallsFromFirstPen(image1); }
   void Forget() {
     image1.calls.clear();
     image2.calls.clear();
