@@ -67,7 +67,7 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, LayoutClicksAndSettings) {
   KavexProcess kavex(exe);
-  ASSERT_TRUE(kavex.Started());
+  ASSERT_TRUE(kavex.Started()) << kavex.StartError();
   HWND main = kavex.WaitForWindow();
   ASSERT_NE(main, nullptr) << "the main window did not appear";
 
@@ -264,7 +264,7 @@ TEST_F(MainWindowTest, ThePreviewMenuHidesLinesAndIsRemembered) {
 // centred on the screen.
 TEST_F(MainWindowTest, ClosedWhileMinimisedItOpensWhereItWas) {
   KavexProcess kavex(exe);
-  ASSERT_TRUE(kavex.Started());
+  ASSERT_TRUE(kavex.Started()) << kavex.StartError();
   HWND main = kavex.WaitForWindow();
   ASSERT_NE(main, nullptr);
   // Not where it opened, so that the file cannot hold the place by chance.
@@ -329,7 +329,7 @@ TEST_F(MainWindowTest, TypedNumbersApplyWhenTheEditIsLeft) {
   }
 
   KavexProcess kavex(exe);
-  ASSERT_TRUE(kavex.Started());
+  ASSERT_TRUE(kavex.Started()) << kavex.StartError();
   HWND main = kavex.WaitForWindow();
   ASSERT_NE(main, nullptr);
   const std::vector<ChildWindow> children = ChildWindows(main);
@@ -359,7 +359,7 @@ TEST_F(MainWindowTest, TypedNumbersApplyWhenTheEditIsLeft) {
 // views are written then, though no WM_DESTROY follows.
 TEST_F(MainWindowTest, TheSettingsAreWrittenWhenTheSessionEnds) {
   KavexProcess kavex(exe);
-  ASSERT_TRUE(kavex.Started());
+  ASSERT_TRUE(kavex.Started()) << kavex.StartError();
   HWND main = kavex.WaitForWindow();
   ASSERT_NE(main, nullptr);
   const ChildWindow* projection = Find(ChildWindows(main), L"投影図", 272, 12);
@@ -558,7 +558,7 @@ void DoubleClick(HWND image, int x, int y) {
 // is where it was typed. A point right of the origin is refused.
 TEST_F(MainWindowTest, ADoubleClickPlacesTheCameraByNumber) {
   KavexProcess kavex(exe);
-  ASSERT_TRUE(kavex.Started());
+  ASSERT_TRUE(kavex.Started()) << kavex.StartError();
   HWND main = kavex.WaitForWindow();
   ASSERT_NE(main, nullptr);
   HWND top = ImageAt(main, 338, 8);
@@ -704,7 +704,7 @@ TEST_F(MainWindowTest, NoTwoControlsOverlapAtEachScreenScale) {
 // edits keep what they hold; back at 100 % it is as it started.
 TEST_F(MainWindowTest, AMoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
   KavexProcess kavex(exe);
-  ASSERT_TRUE(kavex.Started());
+  ASSERT_TRUE(kavex.Started()) << kavex.StartError();
   HWND main = kavex.WaitForWindow();
   ASSERT_NE(main, nullptr);
   std::vector<ChildWindow> before = ChildWindows(main);

@@ -22,8 +22,14 @@ class ChildProcess {
     si.cb = sizeof si;
     std::wstring cmd = L"\"" + exe.wstring() + L"\"";
     if (!args.empty()) cmd += L" " + args;
-    started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              dir.empty() ? nullptr : dir.c_str(), &si, &pi_) != 0;
+    // Under a loaded Wine a start right after the executable was copied
+    // can fail once; a person would try again, and so does the test.
+    for (int attempt = 0; attempt < 3 && !started_; ++attempt) {
+      if (attempt > 0) Sleep(500);
+      started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                dir.empty() ? nullptr : dir.c_str(), &si, &pi_) != 0;
+      if (!started_) error_ = GetLastError();
+    }
   }
   ~ChildProcess() {
     if (!started_) return;
@@ -36,6 +42,8 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return started_; }
+  // Why the last attempt to start failed (GetLastError), 0 if it started.
+  DWORD StartError() const { return started_ ? 0 : error_; }
   HANDLE Handle() const { return pi_.hProcess; }
   DWORD Id() const { return pi_.dwProcessId; }
   bool WaitForExit(DWORD ms) {
@@ -51,6 +59,7 @@ class ChildProcess {
 
  private:
   PROCESS_INFORMATION pi_{};
+  DWORD error_ = 0;
   bool started_ = false;
 };
 
