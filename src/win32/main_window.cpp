@@ -306,6 +306,16 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SETCURSOR:
       return OnSetCursor(msg, wp, lp);
+    case WM_CONTEXTMENU:
+      // The menu key or Shift+F10 (no mouse position): the window's one
+      // menu, the preview's, opens at the preview's top-left corner.
+      if (lp == -1 && created_) {
+        POINT at{Px(8), Px(8)};
+        ClientToScreen(images_[static_cast<std::size_t>(ImageId::Image1)].Handle(), &at);
+        ShowPreviewMenu(at);
+        return 0;
+      }
+      return DefWindowProcW(Handle(), msg, wp, lp);
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
       return 0;

@@ -238,8 +238,14 @@ TEST_F(MainWindowTest, ThePreviewMenuHidesLinesAndIsRemembered) {
     ASSERT_NE(preview, nullptr);
 
     // The menu runs its own message loop in the program: posted, not sent.
-    PostMessageW(preview, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
-    PostMessageW(preview, WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
+    // Opened by a right click, then by the keyboard's menu key (what a
+    // control without a menu of its own hands on to the window).
+    if (!second) {
+      PostMessageW(preview, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
+      PostMessageW(preview, WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
+    } else {
+      PostMessageW(main, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(main), -1);
+    }
     HWND popup = nullptr;
     ASSERT_TRUE(WaitFor([&] {
       popup = FindWindowW(L"#32768", nullptr);
