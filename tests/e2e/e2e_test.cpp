@@ -739,5 +739,36 @@ TEST_F(EndToEnd, DISABLED_DuringCaptureScene) {
   MarkScreenshotScene(main);
 }
 
+// docs/after-capture-hidden-lines.png: the sample house captured and
+// "隠線を消す" chosen in the preview's menu.
+TEST_F(EndToEnd, DISABLED_HiddenLinesScene) {
+  StartStub();
+  StartKavex();
+  Capture(kRight, "0");
+  Capture(kLeft, "0");
+  Capture(kPlan, "0");
+  HWND preview = nullptr;
+  for (const test::ChildWindow& c : test::ChildWindows(main)) {
+    if (c.cls == MainWindow::kImageClass && c.rect.left == 8 && c.rect.top == 47) preview = c.hwnd;
+  }
+  ASSERT_NE(preview, nullptr);
+  auto openMenu = [&] {
+    PostMessageW(preview, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 60));
+    PostMessageW(preview, WM_RBUTTONUP, 0, MAKELPARAM(200, 60));
+    HWND popup = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      popup = FindWindowW(L"#32768", nullptr);
+      return popup != nullptr && IsWindowVisible(popup);
+    }));
+    return popup;
+  };
+  HWND popup = openMenu();
+  ASSERT_NE(popup, nullptr);
+  PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(popup); }));
+  MarkScreenshotScene(main);
+}
+
 }  // namespace
 }  // namespace kavex
