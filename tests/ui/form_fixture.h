@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/utf8_path.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 #include "ui/main_form.h"
 #include "ui/memory_controls.h"
@@ -35,6 +36,34 @@ inline std::vector<std::string> CallsFromFirstPen(const RecordingCanvas& image) 
   }
   return out;
 }
+
+// One run of the window: its controls, its canvases, its logic started.
+struct WindowRun {
+  WindowRun(const std::filesystem::path& settings, const std::filesystem::path& views = {})
+      : form(MakeEnv(settings, views)) {
+    form.FormCreate();
+  }
+  MainFormEnv MakeEnv(const std::filesystem::path& settings, const std::filesystem::path& views) {
+    MainFormEnv env = Env(controls, settings);
+    env.ViewsPath = views;
+    env.Ask = &dialogs;
+    return env;
+  }
+  // The preview's drawing calls from its first pen on, as Toushi makes them.
+  std::vector<std::string> Preview() const { return CallsFromFirstPen(image1); }
+  void Forget() {
+    image1.calls.clear();
+    image2.calls.clear();
+    image3.calls.clear();
+  }
+
+  RecordingCanvas image1{kPreviewSize.width, kPreviewSize.height};
+  RecordingCanvas image2{kCameraViewSize.width, kCameraViewSize.height};
+  RecordingCanvas image3{kCameraViewSize.width, kCameraViewSize.height};
+  MemoryControls controls{image1, image2, image3};
+  ScriptedDialogs dialogs;
+  TForm3 form;
+};
 
 class FormTest : public ::testing::Test {
  protected:

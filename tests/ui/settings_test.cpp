@@ -182,14 +182,9 @@ TEST_F(Settings, AFileWrittenFromScratchHoldsTheKeysInOrder) {
             "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=0\r\n");
 
   // ... and the next start reads it back.
-  RecordingCanvas i1(kPreviewSize.width, kPreviewSize.height);
-  RecordingCanvas i2(kCameraViewSize.width, kCameraViewSize.height);
-  RecordingCanvas i3(kCameraViewSize.width, kCameraViewSize.height);
-  MemoryControls next(i1, i2, i3);
-  TForm3 again(Env(next, settings));
-  again.FormCreate();
-  EXPECT_EQ(next.windowPosition, (PixelPoint{-8, 40}));
-  EXPECT_TRUE(next.Check(CheckId::CheckBox4));
+  WindowRun next(settings);
+  EXPECT_EQ(next.controls.windowPosition, (PixelPoint{-8, 40}));
+  EXPECT_TRUE(next.controls.Check(CheckId::CheckBox4));
 }
 
 TEST_F(Settings, WritingKeepsTheRestOfTheFile) {
@@ -219,15 +214,10 @@ TEST_F(Settings, HideLinesIsKeptAndAnOlderFileReadsAsOff) {
                             "Top=312\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
                             "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=0\r\n");
 
-  RecordingCanvas i1(kPreviewSize.width, kPreviewSize.height);
-  RecordingCanvas i2(kCameraViewSize.width, kCameraViewSize.height);
-  RecordingCanvas i3(kCameraViewSize.width, kCameraViewSize.height);
-  MemoryControls next(i1, i2, i3);
-  TForm3 again(Env(next, settings));
-  again.FormCreate();
-  EXPECT_TRUE(again.HideLines);
-  again.HideLinesClick();
-  EXPECT_FALSE(again.HideLines);
+  WindowRun next(settings);
+  EXPECT_TRUE(next.form.HideLines);
+  next.form.HideLinesClick();
+  EXPECT_FALSE(next.form.HideLines);
 }
 
 TEST_F(Settings, TheScaleReadsBackAsTheSameReal) {

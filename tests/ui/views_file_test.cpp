@@ -17,33 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One run of the window: its controls, its canvases, its logic started.
-struct WindowRun {
-  WindowRun(const fs::path& settings, const fs::path& views) : form(MakeEnv(settings, views)) {
-    form.FormCreate();
-  }
-  MainFormEnv MakeEnv(const fs::path& settings, const fs::path& views) {
-    MainFormEnv env = Env(controls, settings);
-    env.ViewsPath = views;
-    env.Ask = &dialogs;
-    return env;
-  }
-  // The preview's drawing calls from its first pen on, as Toushi makes them.
-  std::vector<std::string> Preview() const { return CallsFromFirstPen(image1); }
-  void Forget() {
-    image1.calls.clear();
-    image2.calls.clear();
-    image3.calls.clear();
-  }
-
-  RecordingCanvas image1{kPreviewSize.width, kPreviewSize.height};
-  RecordingCanvas image2{kCameraViewSize.width, kCameraViewSize.height};
-  RecordingCanvas image3{kCameraViewSize.width, kCameraViewSize.height};
-  MemoryControls controls{image1, image2, image3};
-  ScriptedDialogs dialogs;
-  TForm3 form;
-};
-
 // Bit for bit: every coordinate must come back as the double it was.
 bool SameBits(const cadpt& a, const cadpt& b) {
   return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
