@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstddef>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -32,5 +33,26 @@ class FileWriter {
  private:
   std::ofstream out_;
 };
+
+// The size of the pieces a large file is built and written in.
+inline constexpr std::size_t kFilePieceBytes = std::size_t{1} << 20;
+
+// Writes the file at `path` from text built a piece at a time:
+// `build(piece, flush)` appends to `piece` and calls `flush(piece)` whenever
+// it has grown past kFilePieceBytes, which writes and empties it; what is
+// left is written at the end. True when `build` and every write succeeded
+// and the file was closed whole.
+template <typename Build>
+bool WriteFileInPieces(const std::filesystem::path& path, Build&& build) {
+  FileWriter file(path);
+  std::string piece;
+  piece.reserve(kFilePieceBytes + 4096);
+  const auto flush = [&](std::string& bytes) {
+    const bool ok = file.Write(bytes);
+    bytes.clear();
+    return ok;
+  };
+  return build(piece, flush) && file.Write(piece) && file.Close();
+}
 
 }  // namespace kavex

@@ -15,10 +15,6 @@ namespace {
 
 constexpr double kFlatScale = 25000.0;
 
-// The text is built in blocks of about this size, each written to the file
-// before the next is built.
-constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-
 bool Shown(const std::array<bool, 3>& shown, std::int32_t men) {
   return men >= 0 && men <= 2 && shown[static_cast<std::size_t>(men)];
 }
@@ -29,8 +25,8 @@ bool Written(const InsertPicture& pic, const Tacline& l) {
 }
 
 // Builds the file's text into `bytes`, handing it to `flush` whenever it has
-// grown past a block; `flush` empties it (or keeps it all). The rest is left
-// in `bytes`. Stops early when `flush` returns false.
+// grown past a piece (kFilePieceBytes); `flush` empties it (or keeps it
+// all). The rest is left in `bytes`. Stops early when `flush` returns false.
 template <typename Flush>
 bool BuildFile(const InsertPicture& pic, std::string& bytes, Flush flush) {
   AppendDxfHeader(bytes);
@@ -47,7 +43,7 @@ bool BuildFile(const InsertPicture& pic, std::string& bytes, Flush flush) {
                     DxfPoint{l.edpt.x - pic.centreX, l.edpt.y - pic.centreY, l.edpt.z}, "0",
                     "BYLAYER", 256);
     }
-    if (bytes.size() >= kBlockBytes && !flush(bytes)) return false;
+    if (bytes.size() >= kFilePieceBytes && !flush(bytes)) return false;
   }
   AppendDxfEnd(bytes);
   return true;
@@ -106,16 +102,9 @@ std::string InsertPictureBytes(const InsertPicture& picture) {
 }
 
 bool SaveInsertPicture(const InsertPicture& picture, const std::filesystem::path& path) {
-  FileWriter file(path);
-  std::string block;
-  block.reserve(kBlockBytes + 4096);
-  const auto flush = [&](std::string& bytes) {
-    const bool ok = file.Write(bytes);
-    bytes.clear();
-    return ok;
-  };
-  if (!BuildFile(picture, block, flush)) return false;
-  return file.Write(block) && file.Close();
+  return WriteFileInPieces(path, [&](std::string& piece, const auto& flush) {
+    return BuildFile(picture, piece, flush);
+  });
 }
 
 std::filesystem::path InsertFilePath(const std::filesystem::path& exePath, const LocalTime& t) {

@@ -22,9 +22,6 @@ namespace {
 constexpr std::string_view kMarker = "KAVEX views ";
 constexpr std::string_view kBase = "base ";
 
-// The text is built in blocks of about this size, each written to the file
-// before the next is built.
-constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
 // The comments a file starts with (the values of its leading 999 pairs);
 // nothing when the file cannot be opened or read.
@@ -113,8 +110,9 @@ std::string BaseComment(std::size_t men, const cadpt& p) {
 }
 
 // Builds the file's text into `bytes`, handing it to `flush` whenever it
-// has grown past a block; `flush` empties it (or keeps it all). The rest is
-// left in `bytes`. Stops early when `flush` returns false.
+// has grown past a piece (kFilePieceBytes); `flush` empties it (or keeps
+// it all). The rest is left in `bytes`. Stops early when `flush` returns
+// false.
 template <typename Flush>
 bool BuildFile(const std::array<const LineSet*, 3>& sets, const std::array<cadpt, 3>& bases,
                std::string& bytes, Flush flush) {
@@ -132,7 +130,7 @@ bool BuildFile(const std::array<const LineSet*, 3>& sets, const std::array<cadpt
       AppendDxfLineExact(bytes, DxfPoint{l.stpt.x, l.stpt.y, l.stpt.z},
                          DxfPoint{l.edpt.x, l.edpt.y, l.edpt.z}, kViewLayers[men], "BYLAYER",
                          256);
-      if (bytes.size() >= kBlockBytes && !flush(bytes)) return false;
+      if (bytes.size() >= kFilePieceBytes && !flush(bytes)) return false;
     }
   }
   AppendDxfEnd(bytes);
@@ -201,19 +199,9 @@ bool SaveViewsFile(const std::filesystem::path& path, const LineSet& right, cons
                    const LineSet& plan, const std::array<cadpt, 3>& bases) {
   std::filesystem::path temp = path;
   temp += ".new";
-  bool written = false;
-  {
-    FileWriter file(temp);
-    std::string block;
-    block.reserve(kBlockBytes + 4096);
-    const auto flush = [&](std::string& bytes) {
-      const bool ok = file.Write(bytes);
-      bytes.clear();
-      return ok;
-    };
-    written = BuildFile({&right, &left, &plan}, bases, block, flush) && file.Write(block) &&
-              file.Close();
-  }
+  const bool written = WriteFileInPieces(temp, [&](std::string& piece, const auto& flush) {
+    return BuildFile({&right, &left, &plan}, bases, piece, flush);
+  });
   std::error_code ec;
   if (written) std::filesystem::rename(temp, path, ec);
   if (!written || ec) {
