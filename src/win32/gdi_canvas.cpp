@@ -58,9 +58,29 @@ void GdiCanvas::MakeBitmap() {
   MoveToEx(dc_.Get(), Px(at_.x) + penShift_, Px(at_.y) + penShift_, nullptr);
 }
 
-void GdiCanvas::SetDpi(int dpi) {
-  if (dpi <= 0 || dpi == dpi_) return;
+bool GdiCanvas::Keep(const Call& call) {
+  if (overflowed_) return false;
+  if (calls_.size() >= kMaxKeptCalls) {
+    // Too many to keep: the picture's owner draws it again instead.
+    overflowed_ = true;
+    std::vector<Call>().swap(calls_);
+    std::vector<std::string>().swap(texts_);
+    return false;
+  }
+  calls_.push_back(call);
+  return true;
+}
+
+bool GdiCanvas::SetDpi(int dpi) {
+  if (dpi <= 0 || dpi == dpi_) return true;
   dpi_ = dpi;
+  if (overflowed_) {
+    // A white picture of the new size, the pen, brush and font as they
+    // were; what it showed is for its owner to draw again.
+    MakeBitmap();
+    ++draws_;
+    return false;
+  }
   const std::vector<Call> calls = std::move(calls_);
   const std::vector<std::string> texts = std::move(texts_);
   calls_.clear();
@@ -90,6 +110,7 @@ void GdiCanvas::SetDpi(int dpi) {
   }
   // Drawn anew, it is a new picture to show.
   draws_ = draws + 1;
+  return true;
 }
 
 void GdiCanvas::SelectPen() {
@@ -114,19 +135,19 @@ void GdiCanvas::SelectFont() {
 void GdiCanvas::SetPenColor(Rgb color) {
   if (Ref(color) == penColor_) return;
   penColor_ = Ref(color);
-  calls_.push_back(Call{Call::Pen, static_cast<int>(penColor_)});
+  Keep(Call{Call::Pen, static_cast<int>(penColor_)});
   SelectPen();
 }
 
 void GdiCanvas::MoveTo(int x, int y) {
   at_ = POINT{x, y};
-  calls_.push_back(Call{Call::Move, x, y});
+  Keep(Call{Call::Move, x, y});
   MoveToEx(dc_.Get(), Px(x) + penShift_, Px(y) + penShift_, nullptr);
 }
 
 void GdiCanvas::LineTo(int x, int y) {
   at_ = POINT{x, y};
-  calls_.push_back(Call{Call::Line, x, y});
+  Keep(Call{Call::Line, x, y});
   ::LineTo(dc_.Get(), Px(x) + penShift_, Px(y) + penShift_);
   ++draws_;
 }
@@ -134,7 +155,7 @@ void GdiCanvas::LineTo(int x, int y) {
 void GdiCanvas::SetBrushColor(Rgb color) {
   if (Ref(color) == brushColor_) return;
   brushColor_ = Ref(color);
-  calls_.push_back(Call{Call::Brush, static_cast<int>(brushColor_)});
+  Keep(Call{Call::Brush, static_cast<int>(brushColor_)});
   SelectBrush();
 }
 
@@ -144,34 +165,34 @@ void GdiCanvas::FillRect(int left, int top, int right, int bottom) {
     // present state.
     calls_.clear();
     texts_.clear();
-    calls_.push_back(Call{Call::Pen, static_cast<int>(penColor_)});
-    calls_.push_back(Call{Call::Brush, static_cast<int>(brushColor_)});
-    calls_.push_back(Call{Call::Font, static_cast<int>(fontColor_), fontPoints_});
-    calls_.push_back(Call{Call::Move, at_.x, at_.y});
+    overflowed_ = false;
+    Keep(Call{Call::Pen, static_cast<int>(penColor_)});
+    Keep(Call{Call::Brush, static_cast<int>(brushColor_)});
+    Keep(Call{Call::Font, static_cast<int>(fontColor_), fontPoints_});
+    Keep(Call{Call::Move, at_.x, at_.y});
   }
-  calls_.push_back(Call{Call::Fill, left, top, right, bottom});
+  Keep(Call{Call::Fill, left, top, right, bottom});
   const RECT r{Px(left), Px(top), Px(right), Px(bottom)};
   ::FillRect(dc_.Get(), &r, brush_.Get());
   ++draws_;
 }
 
 void GdiCanvas::Ellipse(int left, int top, int right, int bottom) {
-  calls_.push_back(Call{Call::Oval, left, top, right, bottom});
+  Keep(Call{Call::Oval, left, top, right, bottom});
   ::Ellipse(dc_.Get(), Px(left), Px(top), Px(right), Px(bottom));
   ++draws_;
 }
 
 void GdiCanvas::SetFont(Rgb color, int points) {
   fontColor_ = Ref(color);
-  calls_.push_back(Call{Call::Font, static_cast<int>(fontColor_), points});
+  Keep(Call{Call::Font, static_cast<int>(fontColor_), points});
   if (points == fontPoints_ && font_.Get()) return;
   fontPoints_ = points;
   SelectFont();
 }
 
 void GdiCanvas::TextOut(int x, int y, std::string_view text) {
-  calls_.push_back(Call{Call::Text, x, y, static_cast<int>(texts_.size())});
-  texts_.emplace_back(text);
+  if (Keep(Call{Call::Text, x, y, static_cast<int>(texts_.size())})) texts_.emplace_back(text);
   const std::wstring wide = WideFromUtf8(text);
   SetTextColor(dc_.Get(), fontColor_);
   SetBkColor(dc_.Get(), brushColor_);

@@ -43,8 +43,15 @@ class GdiCanvas : public Canvas {
 
   // The screen's scale changed (the window moved to another monitor): the
   // bitmap takes the new size and what the picture holds is drawn again at
-  // it, so the logic need not know.
-  void SetDpi(int dpi);
+  // it from the calls kept since the picture was last cleared. False when
+  // there were too many to keep (more than kMaxKeptCalls): the bitmap is
+  // then white, for the picture's owner to draw again.
+  bool SetDpi(int dpi);
+
+  // How many drawing calls a canvas keeps to draw its picture again at
+  // another scale (some 20 MB); a picture of more lines is drawn again by
+  // the window logic instead.
+  static constexpr std::size_t kMaxKeptCalls = 1'000'000;
 
   // The bitmap stretched over `width` x `height` pixels at (x, y) of
   // `target`, each of its pixels repeated whole (no blending), so that its
@@ -69,6 +76,8 @@ class GdiCanvas : public Canvas {
   };
 
   void MakeBitmap();
+  // Keeps `call` for another scale; false when it was not kept.
+  bool Keep(const Call& call);
   void SelectPen();
   void SelectBrush();
   void SelectFont();
@@ -82,6 +91,7 @@ class GdiCanvas : public Canvas {
   int penShift_ = 0;  // screen pixels added to the ends of a line
   std::vector<Call> calls_;
   std::vector<std::string> texts_;
+  bool overflowed_ = false;  // calls went unkept since the last clearing
   POINT at_{0, 0};  // the pen's position, in designed pixels
   // Destroyed from the bottom up: the selections put back what the memory
   // device context came with before the objects and the context go.

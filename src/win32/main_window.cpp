@@ -153,9 +153,15 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& proposed) {
   const ScopedFont old = std::move(font_);
   font_ = CreateTahomaFont(Px(kFormFontHeight));
   LayOutControls();
+  bool drawAgain = false;
   for (std::size_t i = 0; i < canvases_.size(); ++i) {
-    canvases_[i]->SetDpi(dpi_);
+    drawAgain = !canvases_[i]->SetDpi(dpi_) || drawAgain;
     shownDraws_[i] = ~0ULL;
+  }
+  // A picture of too many lines to keep is drawn again by the logic.
+  if (drawAgain) {
+    form_->Toushi();
+    form_->ImageBase23Disp();
   }
   Redraw();
   InvalidateRect(Handle(), nullptr, TRUE);

@@ -254,6 +254,33 @@ TEST(GdiCanvas, ANewScaleDrawsThePictureAgain) {
   }
 }
 
+// A picture of more calls than a canvas keeps cannot be drawn again at a
+// new scale: the canvas says so and is white at the new size, for the
+// window logic to draw; once cleared, it keeps calls again.
+TEST(GdiCanvas, APictureOfTooManyLinesIsLeftToItsOwner) {
+  GdiCanvas canvas(64, 48);
+  canvas.SetBrushColor(colors::Black);
+  canvas.FillRect(0, 0, 64, 48);
+  canvas.SetPenColor(kRed);
+  for (std::size_t i = 0; i <= GdiCanvas::kMaxKeptCalls / 2; ++i) {
+    canvas.MoveTo(1, 1);
+    canvas.LineTo(2, 1);
+  }
+  const unsigned long long draws = canvas.DrawCount();
+  EXPECT_FALSE(canvas.SetDpi(144));
+  EXPECT_GT(canvas.DrawCount(), draws);
+  EXPECT_EQ(canvas.PixelWidth(), 96);
+  const Pixels white(canvas);
+  EXPECT_FALSE(white.Has(0, 96, colors::Black));
+  // The pen is still red.
+  canvas.FillRect(0, 0, 64, 48);
+  canvas.MoveTo(1, 1);
+  canvas.LineTo(2, 1);
+  EXPECT_TRUE(Pixels(canvas).Has(0, 96, kRed));
+  EXPECT_TRUE(canvas.SetDpi(96));
+  EXPECT_TRUE(Pixels(canvas).Has(0, 64, kRed));
+}
+
 TEST(GdiCanvas, DrawsWithThePenAndBrushItWasLastGiven) {
   const struct {
     const char* name;
