@@ -120,8 +120,19 @@ struct Grid {
 };
 
 // Items listed per cell, in compressed rows: Add every item twice, once in
-// the counting pass and once in the filling pass.
+// the counting pass and once in the filling pass (Fill runs both).
 struct CellLists {
+  // The lists for `cells` cells from `addAll(lists)`, which Adds every item
+  // to its cells and is called once per pass.
+  template <typename AddAll>
+  void Fill(int cells, AddAll&& addAll) {
+    Reset(cells);
+    addAll(*this);
+    StartFilling();
+    addAll(*this);
+    Done();
+  }
+
   std::vector<int> start;  // cells + 1
   std::vector<int> items;
   bool filling = false;
@@ -308,13 +319,10 @@ Outlines OuterOutlines(std::span<const PlaneSegment> segments) {
   Grid grid = Grid::Over(box, static_cast<double>(segs.size()), 4096);
   grid.margin = tol * 2;
   CellLists cells;
-  cells.Reset(grid.Cells());
-  for (int pass = 0; pass < 2; ++pass) {
+  cells.Fill(grid.Cells(), [&](CellLists& lists) {
     for (std::size_t k = 0; k < segs.size(); ++k)
-      grid.ForCells(segs[k].a, segs[k].b, [&](int c) { cells.Add(c, static_cast<int>(k)); });
-    if (pass == 0) cells.StartFilling();
-  }
-  cells.Done();
+      grid.ForCells(segs[k].a, segs[k].b, [&](int c) { lists.Add(c, static_cast<int>(k)); });
+  });
   std::size_t tests = 0;
   for (int c = 0; c < grid.Cells(); ++c) {
     const std::size_t n = cells.In(c).size();
@@ -746,20 +754,15 @@ void RemoveHiddenLines(const LineModel& model, std::span<const Wall> walls, bool
   const Grid grid =
       Grid::Over(wallBox, std::clamp(std::max(segmentCount, 4.0 * edges.size()), 64.0, 65536.0), 512);
   CellLists edgeCells;
-  edgeCells.Reset(grid.Cells());
-  for (int pass = 0; pass < 2; ++pass) {
+  edgeCells.Fill(grid.Cells(), [&](CellLists& lists) {
     for (std::size_t e = 0; e < edges.size(); ++e)
-      grid.ForCells(edges[e].a, edges[e].b, [&](int c) { edgeCells.Add(c, static_cast<int>(e)); });
-    if (pass == 0) edgeCells.StartFilling();
-  }
-  edgeCells.Done();
+      grid.ForCells(edges[e].a, edges[e].b, [&](int c) { lists.Add(c, static_cast<int>(e)); });
+  });
 
   // The centres inside each wall, row by row along the rows' centre lines.
   CellLists centreCells;
-  centreCells.Reset(grid.Cells());
   {
-    std::vector<std::pair<int, double>> crossings;  // row, x
-    std::vector<std::vector<std::pair<int, double>>> perWall(pw.size());
+    std::vector<std::vector<std::pair<int, double>>> perWall(pw.size());  // row, x
     for (std::size_t w = 0; w < pw.size(); ++w) {
       const auto& o = pw[w].outline;
       for (std::size_t k = 0; k < o.size(); ++k) {
@@ -774,7 +777,7 @@ void RemoveHiddenLines(const LineModel& model, std::span<const Wall> walls, bool
       }
       std::sort(perWall[w].begin(), perWall[w].end());
     }
-    for (int pass = 0; pass < 2; ++pass) {
+    centreCells.Fill(grid.Cells(), [&](CellLists& lists) {
       for (std::size_t w = 0; w < pw.size(); ++w) {
         const auto& x = perWall[w];
         // A closed outline crosses each row's line an even number of times
@@ -787,12 +790,10 @@ void RemoveHiddenLines(const LineModel& model, std::span<const Wall> walls, bool
           const int c1 = std::min(
               static_cast<int>(std::ceil((x[k + 1].second - grid.x0) / grid.cw - 0.5)) - 1,
               grid.nx - 1);
-          for (int c = c0; c <= c1; ++c) centreCells.Add(r * grid.nx + c, static_cast<int>(w));
+          for (int c = c0; c <= c1; ++c) lists.Add(r * grid.nx + c, static_cast<int>(w));
         }
       }
-      if (pass == 0) centreCells.StartFilling();
-    }
-    centreCells.Done();
+    });
   }
 
   // Whether picture point m in cell `cell` lies inside wall w: the state of
