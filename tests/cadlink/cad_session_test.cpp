@@ -14,51 +14,72 @@
 namespace kavex {
 namespace {
 
+// The prompts of each edition of the stand-in.
+struct EditionPrompts {
+  StubLanguage language;
+  const char* idle;
+  const char* select;
+  const char* point;
+  const char* insert;
+};
+constexpr EditionPrompts kEditionPrompts[] = {
+    {StubLanguage::Japanese, "コマンド: ", "オブジェクトを選択: ", "点を指定: ",
+     "挿入位置を指定 または [基点(B)/尺度(S)/X/Y/Z/回転(R)]: "},
+    {StubLanguage::English, "Command: ", "Select objects: ", "Specify point: ",
+     "Specify insertion point or [Basepoint/Scale/X/Y/Z/Rotate]: "},
+};
+
 // The command texts a capture and an insert type, answered the way the
-// system relies on.
+// system relies on, in each edition with its own prompts: the value of a
+// variable and the point of ID read the same in both.
 TEST(CadSession, PlaysTheCommandsTheCaptureTypes) {
-  FakeCad cad;
-  FakeClock clock;
-  CadSession& s = cad.Session;
-  std::map<std::string, std::string> files;
-  s.WriteFile = [&](const std::string& path, const std::string& bytes) {
-    files[path] = bytes;
-    return true;
-  };
-  EXPECT_EQ(s.CommandLine(), "コマンド: ");
+  for (const EditionPrompts& e : kEditionPrompts) {
+    SCOPED_TRACE(e.idle);
+    FakeCad cad;
+    cad.Session = CadSession(e.language);
+    FakeClock clock;
+    CadSession& s = cad.Session;
+    std::map<std::string, std::string> files;
+    s.WriteFile = [&](const std::string& path, const std::string& bytes) {
+      files[path] = bytes;
+      return true;
+    };
+    EXPECT_EQ(s.CommandLine(), e.idle);
 
-  cad.SendAcadCommand("\x03\x03LASTPOINT 123,456,789 ");
-  EXPECT_EQ(s.CommandLine(), "コマンド: ");
-  EXPECT_EQ(s.LastPoint(), (StubPoint{123, 456, 789}));
-  cad.SendAcadCommand("SELECT ");
-  EXPECT_EQ(s.CommandLine(), "オブジェクトを選択: ");
-  const StubPoint click{5, 6, 0};
-  s.UserSelects(CadScenario{"  0\r\nEOF\r\n", false}, &click);
-  EXPECT_EQ(s.CommandLine(), "コマンド: ");
+    cad.SendAcadCommand("\x03\x03LASTPOINT 123,456,789 ");
+    EXPECT_EQ(s.CommandLine(), e.idle);
+    EXPECT_EQ(s.LastPoint(), (StubPoint{123, 456, 789}));
+    cad.SendAcadCommand("SELECT ");
+    EXPECT_EQ(s.CommandLine(), e.select);
+    const StubPoint click{5, 6, 0};
+    s.UserSelects(CadScenario{"  0\r\nEOF\r\n", false}, &click);
+    EXPECT_EQ(s.CommandLine(), e.idle);
 
-  EXPECT_EQ(GetAcadVar(cad, clock, "LastPoint"), "5.0000,6.0000,0.0000");
-  EXPECT_EQ(s.CommandLine(), "コマンド: ");  // the prompt was cancelled
+    EXPECT_EQ(GetAcadVar(cad, clock, "LastPoint"), "5.0000,6.0000,0.0000");
+    EXPECT_EQ(s.CommandLine(), e.idle);  // the prompt was cancelled
 
-  cad.SendAcadCommand("FILEDIA 0 ");
-  EXPECT_EQ(s.FileDia(), 0);
-  cad.SendAcadCommand("DXFOUT C:\\My Tools\\kavex.dxf\rO P \rV 2000 16\r");
-  EXPECT_EQ(s.CommandLine(), "コマンド: ");
-  ASSERT_EQ(files.count("C:\\My Tools\\kavex.dxf"), 1u);
-  EXPECT_EQ(files["C:\\My Tools\\kavex.dxf"], "  0\r\nEOF\r\n");
-  cad.SendAcadCommand("FILEDIA 1 ");
-  cad.SendAcadCommand("ID ");
-  EXPECT_EQ(s.CommandLine(), "点を指定: ");
-  s.UserPicksPoint({100, 50, 0});
-  EXPECT_EQ(GetAcadVar(cad, clock, "LastPoint"), "100.0000,50.0000,0.0000");
+    cad.SendAcadCommand("FILEDIA 0 ");
+    EXPECT_EQ(s.FileDia(), 0);
+    cad.SendAcadCommand("DXFOUT C:\\My Tools\\kavex.dxf\rO P \rV 2000 16\r");
+    EXPECT_EQ(s.CommandLine(), e.idle);
+    ASSERT_EQ(files.count("C:\\My Tools\\kavex.dxf"), 1u);
+    EXPECT_EQ(files["C:\\My Tools\\kavex.dxf"], "  0\r\nEOF\r\n");
+    cad.SendAcadCommand("FILEDIA 1 ");
+    EXPECT_EQ(s.FileDia(), 1);
+    cad.SendAcadCommand("ID ");
+    EXPECT_EQ(s.CommandLine(), e.point);
+    s.UserPicksPoint({100, 50, 0});
+    EXPECT_EQ(GetAcadVar(cad, clock, "LastPoint"), "100.0000,50.0000,0.0000");
 
-  cad.SendAcadCommand("\x03\x03-INSERT C:\\My Tools\\kavex_161008_142530.dxf\rS 4000.0 R 0\r");
-  EXPECT_EQ(s.CommandLine(), "挿入位置を指定 または [基点(B)/尺度(S)/X/Y/Z/回転(R)]: ");
-  s.UserPicksPoint({0, 0, 0});
-  ASSERT_EQ(s.Inserts().size(), 1u);
-  EXPECT_EQ(s.Inserts()[0].path, "C:\\My Tools\\kavex_161008_142530.dxf");
-  EXPECT_EQ(s.Inserts()[0].scale, "4000.0");
-  EXPECT_EQ(s.Inserts()[0].rotation, "0");
-  EXPECT_EQ(EscapeReceived(s.Received().front()), "\\x03\\x03LASTPOINT 123,456,789 ");
+    cad.SendAcadCommand("\x03\x03-INSERT C:\\My Tools\\kavex_161008_142530.dxf\rS 4000.0 R 0\r");
+    EXPECT_EQ(s.CommandLine(), e.insert);
+    s.UserPicksPoint({0, 0, 0});
+    ASSERT_EQ(s.Inserts().size(), 1u);
+    EXPECT_EQ(s.Inserts()[0].path, "C:\\My Tools\\kavex_161008_142530.dxf");
+    EXPECT_EQ(s.Inserts()[0].scale, "4000.0");
+    EXPECT_EQ(s.Inserts()[0].rotation, "0");
+    EXPECT_EQ(EscapeReceived(s.Received().front()), "\\x03\\x03LASTPOINT 123,456,789 ");
+  }
 }
 
 TEST(CadSession, CancelAndEmptySelection) {
@@ -176,43 +197,17 @@ TEST(CadSession, PlaysPicksAndCancelsFromUserActions) {
             "オブジェクトを選択: *キャンセル*\r\n");
 }
 
-// The English edition plays the same commands with its own prompts; the
-// value of a variable and the point of ID read the same as in the Japanese
-// one.
+// The English edition's history, as the capture reads it: its own words
+// around the same numbers, nothing Japanese; a restarted CAD application
+// is the same edition.
 TEST(CadSession, TheEnglishEditionSpeaksEnglishAndAnswersTheSame) {
   FakeCad cad;
   cad.Session = CadSession(StubLanguage::English);
   FakeClock clock;
   CadSession& s = cad.Session;
-  std::map<std::string, std::string> files;
-  s.WriteFile = [&](const std::string& path, const std::string& bytes) {
-    files[path] = bytes;
-    return true;
-  };
-  EXPECT_EQ(s.CommandLine(), "Command: ");
-  cad.SendAcadCommand("\x03\x03LASTPOINT 123,456,789 ");
-  EXPECT_EQ(s.LastPoint(), (StubPoint{123, 456, 789}));
-  cad.SendAcadCommand("SELECT ");
-  EXPECT_EQ(s.CommandLine(), "Select objects: ");
-  const StubPoint click{5, 6, 0};
-  s.UserSelects(CadScenario{"  0\r\nEOF\r\n", false}, &click);
-  EXPECT_EQ(s.CommandLine(), "Command: ");
-  EXPECT_EQ(GetAcadVar(cad, clock, "LastPoint"), "5.0000,6.0000,0.0000");
-  cad.SendAcadCommand("FILEDIA 0 ");
-  cad.SendAcadCommand("DXFOUT C:\\My Tools\\kavex.dxf\rO P \rV 2000 16\r");
-  EXPECT_EQ(files["C:\\My Tools\\kavex.dxf"], "  0\r\nEOF\r\n");
-  cad.SendAcadCommand("FILEDIA 1 ");
-  EXPECT_EQ(s.FileDia(), 1);
   cad.SendAcadCommand("ID ");
-  EXPECT_EQ(s.CommandLine(), "Specify point: ");
   s.UserPicksPoint({100, 50, 0});
   EXPECT_EQ(GetAcadVar(cad, clock, "LastPoint"), "100.0000,50.0000,0.0000");
-  cad.SendAcadCommand("-INSERT C:\\My Tools\\kavex_161008_142530.dxf\rS 4000.0 R 0\r");
-  EXPECT_EQ(s.CommandLine(), "Specify insertion point or [Basepoint/Scale/X/Y/Z/Rotate]: ");
-  s.UserPicksPoint({0, 0, 0});
-  ASSERT_EQ(s.Inserts().size(), 1u);
-  EXPECT_EQ(s.Inserts()[0].scale, "4000.0");
-  EXPECT_EQ(s.Inserts()[0].rotation, "0");
 
   s.Type("ID ");
   s.UserCancels();
