@@ -27,9 +27,9 @@ inline LineModel RandomScene(std::size_t segments) {
       s.men = men;
     }
   };
-  fill(m.RightLines, segments * 2 / 5, MenRight);
-  fill(m.LeftLines, segments * 2 / 5, MenLeft);
-  fill(m.PlanLines, segments - 2 * (segments * 2 / 5), MenPlan);
+  fill(m.RightLines(), segments * 2 / 5, MenRight);
+  fill(m.LeftLines(), segments * 2 / 5, MenLeft);
+  fill(m.PlanLines(), segments - 2 * (segments * 2 / 5), MenPlan);
   return m;
 }
 

@@ -46,7 +46,7 @@ void BM_PlainCopy(benchmark::State& state) {
   for (auto _ : state) {
     auto* proj = m.ProjectionLines.data();
     auto* pers = m.PerspectiveLines.data();
-    for (const kavex::LineSet* set : {&m.RightLines, &m.LeftLines, &m.PlanLines}) {
+    for (const kavex::LineSet* set : {&m.RightLines(), &m.LeftLines(), &m.PlanLines()}) {
       std::copy(set->begin(), set->end(), proj);
       std::copy(set->begin(), set->end(), pers);
       proj += set->size();

@@ -53,17 +53,17 @@ void FillBuilding(kavex::LineModel& m, std::size_t segments) {
     }
   };
   const std::size_t each = segments * 2 / 5;
-  elevation(m.RightLines, kavex::MenRight, each, [](double u, double v) { return cadpt{u, 0, v}; });
-  elevation(m.LeftLines, kavex::MenLeft, each, [](double u, double v) { return cadpt{0, u, v}; });
+  elevation(m.RightLines(), kavex::MenRight, each, [](double u, double v) { return cadpt{u, 0, v}; });
+  elevation(m.LeftLines(), kavex::MenLeft, each, [](double u, double v) { return cadpt{0, u, v}; });
   // The plan: its outline, then rooms of four segments.
-  const std::size_t rest = segments - m.RightLines.size() - m.LeftLines.size();
+  const std::size_t rest = segments - m.RightLines().size() - m.LeftLines().size();
   const auto floor = [](double u, double v) { return cadpt{u - 6000, v - 6000, 6000}; };
-  rect(m.PlanLines, kavex::MenPlan, floor, 0, 0, 24000, 24000);
+  rect(m.PlanLines(), kavex::MenPlan, floor, 0, 0, 24000, 24000);
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rest) / 4)));
   const double c = 24000.0 / side;
-  for (int i = 0; i < side && m.PlanLines.size() + 4 <= rest; ++i) {
-    for (int j = 0; j < side && m.PlanLines.size() + 4 <= rest; ++j)
-      rect(m.PlanLines, kavex::MenPlan, floor, i * c + c * 0.1, j * c + c * 0.1, i * c + c * 0.9,
+  for (int i = 0; i < side && m.PlanLines().size() + 4 <= rest; ++i) {
+    for (int j = 0; j < side && m.PlanLines().size() + 4 <= rest; ++j)
+      rect(m.PlanLines(), kavex::MenPlan, floor, i * c + c * 0.1, j * c + c * 0.1, i * c + c * 0.9,
            j * c + c * 0.9);
   }
 }
@@ -83,9 +83,9 @@ void Fill(kavex::LineModel& m, std::size_t segments, Scene scene) {
       s.men = men;
     }
   };
-  fill(m.RightLines, segments * 2 / 5, kavex::MenRight);
-  fill(m.LeftLines, segments * 2 / 5, kavex::MenLeft);
-  fill(m.PlanLines, segments - 2 * (segments * 2 / 5), kavex::MenPlan);
+  fill(m.RightLines(), segments * 2 / 5, kavex::MenRight);
+  fill(m.LeftLines(), segments * 2 / 5, kavex::MenLeft);
+  fill(m.PlanLines(), segments - 2 * (segments * 2 / 5), kavex::MenPlan);
 }
 
 struct Window {

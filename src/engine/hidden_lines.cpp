@@ -601,10 +601,10 @@ std::uint64_t HashSet(const LineSet& set) {
 
 const std::vector<Wall>& WallCache::Walls(const LineModel& model, const std::array<bool, 3>& shown) {
   shown_.clear();
-  for (const Men men : {MenRight, MenLeft, MenPlan}) {
-    if (!shown[static_cast<std::size_t>(men)]) continue;
+  for (const Men men : kAllMen) {
+    if (!shown[Index(men)]) continue;
     const LineSet& set = model.InputSet(men);
-    Entry& e = views_[static_cast<std::size_t>(men)];
+    Entry& e = views_[Index(men)];
     const std::uint64_t key = HashSet(set);
     if (!e.filled || e.key != key || e.size != set.size()) {
       e.walls = ViewWalls(set, men);
@@ -822,8 +822,8 @@ void RemoveHiddenLines(const LineModel& model, std::span<const Wall> walls, bool
   std::vector<char> hiddenRun;
 
   std::size_t index = 0;
-  for (const LineSet* set : {&model.RightLines, &model.LeftLines, &model.PlanLines}) {
-    for (const Tacline& s : *set) {
+  for (const View& input : model.Views) {
+    for (const Tacline& s : input.Lines) {
       const std::size_t k = index++;
       if (k >= pictureSet.size()) break;
       const Tacline& l = pictureSet[k];

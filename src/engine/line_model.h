@@ -10,6 +10,8 @@
 //   Toei    投影  the parallel projection; its check box's settings key
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,13 +40,29 @@ struct Tacline {
 
 using LineSet = std::vector<Tacline>;
 
+// The views in the order of the output sets: right elevation, left
+// elevation, plan.
+inline constexpr std::array<Men, 3> kAllMen{MenRight, MenLeft, MenPlan};
+
+// The place of view `men` in arrays indexed by view.
+constexpr std::size_t Index(Men men) { return static_cast<std::size_t>(men); }
+
+// One captured view: its segments placed in the world, and the point of
+// the drawing it was placed from (its base point, in drawing coordinates).
+// Whatever later belongs to one view is kept here.
+struct View {
+  LineSet Lines;
+  cadpt Origin;
+};
+
+// The three views, indexed by Men.
+using ThreeViews = std::array<View, 3>;
+
 // Everything the projection works on, owned by the main window for the
 // whole run. Inputs are the three captured views; outputs follow them index
 // by index: right elevation first, then left elevation, then plan.
 struct LineModel {
-  LineSet RightLines;
-  LineSet LeftLines;
-  LineSet PlanLines;
+  ThreeViews Views;
   LineSet ProjectionLines;
   LineSet PerspectiveLines;
 
@@ -52,13 +70,38 @@ struct LineModel {
   std::int32_t CameraY = -25000;
   std::int32_t CameraZ = 1600;
 
-  // The input set that holds segments of view `men` (0, 1 or 2).
-  LineSet& InputSet(Men men);
-  const LineSet& InputSet(Men men) const;
+  View& ViewOf(Men men) { return Views[Index(men)]; }
+  const View& ViewOf(Men men) const { return Views[Index(men)]; }
+
+  // The input set that holds segments of view `men`, and each by its name.
+  LineSet& InputSet(Men men) { return ViewOf(men).Lines; }
+  const LineSet& InputSet(Men men) const { return ViewOf(men).Lines; }
+  LineSet& RightLines() { return Views[MenRight].Lines; }
+  LineSet& LeftLines() { return Views[MenLeft].Lines; }
+  LineSet& PlanLines() { return Views[MenPlan].Lines; }
+  const LineSet& RightLines() const { return Views[MenRight].Lines; }
+  const LineSet& LeftLines() const { return Views[MenLeft].Lines; }
+  const LineSet& PlanLines() const { return Views[MenPlan].Lines; }
 
   std::size_t InputCount() const {
-    return RightLines.size() + LeftLines.size() + PlanLines.size();
+    std::size_t n = 0;
+    for (const View& v : Views) n += v.Lines.size();
+    return n;
   }
 };
+
+// Calls f(men, view) for each view of the model in the order of kAllMen.
+template <class Model, class F>
+void ForEachView(Model& model, F&& f) {
+  for (const Men men : kAllMen) f(men, model.ViewOf(men));
+}
+
+// Calls f(segment) for every input segment in the order of the output
+// sets: the k-th call is for the k-th entry of ProjectionLines.
+template <class Model, class F>
+void ForEachInputLine(Model& model, F&& f) {
+  for (auto& view : model.Views)
+    for (auto& s : view.Lines) f(s);
+}
 
 }  // namespace kavex

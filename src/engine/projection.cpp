@@ -56,12 +56,10 @@ double NearDepthOfReach(double reach) {
 double SceneReach(const LineModel& model) {
   const cadpt camera = CameraPoint(model);
   double reach = 0;
-  for (const LineSet* set : {&model.RightLines, &model.LeftLines, &model.PlanLines}) {
-    for (const Tacline& s : *set) {
-      Reach(reach, s.stpt.x - camera.x, s.stpt.y - camera.y, s.stpt.z - camera.z);
-      Reach(reach, s.edpt.x - camera.x, s.edpt.y - camera.y, s.edpt.z - camera.z);
-    }
-  }
+  ForEachInputLine(model, [&](const Tacline& s) {
+    Reach(reach, s.stpt.x - camera.x, s.stpt.y - camera.y, s.stpt.z - camera.z);
+    Reach(reach, s.edpt.x - camera.x, s.edpt.y - camera.y, s.edpt.z - camera.z);
+  });
   return reach;
 }
 
@@ -86,8 +84,7 @@ void RebuildOutputs(LineModel& model, double panDegrees, double swingDegrees) {
   double reach = 0;
   double nearest = std::numeric_limits<double>::infinity();
   std::size_t k = 0;
-  for (const LineSet* set : {&model.RightLines, &model.LeftLines, &model.PlanLines}) {
-    for (const Tacline& s : *set) {
+  ForEachInputLine(model, [&](const Tacline& s) {
       proj[k] = Tacline{rot.Projection(s.stpt), rot.Projection(s.edpt), s.men};
       const double ax = s.stpt.x - camera.x, ay = s.stpt.y - camera.y, az = s.stpt.z - camera.z;
       const double bx = s.edpt.x - camera.x, by = s.edpt.y - camera.y, bz = s.edpt.z - camera.z;
@@ -100,14 +97,12 @@ void RebuildOutputs(LineModel& model, double panDegrees, double swingDegrees) {
       if (!(b.y >= nearest)) nearest = b.y;
       pers[k] = Tacline{cadpt{a.x / a.y, a.z / a.y, 0}, cadpt{b.x / b.y, b.z / b.y, 0}, s.men};
       ++k;
-    }
-  }
+  });
   const double nearDepth = NearDepthOfReach(reach);
   if (nearest >= nearDepth) return;
   k = 0;
-  for (const LineSet* set : {&model.RightLines, &model.LeftLines, &model.PlanLines}) {
-    for (const Tacline& s : *set) pers[k++] = rot.PerspectiveSegment(s, camera, nearDepth);
-  }
+  ForEachInputLine(model,
+                   [&](const Tacline& s) { pers[k++] = rot.PerspectiveSegment(s, camera, nearDepth); });
 }
 
 void RebuildOutputs(LineModel& model, std::string_view panText, std::string_view swingText,

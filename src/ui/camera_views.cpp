@@ -29,8 +29,10 @@ bool OffImage(int X, int Y, int w, int h) { return X <= 0 || X >= w || Y <= 0 ||
 
 void TForm3::DrawViews(ImageId img) {
   const bool side = img == ImageId::Image3;
-  for (const LineSet* set : {&Model.LeftLines, &Model.RightLines, &Model.PlanLines})
-    DrawDiagram(img, *set, colors::Yellow, side);
+  // The diagrams have always drawn the left elevation first; all views are
+  // one colour, so the order shows only to a recording canvas.
+  for (const Men men : {MenLeft, MenRight, MenPlan})
+    DrawDiagram(img, Model.InputSet(men), colors::Yellow, side);
 }
 
 std::int32_t TForm3::WorldX(int X) const {

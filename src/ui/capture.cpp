@@ -60,11 +60,11 @@ constexpr std::array<ViewCapture, 3> kViews{{
     {"平面", "平面／３Ｄ", "平面を追加しますか？", "平面の高さ", "平面の高さを入力:"},
 }};
 
-const ViewCapture& View(Men men) { return kViews[static_cast<std::size_t>(men)]; }
+const ViewCapture& ViewTexts(Men men) { return kViews[Index(men)]; }
 
 // The note over the preview while the CAD application waits for the user.
 std::string WaitingNote(Men men, const char* what) {
-  const ViewCapture& v = View(men);
+  const ViewCapture& v = ViewTexts(men);
   return std::string(v.name) + ": " + what + "\n中止: Esc キー または [" + v.button + "] ボタン";
 }
 
@@ -109,7 +109,7 @@ void TForm3::CancelCapture() noexcept {
 }
 
 void TForm3::StartCapture(Men men) {
-  const ViewCapture& view = View(men);
+  const ViewCapture& view = ViewTexts(men);
   // The button of the running capture, pressed again, abandons it.
   if (CaptureRunning() && StageView(CaptureStep) == men) return CancelCapture();
   // Any other running capture is dropped; the new one's first command
@@ -156,10 +156,6 @@ int& TForm3::Keep(Men men) {
   return men == MenRight ? RightKeep : men == MenLeft ? LeftKeep : PlanKeep;
 }
 
-cadpt& TForm3::Origin(Men men) {
-  return men == MenRight ? RightOrigin : men == MenLeft ? LeftOrigin : PlanOrigin;
-}
-
 cadpt TForm3::ReadLastPoint(CadLink& cad) {
   TAcadPoint p;
   ParseAcadPoint(GetAcadVar(cad, *Env.Time, "LastPoint"), p, Controls().DecimalSeparator());
@@ -180,7 +176,7 @@ void TForm3::FailCapture(Men men) {
   // The user is at the CAD application: the message comes up in front of
   // it. Not in front of a hung one, whose input the move would wait for.
   if (failure != CadStatus::NotAnswering) Controls().BringToFront();
-  Tell(CadFailureReason(failure, true) + "\n" + View(men).name + "の取り込みを中止しました。");
+  Tell(CadFailureReason(failure, true) + "\n" + ViewTexts(men).name + "の取り込みを中止しました。");
 }
 
 void TForm3::ShowNote(std::string note) {
@@ -231,9 +227,9 @@ void TForm3::CaptureBasePointDone(Men men) {
   if (CaptureCad->Failed()) return FailCapture(men);
   // The CAD application's part is done.
   EndCapture();
-  Origin(men) = origin;
+  Model.ViewOf(men).Origin = origin;
 
-  const ViewCapture& view = View(men);
+  const ViewCapture& view = ViewTexts(men);
   LineSet drawn;
   CaptureDrawReport report;
   {

@@ -64,12 +64,10 @@ std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool proj
   } else {
     // The model's height range, always including 0.
     double zmin = 0, zmax = 0;
-    for (const LineSet* set : {&model.LeftLines, &model.RightLines, &model.PlanLines}) {
-      for (const Tacline& l : *set) {
-        zmin = std::min({zmin, l.stpt.z, l.edpt.z});
-        zmax = std::max({zmax, l.stpt.z, l.edpt.z});
-      }
-    }
+    ForEachInputLine(model, [&](const Tacline& l) {
+      zmin = std::min({zmin, l.stpt.z, l.edpt.z});
+      zmax = std::max({zmax, l.stpt.z, l.edpt.z});
+    });
     if (model.PerspectiveLines.empty()) return std::nullopt;
     pic.lines = &model.PerspectiveLines;
 

@@ -31,15 +31,15 @@ void TForm3::ClearView(LineSet& lines) {
 }
 
 void TForm3::SpeedButton1Click() noexcept {
-  Guarded([&] { ClearView(Model.RightLines); });
+  Guarded([&] { ClearView(Model.RightLines()); });
 }
 
 void TForm3::SpeedButton2Click() noexcept {
-  Guarded([&] { ClearView(Model.LeftLines); });
+  Guarded([&] { ClearView(Model.LeftLines()); });
 }
 
 void TForm3::SpeedButton3Click() noexcept {
-  Guarded([&] { ClearView(Model.PlanLines); });
+  Guarded([&] { ClearView(Model.PlanLines()); });
 }
 
 }  // namespace kavex

@@ -76,15 +76,12 @@ class TForm3 {
 
   // Capture: the step of the running capture (after a selection that
   // picked nothing, the step it ended at), how many lines of each view it
-  // keeps in front of the new ones, each view's base point in the drawing,
-  // and the file the CAD application exports to.
+  // keeps in front of the new ones, and the file the CAD application
+  // exports to.
   CaptureStage CaptureStep = CaptureStage::Idle;
   int RightKeep = 0;
   int LeftKeep = 0;
   int PlanKeep = 0;
-  cadpt RightOrigin;
-  cadpt LeftOrigin;
-  cadpt PlanOrigin;
   std::filesystem::path ExportPath;
   // The entities of the last export read.
   DxfModel Dxf;
@@ -236,9 +233,8 @@ class TForm3 {
   std::int32_t WorldZ(int Y) const;
 
   // The capture's parts, per view (0 right, 1 left, 2 plan).
-  // RightKeep, LeftKeep or PlanKeep; RightOrigin, LeftOrigin or PlanOrigin.
+  // RightKeep, LeftKeep or PlanKeep.
   int& Keep(Men men);
-  cadpt& Origin(Men men);
   void StartCapture(Men men);
   void CaptureSelectionDone(Men men);
   void CaptureBasePointDone(Men men);

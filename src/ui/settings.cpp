@@ -135,12 +135,7 @@ void TForm3::FormCreate() noexcept {
     SavedViews saved;
     const ViewsFileStatus views = ReadViewsFile(Env.ViewsPath, saved);
     LeaveViewsFile = views == ViewsFileStatus::Newer || views == ViewsFileStatus::Locked;
-    Model.RightLines = std::move(saved.right);
-    Model.LeftLines = std::move(saved.left);
-    Model.PlanLines = std::move(saved.plan);
-    RightOrigin = saved.bases[MenRight];
-    LeftOrigin = saved.bases[MenLeft];
-    PlanOrigin = saved.bases[MenPlan];
+    Model.Views = std::move(saved);
     // The picture of those views (the preview only cleared when there are
     // none).
     Toushi();
@@ -184,8 +179,7 @@ void TForm3::FormDestroy() noexcept {
   // closes.
   Guarded([&] {
     if (Env.ViewsPath.empty() || LeaveViewsFile) return;
-    SaveViewsFile(Env.ViewsPath, Model.RightLines, Model.LeftLines, Model.PlanLines,
-                  {RightOrigin, LeftOrigin, PlanOrigin});
+    SaveViewsFile(Env.ViewsPath, Model.Views);
   });
 }
 

@@ -74,8 +74,7 @@ std::optional<int> MarkerVersion(std::string_view comment) {
 
 // Reads "base LAYER x y z" into the base point of the layer's view; false
 // for any other text.
-bool ReadBase(std::string_view comment, std::array<cadpt, 3>& bases,
-              std::array<bool, 3>& seen) {
+bool ReadBase(std::string_view comment, ThreeViews& views, std::array<bool, 3>& seen) {
   if (!comment.starts_with(kBase)) return false;
   comment.remove_prefix(kBase.size());
   std::vector<std::string_view> words;
@@ -87,7 +86,7 @@ bool ReadBase(std::string_view comment, std::array<cadpt, 3>& bases,
   if (words.size() != 4) return false;
   for (std::size_t men = 0; men < kViewLayers.size(); ++men) {
     if (words[0] != kViewLayers[men]) continue;
-    cadpt& p = bases[men];
+    cadpt& p = views[men].Origin;
     if (seen[men] || !ParseDxfDouble(words[1], p.x) || !ParseDxfDouble(words[2], p.y) ||
         !ParseDxfDouble(words[3], p.z)) {
       return false;
@@ -114,10 +113,9 @@ std::string BaseComment(std::size_t men, const cadpt& p) {
 // it all). The rest is left in `bytes`. Stops early when `flush` returns
 // false.
 template <typename Flush>
-bool BuildFile(const std::array<const LineSet*, 3>& sets, const std::array<cadpt, 3>& bases,
-               std::string& bytes, Flush flush) {
+bool BuildFile(const ThreeViews& views, std::string& bytes, Flush flush) {
   AppendDxfComment(bytes, std::string(kMarker) + std::to_string(kViewsFileVersion));
-  for (std::size_t men = 0; men < 3; ++men) AppendDxfComment(bytes, BaseComment(men, bases[men]));
+  for (std::size_t men = 0; men < 3; ++men) AppendDxfComment(bytes, BaseComment(men, views[men].Origin));
   AppendDxfHeader(bytes);
   AppendDxfLtypeTable(bytes);
   std::vector<DxfLayer> layers;
@@ -125,7 +123,7 @@ bool BuildFile(const std::array<const LineSet*, 3>& sets, const std::array<cadpt
   AppendDxfLayerTable(bytes, layers);
   AppendDxfEntitiesStart(bytes);
   for (std::size_t men = 0; men < 3; ++men) {
-    for (const Tacline& l : *sets[men]) {
+    for (const Tacline& l : views[men].Lines) {
       if (!IsFiniteLine(l)) continue;
       AppendDxfLineExact(bytes, DxfPoint{l.stpt.x, l.stpt.y, l.stpt.z},
                          DxfPoint{l.edpt.x, l.edpt.y, l.edpt.z}, kViewLayers[men], "BYLAYER",
@@ -164,7 +162,7 @@ ViewsFileStatus ReadViewsFile(const std::filesystem::path& path, SavedViews& vie
   SavedViews read;
   std::array<bool, 3> seen{};
   for (std::size_t i = 1; i < comments->size(); ++i) {
-    if (!ReadBase((*comments)[i], read.bases, seen)) return ViewsFileStatus::Unreadable;
+    if (!ReadBase((*comments)[i], read, seen)) return ViewsFileStatus::Unreadable;
   }
   if (!(seen[0] && seen[1] && seen[2])) return ViewsFileStatus::Unreadable;
   const std::optional<bool> whole = EndsWithEof(path);
@@ -175,12 +173,11 @@ ViewsFileStatus ReadViewsFile(const std::filesystem::path& path, SavedViews& vie
   const DxfReadResult result = ReadDxfFile(dxf, path);
   if (result.status == DxfReadStatus::Busy) return ViewsFileStatus::Locked;
   if (result.status != DxfReadStatus::Complete) return ViewsFileStatus::Unreadable;
-  std::array<LineSet*, 3> sets{&read.right, &read.left, &read.plan};
   for (const TAcadLineBlk& l : dxf.EntLines) {
     if (l.code67 != 0) continue;
     for (std::size_t men = 0; men < 3; ++men) {
       if (l.layer != kViewLayers[men]) continue;
-      sets[men]->push_back(Tacline{Point(l.st), Point(l.ed), static_cast<std::int32_t>(men)});
+      read[men].Lines.push_back(Tacline{Point(l.st), Point(l.ed), static_cast<std::int32_t>(men)});
       break;
     }
   }
@@ -188,19 +185,17 @@ ViewsFileStatus ReadViewsFile(const std::filesystem::path& path, SavedViews& vie
   return ViewsFileStatus::Read;
 }
 
-std::string ViewsFileBytes(const LineSet& right, const LineSet& left, const LineSet& plan,
-                           const std::array<cadpt, 3>& bases) {
+std::string ViewsFileBytes(const ThreeViews& views) {
   std::string bytes;
-  BuildFile({&right, &left, &plan}, bases, bytes, [](std::string&) { return true; });
+  BuildFile(views, bytes, [](std::string&) { return true; });
   return bytes;
 }
 
-bool SaveViewsFile(const std::filesystem::path& path, const LineSet& right, const LineSet& left,
-                   const LineSet& plan, const std::array<cadpt, 3>& bases) {
+bool SaveViewsFile(const std::filesystem::path& path, const ThreeViews& views) {
   std::filesystem::path temp = path;
   temp += ".new";
   const bool written = WriteFileInPieces(temp, [&](std::string& piece, const auto& flush) {
-    return BuildFile({&right, &left, &plan}, bases, piece, flush);
+    return BuildFile(views, piece, flush);
   });
   std::error_code ec;
   if (written) std::filesystem::rename(temp, path, ec);

@@ -32,14 +32,8 @@ inline constexpr std::array<std::string_view, 3> kViewLayers{"RIGHT_ELEVATION",
                                                              "LEFT_ELEVATION", "PLAN"};
 inline constexpr std::array<int, 3> kViewLayerColors{1, 3, 5};
 
-// What the file holds: the three input sets of a line model and the base
-// point of each view (by Men).
-struct SavedViews {
-  LineSet right;
-  LineSet left;
-  LineSet plan;
-  std::array<cadpt, 3> bases{};
-};
+// What the file holds: each view's lines and base point.
+using SavedViews = ThreeViews;
 
 enum class ViewsFileStatus {
   Read,        // read whole
@@ -57,14 +51,12 @@ ViewsFileStatus ReadViewsFile(const std::filesystem::path& path, SavedViews& vie
 // The file's bytes for the sets and base points. Segments with a coordinate
 // that is not finite are left out: neither the preview nor the insert can
 // show them.
-std::string ViewsFileBytes(const LineSet& right, const LineSet& left, const LineSet& plan,
-                           const std::array<cadpt, 3>& bases);
+std::string ViewsFileBytes(const ThreeViews& views);
 
 // Writes the file at `path`: into a new file beside it first, which then
 // takes the place of the old one, so that a write cut short leaves the old
 // file as it was. False when it could not be written.
-bool SaveViewsFile(const std::filesystem::path& path, const LineSet& right, const LineSet& left,
-                   const LineSet& plan, const std::array<cadpt, 3>& bases);
+bool SaveViewsFile(const std::filesystem::path& path, const ThreeViews& views);
 
 // The views file of the executable `exePath`: its name with ".views.dxf".
 std::filesystem::path ViewsFilePath(const std::filesystem::path& exePath);

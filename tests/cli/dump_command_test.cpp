@@ -106,7 +106,7 @@ TEST_F(DumpTest, TheViewsFileIsLinesOnThreeLayers) {
                         Tacline{{0, 6000, 0}, {0, 6000, 2500}, MenLeft}};
   const LineSet plan = {Tacline{{0.1, 0.2, 0}, {8000, 6000, 0}, MenPlan}};
   const std::string file =
-      PathToUtf8(Write("kavex.views.dxf", ViewsFileBytes(right, left, plan, {})));
+      PathToUtf8(Write("kavex.views.dxf", ViewsFileBytes({View{right}, View{left}, View{plan}})));
   ASSERT_EQ(Run({file}), 0) << err;
   EXPECT_NE(out.find("\"errText\": \"\""), std::string::npos) << out;
   for (const char* layer : {"RIGHT_ELEVATION", "LEFT_ELEVATION", "PLAN"}) {

@@ -152,15 +152,15 @@ TEST(ViewWalls, StandInTheViewsPlaneWhereItsLinesStand) {
 
 TEST(WallCache, FollowsTheViewsAndTheShownChecks) {
   LineModel m;
-  AddPolygon(m.PlanLines, MenPlan, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
-  AddPolygon(m.RightLines, MenRight, {{0, 0, 0}, {10, 0, 0}, {10, 0, 5}, {0, 0, 5}});
+  AddPolygon(m.PlanLines(), MenPlan, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+  AddPolygon(m.RightLines(), MenRight, {{0, 0, 0}, {10, 0, 0}, {10, 0, 5}, {0, 0, 5}});
   WallCache cache;
   EXPECT_EQ(cache.Walls(m, {true, true, true}).size(), 2u);
   EXPECT_EQ(cache.Walls(m, {true, true, false}).size(), 1u);
-  m.PlanLines[1].edpt.y = 20;  // a corner moved
-  m.PlanLines[2].stpt.y = 20;
+  m.PlanLines()[1].edpt.y = 20;  // a corner moved
+  m.PlanLines()[2].stpt.y = 20;
   EXPECT_EQ(cache.Walls(m, {false, false, true})[0].corners.size(), 4u);
-  m.PlanLines.pop_back();
+  m.PlanLines().pop_back();
   EXPECT_TRUE(cache.Walls(m, {false, false, true}).empty());
 }
 
@@ -209,8 +209,8 @@ struct Scene {
   // The picture segment of input `k` of view `men`.
   Tacline Picture(Men men, std::size_t k) const {
     std::size_t index = k;
-    if (men != MenRight) index += model.RightLines.size();
-    if (men == MenPlan) index += model.LeftLines.size();
+    if (men != MenRight) index += model.RightLines().size();
+    if (men == MenPlan) index += model.LeftLines().size();
     return (projection ? model.ProjectionLines : model.PerspectiveLines)[index];
   }
 };
@@ -221,12 +221,12 @@ struct Scene {
 Scene Box() {
   Scene s;
   LineModel& m = s.model;
-  AddPolygon(m.RightLines, MenRight, {{0, 0, 0}, {8000, 0, 0}, {8000, 0, 3000}, {0, 0, 3000}});
-  AddPolygon(m.RightLines, MenRight, {{1000, 0, 1000}, {2000, 0, 1000}, {2000, 0, 2000}, {1000, 0, 2000}});
-  AddPolygon(m.LeftLines, MenLeft, {{0, 0, 0}, {0, 6000, 0}, {0, 6000, 3000}, {0, 0, 3000}});
-  AddPolygon(m.PlanLines, MenPlan, {{0, 0, 0}, {8000, 0, 0}, {8000, 6000, 0}, {0, 6000, 0}});
-  m.PlanLines.push_back(Tacline{{4000, 0, 0}, {4000, 6000, 0}, MenPlan});   // inner wall
-  m.PlanLines.push_back(Tacline{{4000, 3000, 0}, {8000, 3000, 0}, MenPlan});  // room line
+  AddPolygon(m.RightLines(), MenRight, {{0, 0, 0}, {8000, 0, 0}, {8000, 0, 3000}, {0, 0, 3000}});
+  AddPolygon(m.RightLines(), MenRight, {{1000, 0, 1000}, {2000, 0, 1000}, {2000, 0, 2000}, {1000, 0, 2000}});
+  AddPolygon(m.LeftLines(), MenLeft, {{0, 0, 0}, {0, 6000, 0}, {0, 6000, 3000}, {0, 0, 3000}});
+  AddPolygon(m.PlanLines(), MenPlan, {{0, 0, 0}, {8000, 0, 0}, {8000, 6000, 0}, {0, 6000, 0}});
+  m.PlanLines().push_back(Tacline{{4000, 0, 0}, {4000, 6000, 0}, MenPlan});   // inner wall
+  m.PlanLines().push_back(Tacline{{4000, 3000, 0}, {8000, 3000, 0}, MenPlan});  // room line
   return s;
 }
 
@@ -249,9 +249,9 @@ TEST_P(BoxFromTheUsualCamera, HidesThePlansInnerLinesAndKeepsItsFrontEdge) {
   s.swing = s.projection ? -15 : 0;
   const LineSet visible = s.Visible();
   // Both elevations face the camera: every line of theirs is seen.
-  for (std::size_t k = 0; k < s.model.RightLines.size(); ++k)
+  for (std::size_t k = 0; k < s.model.RightLines().size(); ++k)
     ExpectWhole(visible, s.Picture(MenRight, k), "front elevation");
-  for (std::size_t k = 0; k < s.model.LeftLines.size(); ++k)
+  for (std::size_t k = 0; k < s.model.LeftLines().size(); ++k)
     ExpectWhole(visible, s.Picture(MenLeft, k), "side elevation");
   // The floor's front and left edges lie on the walls; the rest is behind.
   ExpectWhole(visible, s.Picture(MenPlan, 0), "plan front edge (y = 0)");
@@ -260,7 +260,7 @@ TEST_P(BoxFromTheUsualCamera, HidesThePlansInnerLinesAndKeepsItsFrontEdge) {
   ExpectGone(visible, s.Picture(MenPlan, 2), "plan back edge");
   ExpectGone(visible, s.Picture(MenPlan, 4), "inner wall");
   ExpectGone(visible, s.Picture(MenPlan, 5), "room line");
-  EXPECT_EQ(visible.size(), s.model.RightLines.size() + s.model.LeftLines.size() + 2);
+  EXPECT_EQ(visible.size(), s.model.RightLines().size() + s.model.LeftLines().size() + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(PerspectiveAndProjection, BoxFromTheUsualCamera, ::testing::Bool(),
@@ -275,8 +275,8 @@ TEST(HiddenLines, AGableBehindTheFacadeIsCutWhereTheFacadesOutlineCrossesIt) {
   s.model.CameraX = 4000;
   s.model.CameraY = -20000;
   s.model.CameraZ = 1600;
-  AddPolygon(s.model.RightLines, MenRight, {{0, 0, 0}, {8000, 0, 0}, {8000, 0, 4000}, {0, 0, 4000}});
-  AddPolygon(s.model.LeftLines, MenLeft,
+  AddPolygon(s.model.RightLines(), MenRight, {{0, 0, 0}, {8000, 0, 0}, {8000, 0, 4000}, {0, 0, 4000}});
+  AddPolygon(s.model.LeftLines(), MenLeft,
              {{8000, 0, 3000}, {8000, 3000, 4500}, {8000, 6000, 3000}, {8000, 6000, 0}, {8000, 0, 0}});
   const LineSet visible = s.Visible();
 
@@ -319,12 +319,12 @@ Scene RoofBox(int cameraZ) {
   s.model.CameraX = 4000;
   s.model.CameraY = -20000;
   s.model.CameraZ = cameraZ;
-  AddPolygon(s.model.RightLines, MenRight, {{0, 0, 0}, {8000, 0, 0}, {8000, 0, 3000}, {0, 0, 3000}});
-  AddPolygon(s.model.LeftLines, MenLeft,
+  AddPolygon(s.model.RightLines(), MenRight, {{0, 0, 0}, {8000, 0, 0}, {8000, 0, 3000}, {0, 0, 3000}});
+  AddPolygon(s.model.LeftLines(), MenLeft,
              {{8000, 0, 0}, {8000, 6000, 0}, {8000, 6000, 3000}, {8000, 0, 3000}});
-  AddPolygon(s.model.PlanLines, MenPlan,
+  AddPolygon(s.model.PlanLines(), MenPlan,
              {{0, 0, 3000}, {8000, 0, 3000}, {8000, 6000, 3000}, {0, 6000, 3000}});
-  s.model.PlanLines.push_back(Tacline{{0, 3000, 3000}, {8000, 3000, 3000}, MenPlan});
+  s.model.PlanLines().push_back(Tacline{{0, 3000, 3000}, {8000, 3000, 3000}, MenPlan});
   return s;
 }
 
@@ -332,7 +332,7 @@ TEST(HiddenLines, ACameraAboveTheRoofSeesTheRoofPlan) {
   Scene above = RoofBox(20000);
   above.swing = -30;
   const LineSet visible = above.Visible();
-  for (std::size_t k = 0; k < above.model.PlanLines.size(); ++k)
+  for (std::size_t k = 0; k < above.model.PlanLines().size(); ++k)
     ExpectWhole(visible, above.Picture(MenPlan, k), "roof plan");
   // The side's eaves lie on the roof's plane: seen. Its ground line is
   // behind the façade up to y = 3529.4 and under the roof from there.
@@ -350,11 +350,11 @@ TEST(HiddenLines, ACameraAboveTheRoofSeesTheRoofPlan) {
 TEST(HiddenLines, AViewWithoutAClosedOutlineHidesNothing) {
   Scene s = Box();
   // The front elevation as loose strokes: a zigzag and a tree.
-  s.model.RightLines.clear();
-  AddPolygon(s.model.RightLines, MenRight,
+  s.model.RightLines().clear();
+  AddPolygon(s.model.RightLines(), MenRight,
              {{0, 0, 0}, {2000, 0, 3000}, {4000, 0, 0}, {6000, 0, 3000}, {8000, 0, 0}}, false);
-  s.model.RightLines.push_back(Tacline{{4000, 0, 0}, {4000, 0, -500}, MenRight});
-  s.model.LeftLines.clear();
+  s.model.RightLines().push_back(Tacline{{4000, 0, 0}, {4000, 0, -500}, MenRight});
+  s.model.LeftLines().clear();
   const LineSet visible = s.Visible();
   RebuildOutputs(s.model, s.pan, s.swing);
   ASSERT_EQ(visible.size(), s.model.PerspectiveLines.size());

@@ -49,7 +49,7 @@ TEST_P(WorkedExample, MatchesToSixDecimals) {
 
   // The same through the whole rebuild, as one segment of the plan.
   LineModel m;
-  m.PlanLines.push_back(Seg(c.p, c.p, MenPlan));
+  m.PlanLines().push_back(Seg(c.p, c.p, MenPlan));
   RebuildOutputs(m, "45", c.swing == 0 ? "0" : "-15", '.');
   ASSERT_EQ(m.ProjectionLines.size(), 1u);
   ExpectPoint(m.ProjectionLines[0].stpt, c.projection.x, c.projection.y, c.projection.z);
@@ -103,7 +103,7 @@ TEST(Projection, ZeroDepthHasNoImageButKeepsItsPlace) {
   EXPECT_EQ(p.z, 0);
 
   LineModel m;
-  m.RightLines = {Seg({0, 0, 0}, {1, 1, 1}, MenRight),
+  m.RightLines() = {Seg({0, 0, 0}, {1, 1, 1}, MenRight),
                   Seg({0, -25000, 0}, {1000, -25000, 500}, MenRight),
                   Seg({5, 5, 5}, {6, 6, 6}, MenRight)};
   // Pan 90 looks along +y: a point level with the camera in y has depth 0,
@@ -179,10 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
 // segments are cut) or clear of it.
 TEST(NearPlane, RebuildOutputsClipsEachSegmentAtTheRulesPlane) {
   LineModel m;
-  m.RightLines = {Seg({0, 0, 0}, {8000, 0, 0}, MenRight),
+  m.RightLines() = {Seg({0, 0, 0}, {8000, 0, 0}, MenRight),
                   Seg({0, 0, 3000}, {8000, 0, 3000}, MenRight)};
-  m.LeftLines = {Seg({0, 0, 0}, {0, 6000, 0}, MenLeft)};
-  m.PlanLines = {Seg({0, 6000, 0}, {8000, 6000, 0}, MenPlan),
+  m.LeftLines() = {Seg({0, 0, 0}, {0, 6000, 0}, MenLeft)};
+  m.PlanLines() = {Seg({0, 6000, 0}, {8000, 6000, 0}, MenPlan),
                  Seg({8000, 0, 0}, {8000, 6000, 0}, MenPlan)};
   struct Counts {
     int gone = 0, cut = 0;
@@ -195,7 +195,7 @@ TEST(NearPlane, RebuildOutputsClipsEachSegmentAtTheRulesPlane) {
     const double nearDepth = NearPlaneDepth(m);
     std::size_t k = 0;
     Counts counts;
-    for (const LineSet* set : {&m.RightLines, &m.LeftLines, &m.PlanLines}) {
+    for (const LineSet* set : {&m.RightLines(), &m.LeftLines(), &m.PlanLines()}) {
       for (const Tacline& s : *set) {
         const Tacline want = PerspectiveSegment(s, CameraPoint(m), pan, -10, nearDepth);
         const Tacline& got = m.PerspectiveLines[k++];
@@ -232,11 +232,11 @@ TEST(NearPlane, RebuildOutputsClipsEachSegmentAtTheRulesPlane) {
 // that never came near the camera are drawn as they always were.
 TEST(NearPlane, AWholeSegmentInFrontComesOutAsItsPoints) {
   LineModel m;
-  m.PlanLines = {Seg({1000, 0, 0}, {0, 6000, 4500}, MenPlan)};
+  m.PlanLines() = {Seg({1000, 0, 0}, {0, 6000, 4500}, MenPlan)};
   RebuildOutputs(m, 90.0, 0.0);  // pan 90 turns the same in radians and in degrees
   const cadpt cam = CameraPoint(m);
-  const cadpt a = PerspectivePoint(m.PlanLines[0].stpt, cam, 90 * kDegToRad, 0);
-  const cadpt b = PerspectivePoint(m.PlanLines[0].edpt, cam, 90 * kDegToRad, 0);
+  const cadpt a = PerspectivePoint(m.PlanLines()[0].stpt, cam, 90 * kDegToRad, 0);
+  const cadpt b = PerspectivePoint(m.PlanLines()[0].edpt, cam, 90 * kDegToRad, 0);
   const Tacline& out = m.PerspectiveLines[0];
   EXPECT_NEAR(out.stpt.x, a.x, 1e-15);
   EXPECT_NEAR(out.stpt.y, a.y, 1e-15);
@@ -254,18 +254,18 @@ TEST(NearPlane, DepthIsAFractionOfTheScenesReachFromTheCamera) {
   EXPECT_EQ(SceneReach(m), 0);
   EXPECT_GT(NearPlaneDepth(m), 0);  // an empty scene still has a plane
 
-  m.RightLines = {Seg({100, -200, 0}, {100, -200, 0}, MenRight)};  // at the camera
+  m.RightLines() = {Seg({100, -200, 0}, {100, -200, 0}, MenRight)};  // at the camera
   EXPECT_EQ(SceneReach(m), 0);
   EXPECT_GT(NearPlaneDepth(m), 0);
-  m.LeftLines = {Seg({0, 0, 0}, {400, 100, -50}, MenLeft)};
-  m.PlanLines = {Seg({90, -200, 1200}, {100, -200, 0}, MenPlan)};
+  m.LeftLines() = {Seg({0, 0, 0}, {400, 100, -50}, MenLeft)};
+  m.PlanLines() = {Seg({90, -200, 1200}, {100, -200, 0}, MenPlan)};
   EXPECT_EQ(SceneReach(m), 1200);
   EXPECT_DOUBLE_EQ(NearPlaneDepth(m), 1200 * kNearPlaneFraction);
-  m.LeftLines[0].stpt.x = -3000;
+  m.LeftLines()[0].stpt.x = -3000;
   EXPECT_EQ(SceneReach(m), 3100);
   // Coordinates that are not finite do not count.
-  m.RightLines[0].edpt.y = std::nan("");
-  m.RightLines[0].stpt.z = HUGE_VAL;
+  m.RightLines()[0].edpt.y = std::nan("");
+  m.RightLines()[0].stpt.z = HUGE_VAL;
   EXPECT_EQ(SceneReach(m), 3100);
 
   // The same scene further off: the plane moves with the reach.
@@ -279,11 +279,11 @@ TEST(NearPlane, DepthIsAFractionOfTheScenesReachFromTheCamera) {
 TEST(NearPlane, CameraAtAVertex) {
   LineModel m;
   m.CameraX = m.CameraY = m.CameraZ = 0;
-  m.RightLines = {Seg({0, 0, 0}, {8000, 0, 0}, MenRight),      // a ray ahead
+  m.RightLines() = {Seg({0, 0, 0}, {8000, 0, 0}, MenRight),      // a ray ahead
                   Seg({0, 0, 0}, {0, 0, 3000}, MenRight),      // straight up: depth 0
                   Seg({8000, 0, 0}, {8000, 0, 3000}, MenRight)};  // an edge in front
-  m.LeftLines = {Seg({0, 0, 0}, {-5000, 0, 0}, MenLeft)};     // behind
-  m.PlanLines = {Seg({0, 6000, 0}, {0, 0, 0}, MenPlan)};      // a ray ahead, reversed
+  m.LeftLines() = {Seg({0, 0, 0}, {-5000, 0, 0}, MenLeft)};     // behind
+  m.PlanLines() = {Seg({0, 6000, 0}, {0, 0, 0}, MenPlan)};      // a ray ahead, reversed
   RebuildOutputs(m, 45.0, 0.0);
   ASSERT_EQ(m.PerspectiveLines.size(), 5u);
   const LineSet& p = m.PerspectiveLines;
@@ -310,7 +310,7 @@ TEST(NearPlane, RoundingAtTheCamerasPlaneDecidesNothing) {
   m.CameraX = -1000;
   m.CameraY = -1000;
   m.CameraZ = 1600;
-  m.PlanLines = {Seg({-2000, 0, 0}, {6000, 0, 0}, MenPlan),      // from the camera's plane
+  m.PlanLines() = {Seg({-2000, 0, 0}, {6000, 0, 0}, MenPlan),      // from the camera's plane
                  Seg({-2000, 0, 0}, {0, -2000, 0}, MenPlan),     // in the camera's plane
                  Seg({-2000, 0, 0}, {-2000, 6000, 0}, MenPlan)};  // from it, the other way
   RebuildOutputs(m, 45.0, 0.0);
@@ -389,9 +389,9 @@ TEST(FiniteBounds, HoldsBothEndsOfTheFiniteSegmentsOnly) {
 // men copied; lengths always the sum of the inputs.
 TEST(RebuildOutputs, FollowsTheInputsIndexByIndex) {
   LineModel m;
-  m.LeftLines = {Seg({1, 0, 0}, {1, 1, 0}, MenLeft), Seg({2, 0, 0}, {2, 2, 0}, MenLeft),
+  m.LeftLines() = {Seg({1, 0, 0}, {1, 1, 0}, MenLeft), Seg({2, 0, 0}, {2, 2, 0}, MenLeft),
                  Seg({3, 0, 0}, {3, 3, 0}, MenLeft)};
-  m.PlanLines = {Seg({4, 0, 0}, {4, 4, 0}, MenPlan), Seg({5, 5, 5}, {5, 5, 5}, MenPlan)};
+  m.PlanLines() = {Seg({4, 0, 0}, {4, 4, 0}, MenPlan), Seg({5, 5, 5}, {5, 5, 5}, MenPlan)};
   RebuildOutputs(m, 45.0, 0.0);
   ASSERT_EQ(m.ProjectionLines.size(), 5u);
   ASSERT_EQ(m.PerspectiveLines.size(), 5u);
@@ -407,16 +407,16 @@ TEST(RebuildOutputs, FollowsTheInputsIndexByIndex) {
 
   // Appending 4 segments to a right elevation of 10 puts the left elevation
   // at entry 14.
-  for (int i = 0; i < 14; ++i) m.RightLines.push_back(Seg({0, 0, double(i)}, {1, 0, 0}, MenRight));
+  for (int i = 0; i < 14; ++i) m.RightLines().push_back(Seg({0, 0, double(i)}, {1, 0, 0}, MenRight));
   RebuildOutputs(m, 45.0, 0.0);
   ASSERT_EQ(m.PerspectiveLines.size(), 19u);
   EXPECT_EQ(m.PerspectiveLines[13].men, MenRight);
   EXPECT_EQ(m.PerspectiveLines[14].men, MenLeft);
 
   // Emptying every view leaves both outputs empty.
-  m.RightLines.clear();
-  m.LeftLines.clear();
-  m.PlanLines.clear();
+  m.RightLines().clear();
+  m.LeftLines().clear();
+  m.PlanLines().clear();
   RebuildOutputs(m, 45.0, 0.0);
   EXPECT_TRUE(m.ProjectionLines.empty());
   EXPECT_TRUE(m.PerspectiveLines.empty());
@@ -424,7 +424,7 @@ TEST(RebuildOutputs, FollowsTheInputsIndexByIndex) {
 
 TEST(RebuildOutputs, ReadsAnglesFromTextInTheUsersFormat) {
   LineModel m;
-  m.RightLines = {Seg({0, 1000, 0}, {1000, 0, 0}, MenRight)};
+  m.RightLines() = {Seg({0, 1000, 0}, {1000, 0, 0}, MenRight)};
 
   // Letters as pan give pan 0: the view looks along +x.
   RebuildOutputs(m, "abc", "0", '.');
@@ -446,7 +446,7 @@ TEST(RebuildOutputs, ReadsAnglesFromTextInTheUsersFormat) {
 
 TEST(RebuildOutputs, CameraMovesOnlyThePerspective) {
   LineModel m;
-  m.PlanLines = {Seg({100, 200, 0}, {300, -400, 50}, MenPlan)};
+  m.PlanLines() = {Seg({100, 200, 0}, {300, -400, 50}, MenPlan)};
   RebuildOutputs(m, 45.0, 10.0);
   const LineSet proj = m.ProjectionLines;
   const LineSet pers = m.PerspectiveLines;

@@ -379,7 +379,7 @@ TEST_F(MainWindowTest, TheSettingsAreWrittenWhenTheSessionEnds) {
   EXPECT_NE(ini.find("Toei=1"), std::string::npos) << ini;
   EXPECT_NE(ini.find("[Camera]"), std::string::npos) << ini;
   // The views too, as at a close.
-  EXPECT_EQ(ReadFile(dir / "kavex.views.dxf"), kavex::ViewsFileBytes({}, {}, {}, {}));
+  EXPECT_EQ(ReadFile(dir / "kavex.views.dxf"), kavex::ViewsFileBytes({}));
   EXPECT_TRUE(IsWindow(main));
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_TRUE(kavex.WaitForExit(10000));
@@ -457,7 +457,8 @@ std::string HouseViews() {
                                Tacline{{0, 0, 2500}, {0, 6000, 2500}, MenLeft}};
   const kavex::LineSet plan = {Tacline{{0, 0, 0}, {8000, 6000, 0}, MenPlan},
                                Tacline{{0.1, 6000, 0}, {8000, 0.2, 0}, MenPlan}};
-  return kavex::ViewsFileBytes(right, left, plan, {kavex::cadpt{10000, 20000, 0}, {}, {}});
+  return kavex::ViewsFileBytes(
+      {kavex::View{right, kavex::cadpt{10000, 20000, 0}}, kavex::View{left}, kavex::View{plan}});
 }
 
 // The views kept from the last run come back with the camera: closed and

@@ -63,9 +63,9 @@ TEST(CameraViewsAtStart, TopAndSideViewsWithTheDefaultCamera) {
 }
 
 TEST_F(CameraViews, SegmentsAreDrawnLeftRightPlanBetweenLabelsAndCamera) {
-  form.Model.RightLines = {Flat(0, 0, 2000, 0, MenRight)};
-  form.Model.LeftLines = {Flat(0, 0, 0, 2000, MenLeft)};
-  form.Model.PlanLines = {Flat(0, 0, -2000, 0, MenPlan)};
+  form.Model.RightLines() = {Flat(0, 0, 2000, 0, MenRight)};
+  form.Model.LeftLines() = {Flat(0, 0, 0, 2000, MenLeft)};
+  form.Model.PlanLines() = {Flat(0, 0, -2000, 0, MenPlan)};
   form.ImageBase23Disp();
   const Calls expected{"pen #FFFF00", "move 150 50", "line 150 40",   // left
                        "pen #FFFF00", "move 150 50", "line 160 50",   // right

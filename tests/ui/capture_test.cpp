@@ -106,8 +106,8 @@ TEST_F(CaptureTest, RightElevationCommandsAndPlacement) {
   EXPECT_EQ(controls.bringToFrontCount, 1);
   EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
   EXPECT_FALSE(controls.timerEnabled);
-  EXPECT_EQ(capture.RightOrigin.x, 100);
-  EXPECT_EQ(capture.RightOrigin.y, 50);
+  EXPECT_EQ(capture.Model.ViewOf(MenRight).Origin.x, 100);
+  EXPECT_EQ(capture.Model.ViewOf(MenRight).Origin.y, 50);
 
   ASSERT_EQ(Set(MenRight).size(), 1u);
   const Tacline& l = Set(MenRight)[0];
@@ -144,7 +144,7 @@ TEST_P(CaptureInEdition, ThreeCapturesAndTheInsert) {
   EXPECT_NEAR(Set(MenRight)[0].stpt.y, -2000, 1e-9);
   EXPECT_NEAR(Set(MenLeft)[0].stpt.x, 3000, 1e-9);
   EXPECT_EQ(Set(MenPlan)[0].stpt.z, 2400);
-  EXPECT_EQ(capture.PlanOrigin.x, 100);
+  EXPECT_EQ(capture.Model.ViewOf(MenPlan).Origin.x, 100);
 
   capture.Button2Click();
   ASSERT_EQ(cad.Session.Received().size(), 31u);
@@ -281,8 +281,8 @@ TEST_F(CaptureTest, FailedExportAndCancelledBasePoint) {
   capture.Timer1Timer();
   cad.Session.UserCancels();
   capture.Timer1Timer();
-  EXPECT_EQ(capture.PlanOrigin.x, 40);
-  EXPECT_EQ(capture.PlanOrigin.y, 30);
+  EXPECT_EQ(capture.Model.ViewOf(MenPlan).Origin.x, 40);
+  EXPECT_EQ(capture.Model.ViewOf(MenPlan).Origin.y, 30);
   ASSERT_EQ(Set(MenPlan).size(), 1u);
   EXPECT_EQ(Set(MenPlan)[0].stpt.x, 0);
   EXPECT_EQ(Set(MenPlan)[0].edpt.x, 100);
@@ -360,7 +360,7 @@ TEST_F(CaptureTest, AnotherButtonDropsTheRunningCapture) {
 
 TEST_F(CaptureTest, WithoutCadNothingStartsAndTheUserIsTold) {
   cad.Running = false;
-  capture.Model.RightLines = {Seg(0, 0, 0, 1, 1, 1, MenRight)};
+  capture.Model.RightLines() = {Seg(0, 0, 0, 1, 1, 1, MenRight)};
   dialogs.yesNo = {false};
   capture.Button1Click();
   EXPECT_EQ(capture.RightKeep, 0);
@@ -517,7 +517,7 @@ TEST_F(CaptureTest, ALargeExportShowsItsProgress) {
 }
 
 TEST_F(CaptureTest, AnInsertThatDoesNotReachTheCadIsToldWithItsFile) {
-  capture.Model.PlanLines = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
+  capture.Model.PlanLines() = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
   capture.Toushi();
   const auto file = dir / PathFromUtf8("kavex_161008_142530.dxf");
   const struct {
@@ -544,7 +544,7 @@ TEST_F(CaptureTest, AnInsertThatDoesNotReachTheCadIsToldWithItsFile) {
 }
 
 TEST_F(CaptureTest, AnInsertEndsARunningCapture) {
-  capture.Model.PlanLines = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
+  capture.Model.PlanLines() = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
   capture.Toushi();
   capture.Button1Click();
   ASSERT_TRUE(capture.CaptureRunning());
@@ -572,9 +572,9 @@ TEST_F(CaptureTest, ClearedWhileCapturingKeepsNoBlankLines) {
 // --- Insert ---
 
 TEST_F(CaptureTest, InsertsTheProjectionFlatWithScaleOne) {
-  capture.Model.RightLines = {Seg(0, 0, 0, 1000, 0, 3000, MenRight)};
-  capture.Model.LeftLines = {Seg(0, 0, 0, 0, -1000, 3000, MenLeft)};
-  capture.Model.PlanLines = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
+  capture.Model.RightLines() = {Seg(0, 0, 0, 1000, 0, 3000, MenRight)};
+  capture.Model.LeftLines() = {Seg(0, 0, 0, 0, -1000, 3000, MenLeft)};
+  capture.Model.PlanLines() = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
   controls.Check(CheckId::CheckBox4) = true;
   capture.Toushi();
   capture.Button2Click();
@@ -596,8 +596,8 @@ TEST(InsertPicture, PerspectiveScaleAndCentre) {
   LineModel m;
   // The model spans heights 500 to 3000 (zmin stays 0); its perspective
   // spans 0.75 in y, and one line has no image.
-  m.RightLines = {Tacline{{0, 0, 500}, {0, 0, 3000}, MenRight}};
-  m.PlanLines = {Tacline{{0, 0, 0}, {1, 1, 0}, MenPlan}};
+  m.RightLines() = {Tacline{{0, 0, 500}, {0, 0, 3000}, MenRight}};
+  m.PlanLines() = {Tacline{{0, 0, 0}, {1, 1, 0}, MenPlan}};
   const double nan = std::nan("");
   m.PerspectiveLines = {Tacline{{0.5, 0.25, 0}, {1.5, 1.0, 0}, MenRight},
                         Tacline{{nan, nan, 0}, {1, 1, 0}, MenPlan},
@@ -621,7 +621,7 @@ TEST(InsertPicture, PerspectiveScaleAndCentre) {
 
   // A flat model, and a perspective without height: 25000.0, never infinite.
   LineModel flat = m;
-  flat.RightLines.clear();
+  flat.RightLines().clear();
   EXPECT_EQ(MakeInsertPicture(flat, false, {true, true, true})->scale, 25000.0);
   LineModel level = m;
   level.PerspectiveLines = {Tacline{{0, 0.5, 0}, {1, 0.5, 0}, MenRight}};
@@ -711,7 +711,7 @@ TEST_F(CaptureTest, AnInsertScaleOfZeroIsToldAndNothingSent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    capture.Model.RightLines = {Seg(0, 0, 0, 0, 0, c.height, MenRight)};
+    capture.Model.RightLines() = {Seg(0, 0, 0, 0, 0, c.height, MenRight)};
     capture.Model.PerspectiveLines = {Seg(0, -c.pictureY, 0, 1, c.pictureY, 0, MenRight)};
     ASSERT_EQ(MakeInsertPicture(capture.Model, false, {true, true, true})->scale, 0.0);
     dialogs.errors.clear();
@@ -725,7 +725,7 @@ TEST_F(CaptureTest, AnInsertScaleOfZeroIsToldAndNothingSent) {
                                         "図は CAD に挿入されていません。"}));
   }
   // The same picture with a height range it can show goes in.
-  capture.Model.RightLines = {Seg(0, 0, 0, 0, 0, 3000, MenRight)};
+  capture.Model.RightLines() = {Seg(0, 0, 0, 0, 0, 3000, MenRight)};
   capture.Model.PerspectiveLines = {Seg(0, -0.5, 0, 1, 0.5, 0, MenRight)};
   dialogs.errors.clear();
   capture.Button2Click();
@@ -743,7 +743,7 @@ TEST_F(CaptureTest, InsertOfNothingAndAFailedSave) {
   EXPECT_EQ(dialogs.errors[0].rfind("挿入する図がありません。", 0), 0u) << dialogs.errors[0];
   dialogs.errors.clear();
 
-  capture.Model.PlanLines = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
+  capture.Model.PlanLines() = {Seg(0, 0, 0, 1000, 1000, 0, MenPlan)};
   capture.Toushi();
   std::filesystem::remove_all(dir);  // the folder is gone: the save fails
   capture.Button2Click();

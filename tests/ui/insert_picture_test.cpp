@@ -34,7 +34,7 @@ LineModel RandomModel(std::size_t segments, bool wideRange) {
   // perspective image.
   const cadpt camera{static_cast<double>(m.CameraX), static_cast<double>(m.CameraY),
                      static_cast<double>(m.CameraZ)};
-  m.RightLines.push_back(Tacline{{camera.x - 1000, camera.y - 1000, camera.z},
+  m.RightLines().push_back(Tacline{{camera.x - 1000, camera.y - 1000, camera.z},
                                  {camera.x - 2000, camera.y - 500, 0}, MenRight});
   RebuildOutputs(m, 30, -12);
   m.ProjectionLines[1].edpt.x = std::nan("");

@@ -57,9 +57,9 @@ TEST_F(PreviewTest, HidingAViewNeitherMovesNorRescalesTheOthers) {
   controls.Edit(EditId::Edit4) = "90";
   controls.Edit(EditId::Edit5) = "0";
   controls.Check(CheckId::CheckBox4) = true;
-  form.Model.RightLines = {Seg(0, 0, 0, 1000, 0, 0, MenRight)};
-  form.Model.LeftLines = {Seg(1000, 0, 0, 1000, 0, 500, MenLeft)};
-  form.Model.PlanLines = {Seg(0, 0, 500, 1000, 0, 500, MenPlan)};
+  form.Model.RightLines() = {Seg(0, 0, 0, 1000, 0, 0, MenRight)};
+  form.Model.LeftLines() = {Seg(1000, 0, 0, 1000, 0, 500, MenLeft)};
+  form.Model.PlanLines() = {Seg(0, 0, 500, 1000, 0, 500, MenPlan)};
   form.Toushi();
   EXPECT_EQ(image1.calls, (Calls{"brush #000000", "fill 0 0 324 305", "pen #808080",
                                  "move 35 216", "line 289 216", "move 289 216", "line 289 90",
@@ -79,7 +79,7 @@ TEST_F(PreviewTest, HidingAViewNeitherMovesNorRescalesTheOthers) {
 }
 
 TEST_F(PreviewTest, ThePerspectiveIsDrawnInAquaWhenTheProjectionIsOff) {
-  form.Model.PlanLines = {Seg(0, 0, 0, 1000, 0, 0, MenPlan), Seg(0, 0, 0, 0, 1000, 0, MenPlan)};
+  form.Model.PlanLines() = {Seg(0, 0, 0, 1000, 0, 0, MenPlan), Seg(0, 0, 0, 0, 1000, 0, MenPlan)};
   form.Toushi();
   ASSERT_GE(image1.calls.size(), 3u);
   EXPECT_EQ(image1.calls[2], "pen #00FFFF");
@@ -230,11 +230,11 @@ TEST(PreviewRaster, ASmallSceneInPerspective) {
   auto add = [](LineSet& set, Men men, std::initializer_list<cadpt> path) {
     for (auto p = path.begin(); p + 1 != path.end(); ++p) set.push_back({*p, *(p + 1), men});
   };
-  add(m.RightLines, MenRight,
+  add(m.RightLines(), MenRight,
       {{0, 0, 0}, {6000, 0, 0}, {6000, 0, 3000}, {3000, 0, 4500}, {0, 0, 3000}, {0, 0, 0}});
-  add(m.RightLines, MenRight, {{2500, 0, 0}, {2500, 0, 2000}, {3500, 0, 2000}, {3500, 0, 0}});
-  add(m.LeftLines, MenLeft, {{0, 0, 0}, {0, 4000, 0}, {0, 4000, 3000}, {0, 0, 3000}});
-  add(m.PlanLines, MenPlan, {{0, 0, 0}, {6000, 0, 0}, {6000, 4000, 0}, {0, 4000, 0}, {0, 0, 0}});
+  add(m.RightLines(), MenRight, {{2500, 0, 0}, {2500, 0, 2000}, {3500, 0, 2000}, {3500, 0, 0}});
+  add(m.LeftLines(), MenLeft, {{0, 0, 0}, {0, 4000, 0}, {0, 4000, 3000}, {0, 0, 3000}});
+  add(m.PlanLines(), MenPlan, {{0, 0, 0}, {6000, 0, 0}, {6000, 4000, 0}, {0, 4000, 0}, {0, 0, 0}});
   form.Toushi();
 
   EXPECT_EQ(image1.Pixel(0, 0), colors::Black);
@@ -265,12 +265,12 @@ LineModel BoxModel(std::size_t inner) {
   const auto polygon = [](LineSet& set, Men men, std::vector<cadpt> c) {
     for (std::size_t k = 0; k < c.size(); ++k) set.push_back(Tacline{c[k], c[(k + 1) % c.size()], men});
   };
-  polygon(m.RightLines, MenRight, {{0, 0, 0}, {8000, 0, 0}, {8000, 0, 3000}, {0, 0, 3000}});
-  polygon(m.LeftLines, MenLeft, {{0, 0, 0}, {0, 6000, 0}, {0, 6000, 3000}, {0, 0, 3000}});
-  polygon(m.PlanLines, MenPlan, {{0, 0, 0}, {8000, 0, 0}, {8000, 6000, 0}, {0, 6000, 0}});
+  polygon(m.RightLines(), MenRight, {{0, 0, 0}, {8000, 0, 0}, {8000, 0, 3000}, {0, 0, 3000}});
+  polygon(m.LeftLines(), MenLeft, {{0, 0, 0}, {0, 6000, 0}, {0, 6000, 3000}, {0, 0, 3000}});
+  polygon(m.PlanLines(), MenPlan, {{0, 0, 0}, {8000, 0, 0}, {8000, 6000, 0}, {0, 6000, 0}});
   for (std::size_t k = 0; k < inner; ++k) {
     const double y = 1000 + 4000.0 * static_cast<double>(k) / static_cast<double>(inner);
-    m.PlanLines.push_back(Tacline{{2000, y, 0}, {7000, y, 0}, MenPlan});
+    m.PlanLines().push_back(Tacline{{2000, y, 0}, {7000, y, 0}, MenPlan});
   }
   return m;
 }
@@ -379,7 +379,7 @@ TEST(PreviewFailure, AFailingCanvasEndsTheEventQuietly) {
   RecordingCanvas image3(kCameraViewSize.width, kCameraViewSize.height);
   MemoryControls controls(image1, image2, image3);
   TForm3 form(Env(controls));
-  form.Model.PlanLines = {Flat(0, 0, 1000, 0, MenPlan)};
+  form.Model.PlanLines() = {Flat(0, 0, 1000, 0, MenPlan)};
   form.Toushi();
   EXPECT_EQ(form.Model.PerspectiveLines.size(), 1u);
 

@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, SwingRange,
 
 TEST_F(Settings, SwitchingThePictureRedrawsThePreviewInItsColour) {
   form.FormCreate();
-  form.Model.PlanLines = {Flat(0, 0, 1000, 0, MenPlan), Flat(0, 0, 0, 1000, MenPlan)};
+  form.Model.PlanLines() = {Flat(0, 0, 1000, 0, MenPlan), Flat(0, 0, 0, 1000, MenPlan)};
   Forget();
   controls.Check(CheckId::CheckBox4) = true;
   form.CheckBox4Click();
@@ -311,11 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleTextCase{"+-5", 200}, ScaleTextCase{"99999999999", 200}));
 
 TEST_F(Settings, ClearButtonsEmptyTheirViewAndRedraw) {
-  form.Model.RightLines = {Flat(0, 0, 1, 0, MenRight), Flat(0, 0, 2, 0, MenRight)};
-  form.Model.LeftLines = {Flat(0, 0, 0, 1, MenLeft)};
-  form.Model.PlanLines = {Flat(0, 0, 5, 5, MenPlan)};
+  form.Model.RightLines() = {Flat(0, 0, 1, 0, MenRight), Flat(0, 0, 2, 0, MenRight)};
+  form.Model.LeftLines() = {Flat(0, 0, 0, 1, MenLeft)};
+  form.Model.PlanLines() = {Flat(0, 0, 5, 5, MenPlan)};
   form.SpeedButton1Click();
-  EXPECT_TRUE(form.Model.RightLines.empty());
+  EXPECT_TRUE(form.Model.RightLines().empty());
   ASSERT_EQ(form.Model.ProjectionLines.size(), 2u);
   EXPECT_EQ(form.Model.ProjectionLines[0].men, MenLeft);
   EXPECT_EQ(form.Model.PerspectiveLines[1].men, MenPlan);
@@ -325,7 +325,7 @@ TEST_F(Settings, ClearButtonsEmptyTheirViewAndRedraw) {
   EXPECT_EQ(image1.calls.front(), "brush #000000");
   form.SpeedButton2Click();
   form.SpeedButton3Click();
-  EXPECT_TRUE(form.Model.LeftLines.empty() && form.Model.PlanLines.empty());
+  EXPECT_TRUE(form.Model.LeftLines().empty() && form.Model.PlanLines().empty());
   EXPECT_TRUE(form.Model.PerspectiveLines.empty());
 }
 

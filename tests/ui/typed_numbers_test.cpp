@@ -26,8 +26,8 @@ class TypedNumbers : public FormTest {
     form.FormCreate();
     emptyTop = image2.calls;
     emptySide = image3.calls;
-    form.Model.RightLines = {Flat(-5000, 0, 5000, 0, MenRight), Flat(0, -5000, 0, 5000, MenRight)};
-    form.Model.PlanLines = {Seg(-3000, -3000, 0, 3000, 3000, 4000, MenPlan)};
+    form.Model.RightLines() = {Flat(-5000, 0, 5000, 0, MenRight), Flat(0, -5000, 0, 5000, MenRight)};
+    form.Model.PlanLines() = {Seg(-3000, -3000, 0, 3000, 3000, 4000, MenPlan)};
     Forget();
   }
 

@@ -36,11 +36,11 @@ void ExpectSameSet(const LineSet& got, const LineSet& want, const char* name) {
 LineModel House() {
   LineModel m;
   const double third = 10000.0 / 3;
-  m.RightLines = {Seg(0, 0, 0, 8000.000000000001, 0, 0, MenRight),
+  m.RightLines() = {Seg(0, 0, 0, 8000.000000000001, 0, 0, MenRight),
                   Seg(0.1 + 0.2, 0, 2500, third, -1e-9, 4321.123456789012, MenRight)};
-  m.LeftLines = {Seg(0, 0, 0, 0, 6000, 0, MenLeft), Seg(0, 6000, 0, 0, 6000, 2500.5, MenLeft),
+  m.LeftLines() = {Seg(0, 0, 0, 0, 6000, 0, MenLeft), Seg(0, 6000, 0, 0, 6000, 2500.5, MenLeft),
                  Seg(-0.0, 3e-300, 2500.0000000000005, 0, 0, -2 * third, MenLeft)};
-  m.PlanLines = {Seg(0, 0, 0, 8000, 6000, 0, MenPlan)};
+  m.PlanLines() = {Seg(0, 0, 0, 8000, 6000, 0, MenPlan)};
   return m;
 }
 
@@ -87,12 +87,12 @@ TEST_P(SamePicture, AfterARestart) {
     auto first = Start();
     TForm3& f = first->form;
     EXPECT_TRUE(f.Model.InputCount() == 0);  // no file yet
-    f.Model.RightLines = house.RightLines;
-    f.Model.LeftLines = house.LeftLines;
-    f.Model.PlanLines = house.PlanLines;
-    f.RightOrigin = cadpt{100.25, -50, 0.1};
-    f.LeftOrigin = cadpt{1e-7, 2, 3};
-    f.PlanOrigin = cadpt{-40, 30, 12345.678901234567};
+    f.Model.RightLines() = house.RightLines();
+    f.Model.LeftLines() = house.LeftLines();
+    f.Model.PlanLines() = house.PlanLines();
+    f.Model.ViewOf(MenRight).Origin = cadpt{100.25, -50, 0.1};
+    f.Model.ViewOf(MenLeft).Origin = cadpt{1e-7, 2, 3};
+    f.Model.ViewOf(MenPlan).Origin = cadpt{-40, 30, 12345.678901234567};
     first->controls.Check(CheckId::CheckBox4) = c.projection;
     f.CheckBox4Click();
     first->controls.Check(CheckId::CheckBox2) = c.leftShown;
@@ -117,12 +117,12 @@ TEST_P(SamePicture, AfterARestart) {
   }
   auto next = Start();
   TForm3& f = next->form;
-  ExpectSameSet(f.Model.RightLines, house.RightLines, "right");
-  ExpectSameSet(f.Model.LeftLines, house.LeftLines, "left");
-  ExpectSameSet(f.Model.PlanLines, house.PlanLines, "plan");
-  EXPECT_TRUE(SameBits(f.RightOrigin, cadpt{100.25, -50, 0.1}));
-  EXPECT_TRUE(SameBits(f.LeftOrigin, cadpt{1e-7, 2, 3}));
-  EXPECT_TRUE(SameBits(f.PlanOrigin, cadpt{-40, 30, 12345.678901234567}));
+  ExpectSameSet(f.Model.RightLines(), house.RightLines(), "right");
+  ExpectSameSet(f.Model.LeftLines(), house.LeftLines(), "left");
+  ExpectSameSet(f.Model.PlanLines(), house.PlanLines(), "plan");
+  EXPECT_TRUE(SameBits(f.Model.ViewOf(MenRight).Origin, cadpt{100.25, -50, 0.1}));
+  EXPECT_TRUE(SameBits(f.Model.ViewOf(MenLeft).Origin, cadpt{1e-7, 2, 3}));
+  EXPECT_TRUE(SameBits(f.Model.ViewOf(MenPlan).Origin, cadpt{-40, 30, 12345.678901234567}));
   EXPECT_EQ(f.Model.CameraX, -18600);
   EXPECT_EQ(f.Model.CameraY, -18200);
   EXPECT_EQ(f.Model.CameraZ, 7800);
@@ -156,17 +156,17 @@ TEST_F(KeptViews, AnEmptiedViewStaysEmpty) {
   const LineModel house = House();
   {
     auto first = Start();
-    first->form.Model.RightLines = house.RightLines;
-    first->form.Model.LeftLines = house.LeftLines;
-    first->form.Model.PlanLines = house.PlanLines;
+    first->form.Model.RightLines() = house.RightLines();
+    first->form.Model.LeftLines() = house.LeftLines();
+    first->form.Model.PlanLines() = house.PlanLines();
     first->form.SpeedButton2Click();
     first->form.FormDestroy();
   }
   EXPECT_EQ(LinesPerLayer(), (std::array<std::size_t, 3>{2, 0, 1}));
   {
     auto second = Start();
-    EXPECT_TRUE(second->form.Model.LeftLines.empty());
-    ExpectSameSet(second->form.Model.RightLines, house.RightLines, "right");
+    EXPECT_TRUE(second->form.Model.LeftLines().empty());
+    ExpectSameSet(second->form.Model.RightLines(), house.RightLines(), "right");
     second->form.SpeedButton3Click();
     second->form.FormDestroy();
   }
@@ -181,7 +181,8 @@ TEST_F(KeptViews, AnEmptiedViewStaysEmpty) {
 TEST_F(KeptViews, TheFileIsAWireframeOnThreeLayers) {
   LineSet right = {Seg(1, 2, 3, 4, 5, 6, MenRight), Seg(0, 0, 0, NAN, 0, 0, MenRight)};
   const LineSet left = {Seg(-1, -2, -3, 7, 8, 9, MenLeft)};
-  const std::string bytes = ViewsFileBytes(right, left, {}, {cadpt{1, 2, 3}, cadpt{}, cadpt{-0.5, 1e20, 0.1}});
+  const std::string bytes = ViewsFileBytes(
+      {View{right, cadpt{1, 2, 3}}, View{left, cadpt{}}, View{{}, cadpt{-0.5, 1e20, 0.1}}});
   EXPECT_TRUE(bytes.starts_with("999\r\nKAVEX views 1\r\n999\r\nbase RIGHT_ELEVATION 1 2 3\r\n"
                                 "999\r\nbase LEFT_ELEVATION 0 0 0\r\n"
                                 "999\r\nbase PLAN -0.5 1E+20 0.10000000000000001\r\n"
@@ -211,7 +212,7 @@ void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 std::string GoodFile() {
   const LineModel house = House();
-  return ViewsFileBytes(house.RightLines, house.LeftLines, house.PlanLines, {});
+  return ViewsFileBytes(house.Views);
 }
 
 std::string Replaced(std::string s, const std::string& from, const std::string& to) {
@@ -234,11 +235,11 @@ TEST_P(StartWithout, ViewsAndWithoutAMessage) {
     for (const std::string& call : run->image1.calls) {
       EXPECT_TRUE(call == "brush #000000" || call == "fill 0 0 324 305") << call;
     }
-    run->form.Model.PlanLines = {Seg(0, 0, 0, 1, 1, 1, MenPlan)};
+    run->form.Model.PlanLines() = {Seg(0, 0, 0, 1, 1, 1, MenPlan)};
     run->form.FormDestroy();
   }
   if (c.writtenOver) {
-    EXPECT_EQ(ReadFile(views), ViewsFileBytes({}, {}, {Seg(0, 0, 0, 1, 1, 1, MenPlan)}, {}));
+    EXPECT_EQ(ReadFile(views), ViewsFileBytes({View{}, View{}, View{{Seg(0, 0, 0, 1, 1, 1, MenPlan)}}}));
   } else {
     EXPECT_EQ(ReadFile(views), c.bytes);
   }
@@ -276,7 +277,7 @@ TEST_F(KeptViews, AFolderInItsPlaceIsLeftAlone) {
   fs::create_directory(views);
   auto run = Start();
   EXPECT_EQ(run->form.Model.InputCount(), 0u);
-  run->form.Model.PlanLines = {Seg(0, 0, 0, 1, 1, 1, MenPlan)};
+  run->form.Model.PlanLines() = {Seg(0, 0, 0, 1, 1, 1, MenPlan)};
   run->form.FormDestroy();
   EXPECT_TRUE(fs::is_directory(views));
 }
@@ -287,12 +288,12 @@ TEST_F(KeptViews, AFailedWriteKeepsThePreviousFile) {
   const std::string before = GoodFile();
   WriteFileBytes(views, before);
   fs::create_directory(temp.File("kavex.views.dxf.new"));  // where the new file would go
-  EXPECT_FALSE(SaveViewsFile(views, {}, {}, {}, {}));
+  EXPECT_FALSE(SaveViewsFile(views, {}));
   EXPECT_EQ(ReadFile(views), before);
 
   fs::remove(temp.File("kavex.views.dxf.new"));
-  EXPECT_TRUE(SaveViewsFile(views, {}, {}, {}, {}));
-  EXPECT_EQ(ReadFile(views), ViewsFileBytes({}, {}, {}, {}));
+  EXPECT_TRUE(SaveViewsFile(views, {}));
+  EXPECT_EQ(ReadFile(views), ViewsFileBytes({}));
   EXPECT_FALSE(fs::exists(temp.File("kavex.views.dxf.new")));
 }
 
