@@ -197,6 +197,31 @@ TEST(CadSession, PlaysPicksAndCancelsFromUserActions) {
             "オブジェクトを選択: *キャンセル*\r\n");
 }
 
+// In a user coordinate system the stand-in prints and reads points in it,
+// as the CAD application does, and tells the system's origin and axes in
+// world coordinates; where the user clicks is a world point.
+TEST(CadSession, PointsInAMovedAndTurnedUserCoordinateSystem) {
+  FakeCad cad;
+  FakeClock clock;
+  CadSession& s = cad.Session;
+  s.SetUcs(StubUcs::Turned({1000, 2000, 0}, 90));
+  cad.SendAcadCommand("LASTPOINT 10,20,5 ");
+  const StubPoint typed = s.LastPoint();
+  EXPECT_NEAR(typed.x, 1000 - 20, 1e-9);
+  EXPECT_NEAR(typed.y, 2000 + 10, 1e-9);
+  EXPECT_NEAR(typed.z, 5, 1e-9);
+  EXPECT_EQ(GetAcadVar(cad, clock, "LastPoint"), "10.0000,20.0000,5.0000");
+  EXPECT_EQ(GetAcadVar(cad, clock, "UCSORG"), "1000.0000,2000.0000,0.0000");
+  EXPECT_EQ(GetAcadVar(cad, clock, "UCSXDIR"), "0.0000,1.0000,0.0000");
+  EXPECT_EQ(GetAcadVar(cad, clock, "UCSYDIR"), "-1.0000,0.0000,0.0000");
+
+  cad.SendAcadCommand("ID ");
+  s.UserPicksPoint({1000, 2100, 0});  // 100 along the system's x
+  EXPECT_EQ(GetAcadVar(cad, clock, "LastPoint"), "100.0000,0.0000,0.0000");
+  EXPECT_NE(s.History().find("X = 100.0000     Y = 0.0000     Z = 0.0000"), std::string::npos)
+      << s.History();
+}
+
 // The English edition's history, as the capture reads it: its own words
 // around the same numbers, nothing Japanese; a restarted CAD application
 // is the same edition.

@@ -1,6 +1,7 @@
 #include "tools/cadstub/cad_session.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 
@@ -47,6 +48,13 @@ bool ParsePoint3(std::string_view s, StubPoint& p) {
   std::size_t commas = 0;
   for (const char c : s) commas += c == ',';
   return commas == 2 && ParsePoint(s, p);
+}
+
+StubPoint Plus(StubPoint a, StubPoint b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+StubPoint Times(StubPoint a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+double DotOf(StubPoint a, StubPoint b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+StubPoint CrossOf(StubPoint a, StubPoint b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 std::string Fixed4(double v) {
@@ -206,6 +214,20 @@ UserAction ParseUserAction(std::string_view text) {
   return a;
 }
 
+StubUcs StubUcs::Turned(StubPoint origin, double degrees) {
+  const double a = degrees * 3.14159265358979323846 / 180;
+  return StubUcs{origin, {std::cos(a), std::sin(a), 0}, {-std::sin(a), std::cos(a), 0}};
+}
+
+StubPoint StubUcs::FromWorld(StubPoint p) const {
+  const StubPoint d = Plus(p, Times(origin, -1));
+  return {DotOf(d, xdir), DotOf(d, ydir), DotOf(d, CrossOf(xdir, ydir))};
+}
+
+StubPoint StubUcs::ToWorld(StubPoint p) const {
+  return Plus(origin, Plus(Times(xdir, p.x), Plus(Times(ydir, p.y), Times(CrossOf(xdir, ydir), p.z))));
+}
+
 CadSession::CadSession(StubLanguage language) : language_(language) {
   prompt_ = IdlePrompt();
   WriteFile = [](const std::string& path, const std::string& bytes) {
@@ -291,7 +313,20 @@ std::string CadSession::NewValuePrompt(const char* name, const std::string& valu
 }
 
 std::string CadSession::PointText(StubPoint p) const {
-  return Fixed4(p.x) + "," + Fixed4(p.y) + "," + Fixed4(p.z);
+  const StubPoint u = ucs_.FromWorld(p);
+  return Fixed4(u.x) + "," + Fixed4(u.y) + "," + Fixed4(u.z);
+}
+
+bool CadSession::ParseTypedPoint(std::string_view token, StubPoint& world) const {
+  StubPoint u;
+  if (token.empty() || !ParsePoint(token, u)) return false;
+  world = ucs_.ToWorld(u);
+  return true;
+}
+
+std::string CadSession::IdText(StubPoint p) const {
+  const StubPoint u = ucs_.FromWorld(p);
+  return "X = " + Fixed4(u.x) + "     Y = " + Fixed4(u.y) + "     Z = " + Fixed4(u.z);
 }
 
 void CadSession::UserCancels() {
@@ -313,11 +348,8 @@ void CadSession::Answer(const std::string& token) {
     case State::LastPointValue:
     case State::IdPoint: {
       StubPoint p;
-      if (!token.empty() && ParsePoint(token, p)) lastPoint_ = p;
-      if (state_ == State::IdPoint) {
-        Echo("X = " + Fixed4(lastPoint_.x) + "     Y = " + Fixed4(lastPoint_.y) +
-             "     Z = " + Fixed4(lastPoint_.z));
-      }
+      if (ParseTypedPoint(token, p)) lastPoint_ = p;
+      if (state_ == State::IdPoint) Echo(IdText(lastPoint_));
       ToIdle();
       return;
     }
@@ -330,6 +362,14 @@ void CadSession::Answer(const std::string& token) {
       } else if (setvarName_ == "ACADVER") {
         Echo(std::string("ACADVER = \"20.1s (LMS Tech)\" ") + t.readOnly);
         ToIdle();
+      } else if (setvarName_ == "UCSORG" || setvarName_ == "UCSXDIR" || setvarName_ == "UCSYDIR") {
+        // World values, read only.
+        const StubPoint v = setvarName_ == "UCSORG"    ? ucs_.origin
+                            : setvarName_ == "UCSXDIR" ? ucs_.xdir
+                                                       : ucs_.ydir;
+        Echo(setvarName_ + " = " + Fixed4(v.x) + "," + Fixed4(v.y) + "," + Fixed4(v.z) + " " +
+             t.readOnly);
+        ToIdle();
       } else {
         Echo(t.unknownVariable);
         ToIdle();
@@ -339,7 +379,7 @@ void CadSession::Answer(const std::string& token) {
     case State::SetvarValue: {
       StubPoint p;
       double v = 0;
-      if (setvarName_ == "LASTPOINT" && ParsePoint(token, p)) lastPoint_ = p;
+      if (setvarName_ == "LASTPOINT" && ParseTypedPoint(token, p)) lastPoint_ = p;
       if (setvarName_ == "FILEDIA" && ParseNumber(token, v)) fileDia_ = v != 0 ? 1 : 0;
       ToIdle();
       return;
@@ -399,7 +439,7 @@ void CadSession::Answer(const std::string& token) {
         Ask(State::InsertScale, t.scale);
       } else if (option == "R") {
         Ask(State::InsertRotation, t.rotation);
-      } else if (ParsePoint(token, p)) {
+      } else if (ParseTypedPoint(token, p)) {
         UserPicksPoint(p);
       }
       return;
@@ -465,7 +505,7 @@ void CadSession::UserPicksPoint(StubPoint p) {
   if (state_ == State::IdPoint) {
     lastPoint_ = p;
     Echo(prompt_ + PointText(p));
-    Echo("X = " + Fixed4(p.x) + "     Y = " + Fixed4(p.y) + "     Z = " + Fixed4(p.z));
+    Echo(IdText(p));
     ToIdle();
   } else if (state_ == State::InsertOptions) {
     lastPoint_ = p;

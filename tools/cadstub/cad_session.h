@@ -18,6 +18,23 @@ struct StubPoint {
   friend bool operator==(const StubPoint&, const StubPoint&) = default;
 };
 
+// A user coordinate system: its origin and axes in world coordinates (unit
+// vectors at right angles; z is x cross y). Points the stand-in prints and
+// points typed to it are in it, as the CAD application's are; LASTPOINT
+// holds a point of it. What DXFOUT writes and where the user clicks are
+// world points.
+struct StubUcs {
+  StubPoint origin{0, 0, 0};
+  StubPoint xdir{1, 0, 0};
+  StubPoint ydir{0, 1, 0};
+
+  // The system moved to `origin` and turned by `degrees` about the world z
+  // axis.
+  static StubUcs Turned(StubPoint origin, double degrees);
+  StubPoint FromWorld(StubPoint p) const;
+  StubPoint ToWorld(StubPoint p) const;
+};
+
 // What the user does in the drawing, set up by a test.
 struct CadScenario {
   // The DXF text DXFOUT writes for the objects the user selects; empty
@@ -80,7 +97,11 @@ class CadSession {
   // DXF is read with ReadFile. Hang and Unknown do nothing here.
   void UserDoes(const UserAction& action);
 
+  // LASTPOINT as a world point.
   StubPoint LastPoint() const { return lastPoint_; }
+  // The current user coordinate system; the world's unless set.
+  void SetUcs(const StubUcs& ucs) { ucs_ = ucs; }
+  const StubUcs& Ucs() const { return ucs_; }
   int FileDia() const { return fileDia_; }
 
   // Every text received, as received; every file written; every insert.
@@ -127,7 +148,12 @@ class CadSession {
   void ToIdle();
   void Ask(State s, std::string prompt);
   void Echo(const std::string& text);
+  // A world point as the CAD application prints it: in the current UCS.
   std::string PointText(StubPoint p) const;
+  // A point typed in the current UCS, as a world point.
+  bool ParseTypedPoint(std::string_view token, StubPoint& world) const;
+  // "X = …     Y = …     Z = …" of ID, in the current UCS.
+  std::string IdText(StubPoint p) const;
   // "Enter new value for NAME <VALUE>: " and its Japanese form.
   std::string NewValuePrompt(const char* name, const std::string& value) const;
   void WriteExport();
@@ -137,7 +163,8 @@ class CadSession {
   std::string prompt_;
   std::string history_;
   std::string token_;
-  StubPoint lastPoint_{0, 0, 0};
+  StubPoint lastPoint_{0, 0, 0};  // world
+  StubUcs ucs_;
   int fileDia_ = 1;
   std::string setvarName_;
   CadScenario previous_;     // the previous selection set

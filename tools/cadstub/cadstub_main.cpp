@@ -15,11 +15,19 @@
 // prompts. --text-caption gives the text window another caption, such as
 // one edition's caption over the other's prompts.
 //
+// --ucs X,Y,Z,DEG works in a user coordinate system moved to X,Y,Z and
+// turned by DEG degrees about the world z axis: the points it prints and
+// the points typed to it are in that system, as a CAD application's are.
+// --busy-after-export MS takes no message for MS milliseconds after each
+// DXFOUT that wrote its file, as a CAD application busy with a large export.
+//
 // Usage: cadstub.exe [--caption PREFIX] [--class NAME] [--log FILE]
 //                    [--samples DIR] [--english] [--text-caption CAPTION]
+//                    [--ucs X,Y,Z,DEG] [--busy-after-export MS]
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -47,7 +55,11 @@ struct Stub {
   std::size_t loggedInserts = 0;
   std::wstring samples;
   HWND pointEdit = nullptr;
+  DWORD busyAfterExport = 0;
 } g;
+
+// Posted to the main window after an export: the stand-in is busy.
+constexpr UINT kBusyMessage = WM_APP + 1;
 
 // The buttons of the hand-driven main window.
 enum : int { kSelectRight = 301, kSelectLeft, kSelectPlan, kSelectNothing, kPickPoint, kEscape };
@@ -127,13 +139,23 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       const std::string text = Utf8FromWide(std::wstring_view(data, units));
       if (cds->dwData == kStubTypedInput) {
         Log("cbData " + std::to_string(cds->cbData));
+        const std::size_t exports = g.session.Written().size();
         g.session.Type(text);
         Refresh();
+        // Busy once the sender has its answer, as a CAD application that
+        // takes the command and then works on it.
+        if (g.busyAfterExport > 0 && g.session.Written().size() > exports) {
+          PostMessageW(hwnd, kBusyMessage, 0, 0);
+        }
       } else if (cds->dwData == kStubUserAction) {
         PlayUser(text);
       }
       return TRUE;
     }
+    case kBusyMessage:
+      Log("busy " + std::to_string(g.busyAfterExport));
+      Sleep(g.busyAfterExport);
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -155,6 +177,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring mainClass = kStubMainClass;
   bool english = false;
   std::wstring textCaption;
+  StubUcs ucs;
   for (int i = 1; i < argc; ++i) {
     const std::wstring a = argv[i];
     if (a == L"--english") {
@@ -169,8 +192,16 @@ int wmain(int argc, wchar_t** argv) {
     if (a == L"--log") g.logPath = value;
     if (a == L"--samples") g.samples = value;
     if (a == L"--text-caption") textCaption = value;
+    if (a == L"--busy-after-export") g.busyAfterExport = static_cast<DWORD>(_wtoi(value));
+    if (a == L"--ucs") {
+      double v[4] = {};
+      if (swscanf(value, L"%lf,%lf,%lf,%lf", &v[0], &v[1], &v[2], &v[3]) == 4) {
+        ucs = StubUcs::Turned(StubPoint{v[0], v[1], v[2]}, v[3]);
+      }
+    }
   }
   if (english) g.session = CadSession(StubLanguage::English);
+  g.session.SetUcs(ucs);
   if (textCaption.empty()) textCaption = english ? kStubEnglishTextCaption : kStubTextCaption;
   if (!g.logPath.empty()) g.log = _wfopen(g.logPath.c_str(), L"wb");
 
