@@ -1,0 +1,62 @@
+// What the window shows, asks and keeps of each of the three views, in one
+// record per view indexed by Men: a new property of a view is one more
+// field here. The lines and the base point of a view are the engine's
+// (View in engine/line_model.h); what the user reads about it is here.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/line_model.h"
+#include "ui/main_controls.h"
+
+namespace kavex {
+
+struct ViewInfo {
+  // The view in messages and in the note over the preview.
+  const char* name;
+  // Its capture button (Button1, Button3, Button5) and that button's
+  // caption, which the note names as the way to abandon the capture.
+  ButtonId captureButton;
+  const char* captureCaption;
+  // Its "消" button, which empties its lines.
+  ButtonId clearButton;
+  // Its "表示" check box, and that box's key in the [CheckBox] section of
+  // the settings file.
+  CheckId showBox;
+  const char* showKey;
+  // Asked at the start of a capture when the view holds lines already:
+  // Yes keeps them in front of the new ones.
+  const char* appendQuestion;
+  // Asked once the base point is picked: the distance of the view's plane
+  // from the world origin (caption, question).
+  const char* distanceCaption;
+  const char* distanceLabel;
+  // Its layer in the views file and that layer's colour number.
+  std::string_view layer;
+  int layerColor;
+};
+
+inline constexpr std::array<ViewInfo, 3> kViewInfo{{
+    {"右立面", ButtonId::Button1, "右立面", ButtonId::SpeedButton1, CheckId::CheckBox1, "ShowRight",
+     "右立面を追加しますか？", "原点からの距離", "Y 軸方向の距離(カメラ方向はマイナス)を入力:",
+     "RIGHT_ELEVATION", 1},
+    {"左立面", ButtonId::Button3, "左立面", ButtonId::SpeedButton2, CheckId::CheckBox2, "ShowLeft",
+     "左立面を追加しますか？", "原点からの距離", "X 軸方向の距離(カメラ方向はマイナス)を入力:",
+     "LEFT_ELEVATION", 3},
+    {"平面", ButtonId::Button5, "平面／３Ｄ", ButtonId::SpeedButton3, CheckId::CheckBox3, "ShowPlan",
+     "平面を追加しますか？", "平面の高さ", "平面の高さを入力:", "PLAN", 5},
+}};
+
+// The record of view `men`.
+constexpr const ViewInfo& InfoOf(Men men) { return kViewInfo[Index(men)]; }
+
+// Which views are shown ("表示" checked), by Men.
+using ShownViews = std::array<bool, 3>;
+inline ShownViews ShownOf(const MainControls& controls) {
+  ShownViews shown{};
+  for (const Men men : kAllMen) shown[Index(men)] = controls.Checked(InfoOf(men).showBox);
+  return shown;
+}
+
+}  // namespace kavex
