@@ -751,5 +751,118 @@ TEST_F(CaptureTest, InsertOfNothingAndAFailedSave) {
   EXPECT_TRUE(cad.Session.Received().empty());
 }
 
+// --- The capture alone: ViewCapture with a host that records what it is
+// asked, no window logic around it. ---
+
+class RecordingHost : public CaptureHost {
+ public:
+  std::vector<std::string> calls;
+  std::string note;
+  void ShowNote(std::string text) override {
+    note = std::move(text);
+    calls.push_back("note " + note.substr(0, note.find('\n')));
+  }
+  bool NoteShown() const override { return !note.empty(); }
+  void SetTimerEnabled(bool enabled) override { calls.push_back(enabled ? "timer on" : "timer off"); }
+  void BringToFront() override { calls.push_back("front"); }
+  void SetWaitCursor(bool on) override { calls.push_back(on ? "wait" : "no wait"); }
+  char DecimalSeparator() const override { return '.'; }
+  void ViewCaptured(Men men) override { calls.push_back("captured " + std::to_string(men)); }
+};
+
+class CaptureAlone : public ::testing::Test {
+ protected:
+  FakeCad cad;
+  FakeClock clock;
+  ScriptedDialogs dialogs;
+  TempDir temp{"kavex-capture "};
+  LineModel model;
+  RecordingHost host;
+  ViewCapture capture{model, host, CaptureLinks{&cad, &clock, &dialogs, temp.File("kavex.dxf")}};
+};
+
+TEST_F(CaptureAlone, StepByStepThroughTheHost) {
+  model.LeftLines() = {Seg(0, 0, 0, 1, 1, 1, MenLeft)};
+  dialogs.yesNo = {true};  // keeps the left elevation's line
+  dialogs.inputs = {"3000"};
+  capture.Start(MenLeft);
+  EXPECT_EQ(capture.Stage(), CaptureStage::LeftSelect);
+  EXPECT_EQ(capture.Keep(), 1u);
+  EXPECT_TRUE(capture.Running());
+  // Whatever ran before is ended first.
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer off", "timer on",
+                                                  "note 左立面: CAD で図形を選択してください"}));
+  EXPECT_EQ(host.note, "左立面: CAD で図形を選択してください\n中止: Esc キー または [左立面] ボタン");
+
+  host.calls.clear();
+  capture.Tick();  // still selecting
+  EXPECT_TRUE(host.calls.empty());
+  const StubPoint at{11, 21, 0};
+  cad.Session.UserSelects(CadScenario{Drawing(Line(110, 20, 210, 20)), false}, &at);
+  capture.Tick();
+  EXPECT_EQ(capture.Stage(), CaptureStage::LeftBasePoint);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer off", "timer on",
+                                                  "note 左立面: CAD で基点を指示してください"}));
+
+  host.calls.clear();
+  cad.Session.UserPicksPoint({10, 20, 0});
+  capture.Tick();
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer off", "timer off", "note ", "wait",
+                                                  "no wait", "front", "captured 1"}));
+  EXPECT_FALSE(capture.Running());
+  EXPECT_EQ(capture.Stage(), CaptureStage::Idle);
+  EXPECT_TRUE(capture.Export().EntLines.empty());
+  EXPECT_EQ(model.ViewOf(MenLeft).Origin.x, 10);
+  // The kept line first, then the new one on the plane x = 3000.
+  ASSERT_EQ(model.LeftLines().size(), 2u);
+  EXPECT_EQ(model.LeftLines()[0].stpt.x, 0);
+  EXPECT_EQ(model.LeftLines()[1].stpt.x, 3000);
+  EXPECT_TRUE(model.RightLines().empty() && model.PlanLines().empty());
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// Cancel, the same button again, another view's button: each ends the
+// running capture; only the other view's button starts one of its own.
+TEST_F(CaptureAlone, CancelledOrReplaced) {
+  capture.Start(MenRight);
+  capture.Cancel();
+  EXPECT_FALSE(capture.Running());
+  EXPECT_EQ(capture.Stage(), CaptureStage::Idle);
+  EXPECT_EQ(cad.Session.Received().back(), "\x03\x03");
+  EXPECT_TRUE(host.note.empty());
+
+  capture.Start(MenRight);
+  capture.Start(MenRight);
+  EXPECT_FALSE(capture.Running());
+  EXPECT_EQ(cad.Session.Received().back(), "\x03\x03");
+
+  capture.Start(MenRight);
+  capture.Start(MenPlan);
+  EXPECT_TRUE(capture.Running());
+  EXPECT_EQ(capture.Stage(), CaptureStage::PlanSelect);
+  EXPECT_EQ(host.note.substr(0, host.note.find('\n')), "平面: CAD で図形を選択してください");
+
+  capture.End();  // another piece of work has cancelled the command
+  EXPECT_FALSE(capture.Running());
+  EXPECT_EQ(cad.Session.Received().back(), "SELECT ");
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_TRUE(model.PlanLines().empty());
+}
+
+// A CAD application that stops answering: the capture ends, the window is
+// not brought in front of the hung one, the user is told.
+TEST_F(CaptureAlone, AHungCadEndsItWithAMessage) {
+  capture.Start(MenPlan);
+  host.calls.clear();
+  cad.Hung = true;
+  capture.Tick();
+  EXPECT_FALSE(capture.Running());
+  EXPECT_EQ(capture.Stage(), CaptureStage::Idle);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer off", "note "}));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_NE(dialogs.errors[0].find("平面の取り込みを中止しました。"), std::string::npos)
+      << dialogs.errors[0];
+}
+
 }  // namespace
 }  // namespace kavex::test
