@@ -2,6 +2,25 @@
 // the two camera placement diagrams, the settings file, and one method per
 // event of the window, under the event's name. The window itself (controls,
 // messages) stays on the other side of MainControls.
+//
+// Names of the window (the controls' by their place in the window; the
+// Windows program's table of them is win32/main_window_controls.h):
+//   TForm3           the main window's logic (this class)
+//   Image1           the preview; Image2 the camera seen from above, Image3
+//                    from the side (the camera placement diagrams)
+//   Edit1            the diagrams' scale (尺度); Edit4 the pan (パン) with
+//                    UpDown1; Edit5 the swing (スイング) with UpDown2
+//   CheckBox1..3     "表示" of the right elevation, left elevation, plan
+//   CheckBox4        "投影図": the parallel projection (Toei) instead of the
+//                    perspective
+//   Button1, 3, 5    capture of the right elevation, left elevation, plan
+//                    (ui/capture.h); Button2 "CAD へ挿入"
+//   SpeedButton1..3  "消" of the right elevation, left elevation, plan
+//   Timer1           the capture's 500 ms tick
+//   Toushi           the redraw of both projections and the preview
+//   ImageBase23Disp  the redraw of both camera diagrams
+// What belongs to one view (its name, buttons, 表示 box, settings key,
+// questions, layer) is its ViewInfo (ui/view_info.h).
 #pragma once
 
 #include <cstdint>
