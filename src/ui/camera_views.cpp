@@ -48,28 +48,30 @@ std::int32_t TForm3::WorldZ(int Y) const {
 }
 
 void TForm3::DrawTopView(std::int32_t x, std::int32_t y) {
+  CameraDiagrams& d = diagrams_;
   const double pan = PanDegrees();
   ImageClear(ImageId::Image2);
-  ImageCross(ImageId::Image2, diagrams_.Base2X, diagrams_.Base2Y, colors::Green);
-  ImageCross(ImageId::Image2, diagrams_.Marker2X, diagrams_.Marker2Y, colors::Blue);
+  ImageCross(ImageId::Image2, d.Base2X, d.Base2Y, colors::Green);
+  ImageCross(ImageId::Image2, d.Marker2X, d.Marker2Y, colors::Blue);
   // The labels after the crosses: their opaque cells cover the crosses'
   // lines, which would otherwise run through the numbers near the corner.
   ImageText(ImageId::Image2, 15, 10, Label("X", x), colors::White);
   ImageText(ImageId::Image2, 15, 25, Label("Y", y), colors::White);
   DrawViews(ImageId::Image2);
-  ImageCircle(ImageId::Image2, diagrams_.Marker2X, diagrams_.Marker2Y, 5, 20, 20, pan, colors::Aqua);
-  ImageArrow(ImageId::Image2, diagrams_.Marker2X, diagrams_.Marker2Y, 50, 90 - pan, colors::Aqua);
+  ImageCircle(ImageId::Image2, d.Marker2X, d.Marker2Y, 5, 20, 20, pan, colors::Aqua);
+  ImageArrow(ImageId::Image2, d.Marker2X, d.Marker2Y, 50, 90 - pan, colors::Aqua);
 }
 
 void TForm3::DrawSideView(std::int32_t z) {
+  CameraDiagrams& d = diagrams_;
   const double swing = SwingDegrees();
   ImageClear(ImageId::Image3);
-  ImageCross(ImageId::Image3, diagrams_.Marker2X, diagrams_.Marker3Y, colors::Blue);
-  ImageCross(ImageId::Image3, diagrams_.Base3X, diagrams_.Base3Y, colors::Green);
+  ImageCross(ImageId::Image3, d.Marker2X, d.Marker3Y, colors::Blue);
+  ImageCross(ImageId::Image3, d.Base3X, d.Base3Y, colors::Green);
   ImageText(ImageId::Image3, 15, 10, Label("Z", z), colors::White);
   DrawViews(ImageId::Image3);
-  ImageCircle(ImageId::Image3, diagrams_.Marker2X, diagrams_.Marker3Y, 5, 20, 20, swing, colors::Aqua);
-  ImageArrow(ImageId::Image3, diagrams_.Marker2X, diagrams_.Marker3Y, 50, 90 - swing, colors::Aqua);
+  ImageCircle(ImageId::Image3, d.Marker2X, d.Marker3Y, 5, 20, 20, swing, colors::Aqua);
+  ImageArrow(ImageId::Image3, d.Marker2X, d.Marker3Y, 50, 90 - swing, colors::Aqua);
 }
 
 void TForm3::ImageBase23Disp() noexcept {
@@ -110,12 +112,13 @@ void TForm3::Image3Click() noexcept {
 // in whole steps of the scale from where the marker stood.
 void TForm3::Image2MouseMove(int X, int Y) noexcept {
   Guarded([&] {
+    CameraDiagrams& d = diagrams_;
     const Canvas& image = ImageCanvas(ImageId::Image2);
-    if (OffImage(X, Y, image.Width(), image.Height()) && diagrams_.Drag2Flag) {
-      diagrams_.Drag2Flag = false;
+    if (OffImage(X, Y, image.Width(), image.Height()) && d.Drag2Flag) {
+      d.Drag2Flag = false;
       DragEnded();
     }
-    if (!diagrams_.Drag2Flag) return;
+    if (!d.Drag2Flag) return;
     const std::int32_t x = WorldX(X);
     const std::int32_t y = WorldY(Y);
     if (x >= 0 || y >= 0) return;
@@ -123,11 +126,11 @@ void TForm3::Image2MouseMove(int X, int Y) noexcept {
     // camera's own z is what that marker stands for.
     Model.CameraX = x;
     Model.CameraY = y;
-    diagrams_.Marker2X = X;
-    diagrams_.Marker2Y = Y;
-    // x < 0 above means that diagrams_.Marker2X differs from diagrams_.Base2X.
-    const double slope = (static_cast<double>(diagrams_.Base2Y) - diagrams_.Marker2Y) /
-                         (static_cast<double>(diagrams_.Marker2X) - diagrams_.Base2X);
+    d.Marker2X = X;
+    d.Marker2Y = Y;
+    // x < 0 above means that Marker2X differs from Base2X.
+    const double slope = (static_cast<double>(d.Base2Y) - d.Marker2Y) /
+                         (static_cast<double>(d.Marker2X) - d.Base2X);
     Controls().SetEditText(EditId::Edit4, FormatWhole(std::atan(slope) * kRadToDeg));
     ImageBase23Disp();
     Toushi();
@@ -167,26 +170,28 @@ void TForm3::UpDown2Click() noexcept {
 }
 
 void TForm3::KeepCameraAtPress() {
-  diagrams_.CameraBeforePress = CameraDiagrams::CameraAtPress{Model.CameraX, Model.CameraY, Model.CameraZ,
-                                    diagrams_.Marker2X,      diagrams_.Marker2Y,      diagrams_.Marker3Y,
-                                    Controls().EditText(EditId::Edit4)};
+  CameraDiagrams& d = diagrams_;
+  d.CameraBeforePress = CameraDiagrams::CameraAtPress{
+      Model.CameraX, Model.CameraY, Model.CameraZ, d.Marker2X, d.Marker2Y, d.Marker3Y,
+      Controls().EditText(EditId::Edit4)};
 }
 
 void TForm3::CameraBackToPress() {
-  if (!diagrams_.CameraBeforePress) return;
-  const CameraDiagrams::CameraAtPress was = *diagrams_.CameraBeforePress;
-  diagrams_.CameraBeforePress.reset();
+  CameraDiagrams& d = diagrams_;
+  if (!d.CameraBeforePress) return;
+  const CameraDiagrams::CameraAtPress was = *d.CameraBeforePress;
+  d.CameraBeforePress.reset();
   if (was.x == Model.CameraX && was.y == Model.CameraY && was.z == Model.CameraZ &&
-      was.marker2X == diagrams_.Marker2X && was.marker2Y == diagrams_.Marker2Y && was.marker3Y == diagrams_.Marker3Y &&
+      was.marker2X == d.Marker2X && was.marker2Y == d.Marker2Y && was.marker3Y == d.Marker3Y &&
       was.pan == Controls().EditText(EditId::Edit4)) {
     return;
   }
   Model.CameraX = was.x;
   Model.CameraY = was.y;
   Model.CameraZ = was.z;
-  diagrams_.Marker2X = was.marker2X;
-  diagrams_.Marker2Y = was.marker2Y;
-  diagrams_.Marker3Y = was.marker3Y;
+  d.Marker2X = was.marker2X;
+  d.Marker2Y = was.marker2Y;
+  d.Marker3Y = was.marker3Y;
   Controls().SetEditText(EditId::Edit4, was.pan);
   ImageBase23Disp();
   Toushi();

@@ -44,7 +44,9 @@ std::string WaitingNote(Men men, const char* what) {
 }
 
 // The end of every message that stops a capture.
-std::string Abandoned(Men men) { return std::string("\n") + InfoOf(men).name + "の取り込みを中止しました。"; }
+std::string Abandoned(Men men) {
+  return std::string("\n") + InfoOf(men).name + "の取り込みを中止しました。";
+}
 
 // The read's progress as a percentage in the preview's note, shown in
 // steps of 10 %.
@@ -100,7 +102,10 @@ void ViewCapture::Start(Men men) {
   Finish();
 
   keep_ = model_.InputSet(men).size();
-  if (keep_ > 0 && !(links_.Ask && links_.Ask->AskYesNo(view.appendQuestion, "追加処理"))) keep_ = 0;
+  // Lines there already: kept in front of the new ones when the user says so.
+  if (keep_ > 0 && !(links_.Ask && links_.Ask->AskYesNo(view.appendQuestion, "追加処理"))) {
+    keep_ = 0;
+  }
 
   if (links_.Cad == nullptr) return;
   cad_.emplace(*links_.Cad);
@@ -206,6 +211,7 @@ void ViewCapture::BasePointDone(Men men) {
   if (const std::string undrawn = UndrawnText(report); !undrawn.empty() && links_.Ask) {
     links_.Ask->ShowMessage(std::string(InfoOf(men).name) + ": " + undrawn, kReadErrorCaption);
   }
+  // A cancelled question places the view at 0, as an answer of 0 would.
   const double d = AskDistance(men).value_or(0);
   PlaceDrawnView(model_.InputSet(men), keep_, std::move(drawn), origin, d);
   host_.ViewCaptured(men);

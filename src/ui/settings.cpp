@@ -185,14 +185,16 @@ void TForm3::PlaceMarkers() {
 }
 
 void TForm3::PlaceTopMarker() {
-  const double s2 = diagrams_.Scale2 > 0 ? diagrams_.Scale2 : kDefaultScale;
-  diagrams_.Marker2X = TruncPixel(diagrams_.Base2X + static_cast<double>(TruncPixel(Model.CameraX / s2)));
-  diagrams_.Marker2Y = TruncPixel(diagrams_.Base2Y - static_cast<double>(TruncPixel(Model.CameraY / s2)));
+  CameraDiagrams& d = diagrams_;
+  const double s2 = d.Scale2 > 0 ? d.Scale2 : kDefaultScale;
+  d.Marker2X = TruncPixel(d.Base2X + static_cast<double>(TruncPixel(Model.CameraX / s2)));
+  d.Marker2Y = TruncPixel(d.Base2Y - static_cast<double>(TruncPixel(Model.CameraY / s2)));
 }
 
 void TForm3::PlaceSideMarker() {
-  const double s3 = diagrams_.Scale3 > 0 ? diagrams_.Scale3 : kDefaultScale;
-  diagrams_.Marker3Y = TruncPixel(diagrams_.Base3Y - static_cast<double>(TruncPixel(Model.CameraZ / s3)));
+  CameraDiagrams& d = diagrams_;
+  const double s3 = d.Scale3 > 0 ? d.Scale3 : kDefaultScale;
+  d.Marker3Y = TruncPixel(d.Base3Y - static_cast<double>(TruncPixel(Model.CameraZ / s3)));
 }
 
 // The scale is a whole number of drawing units per pixel, read as typed;

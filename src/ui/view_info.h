@@ -38,14 +38,39 @@ struct ViewInfo {
 };
 
 inline constexpr std::array<ViewInfo, 3> kViewInfo{{
-    {"右立面", ButtonId::Button1, "右立面", ButtonId::SpeedButton1, CheckId::CheckBox1, "ShowRight",
-     "右立面を追加しますか？", "原点からの距離", "Y 軸方向の距離(カメラ方向はマイナス)を入力:",
-     "RIGHT_ELEVATION", 1},
-    {"左立面", ButtonId::Button3, "左立面", ButtonId::SpeedButton2, CheckId::CheckBox2, "ShowLeft",
-     "左立面を追加しますか？", "原点からの距離", "X 軸方向の距離(カメラ方向はマイナス)を入力:",
-     "LEFT_ELEVATION", 3},
-    {"平面", ButtonId::Button5, "平面／３Ｄ", ButtonId::SpeedButton3, CheckId::CheckBox3, "ShowPlan",
-     "平面を追加しますか？", "平面の高さ", "平面の高さを入力:", "PLAN", 5},
+    {.name = "右立面",
+     .captureButton = ButtonId::Button1,
+     .captureCaption = "右立面",
+     .clearButton = ButtonId::SpeedButton1,
+     .showBox = CheckId::CheckBox1,
+     .showKey = "ShowRight",
+     .appendQuestion = "右立面を追加しますか？",
+     .distanceCaption = "原点からの距離",
+     .distanceLabel = "Y 軸方向の距離(カメラ方向はマイナス)を入力:",
+     .layer = "RIGHT_ELEVATION",
+     .layerColor = 1},  // red
+    {.name = "左立面",
+     .captureButton = ButtonId::Button3,
+     .captureCaption = "左立面",
+     .clearButton = ButtonId::SpeedButton2,
+     .showBox = CheckId::CheckBox2,
+     .showKey = "ShowLeft",
+     .appendQuestion = "左立面を追加しますか？",
+     .distanceCaption = "原点からの距離",
+     .distanceLabel = "X 軸方向の距離(カメラ方向はマイナス)を入力:",
+     .layer = "LEFT_ELEVATION",
+     .layerColor = 3},  // green
+    {.name = "平面",
+     .captureButton = ButtonId::Button5,
+     .captureCaption = "平面／３Ｄ",
+     .clearButton = ButtonId::SpeedButton3,
+     .showBox = CheckId::CheckBox3,
+     .showKey = "ShowPlan",
+     .appendQuestion = "平面を追加しますか？",
+     .distanceCaption = "平面の高さ",
+     .distanceLabel = "平面の高さを入力:",
+     .layer = "PLAN",
+     .layerColor = 5},  // blue
 }};
 
 // The record of view `men`.
