@@ -313,7 +313,8 @@ void MainWindow::OnCommand(int id, int code) {
     }
     return;
   }
-  // The preview menu's item (a menu's command comes as code 0).
+  // The preview menu's item (a menu's command comes as code 0). Its id is
+  // also GroupBox1's, a frame that sends no command.
   if (id == kHideLinesCommand && code == 0) {
     form_->HideLinesClick();
     Redraw();
