@@ -106,8 +106,12 @@ struct Window {
     controls.Check(kavex::CheckId::CheckBox4) = projection;
     controls.Edit(kavex::EditId::Edit5) = "-10";
     Fill(form.Model, segments, scene);
-    form.HideLines = hideLines;
-    form.Toushi();  // output sets at their size, the walls worked out
+    // Output sets at their size, the walls worked out.
+    if (hideLines != form.HideLinesChecked()) {
+      form.HideLinesClick();
+    } else {
+      form.Toushi();
+    }
   }
 };
 

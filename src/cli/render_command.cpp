@@ -236,15 +236,17 @@ int Render(const std::vector<std::string>& args, std::string& out, std::string& 
   form.Model.CameraX = r.camera[0];
   form.Model.CameraY = r.camera[1];
   form.Model.CameraZ = r.camera[2];
-  controls.Check(CheckId::CheckBox1) = r.shown[0];
-  controls.Check(CheckId::CheckBox2) = r.shown[1];
-  controls.Check(CheckId::CheckBox3) = r.shown[2];
+  for (const Men men : kAllMen) controls.Check(InfoOf(men).showBox) = r.shown[Index(men)];
   controls.Check(CheckId::CheckBox4) = r.projection;
   form.CheckBox4Click();
   controls.Edit(EditId::Edit4) = r.pan;
   controls.Edit(EditId::Edit5) = r.swing;
-  form.HideLines = r.hideLines;
-  form.Toushi();
+  // "隠線を消す" as the menu sets it; either way the picture is made once.
+  if (r.hideLines != form.HideLinesChecked()) {
+    form.HideLinesClick();
+  } else {
+    form.Toushi();
+  }
 
   const auto picture = MakeInsertPicture(form.Model, r.projection, r.shown, form.VisibleLines());
   if (!picture) {

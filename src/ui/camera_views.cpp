@@ -36,40 +36,42 @@ void TForm3::DrawViews(ImageId img) {
 }
 
 std::int32_t TForm3::WorldX(int X) const {
-  return TruncInt32((static_cast<double>(X) - Base2X) * Scale2);
+  return TruncInt32((static_cast<double>(X) - diagrams_.Base2X) * diagrams_.Scale2);
 }
 
 std::int32_t TForm3::WorldY(int Y) const {
-  return TruncInt32((static_cast<double>(Base2Y) - Y) * Scale2);
+  return TruncInt32((static_cast<double>(diagrams_.Base2Y) - Y) * diagrams_.Scale2);
 }
 
 std::int32_t TForm3::WorldZ(int Y) const {
-  return TruncInt32((static_cast<double>(Base3Y) - Y) * Scale3);
+  return TruncInt32((static_cast<double>(diagrams_.Base3Y) - Y) * diagrams_.Scale3);
 }
 
 void TForm3::DrawTopView(std::int32_t x, std::int32_t y) {
+  CameraDiagrams& d = diagrams_;
   const double pan = PanDegrees();
   ImageClear(ImageId::Image2);
-  ImageCross(ImageId::Image2, Base2X, Base2Y, colors::Green);
-  ImageCross(ImageId::Image2, Marker2X, Marker2Y, colors::Blue);
+  ImageCross(ImageId::Image2, d.Base2X, d.Base2Y, colors::Green);
+  ImageCross(ImageId::Image2, d.Marker2X, d.Marker2Y, colors::Blue);
   // The labels after the crosses: their opaque cells cover the crosses'
   // lines, which would otherwise run through the numbers near the corner.
   ImageText(ImageId::Image2, 15, 10, Label("X", x), colors::White);
   ImageText(ImageId::Image2, 15, 25, Label("Y", y), colors::White);
   DrawViews(ImageId::Image2);
-  ImageCircle(ImageId::Image2, Marker2X, Marker2Y, 5, 20, 20, pan, colors::Aqua);
-  ImageArrow(ImageId::Image2, Marker2X, Marker2Y, 50, 90 - pan, colors::Aqua);
+  ImageCircle(ImageId::Image2, d.Marker2X, d.Marker2Y, 5, 20, 20, pan, colors::Aqua);
+  ImageArrow(ImageId::Image2, d.Marker2X, d.Marker2Y, 50, 90 - pan, colors::Aqua);
 }
 
 void TForm3::DrawSideView(std::int32_t z) {
+  CameraDiagrams& d = diagrams_;
   const double swing = SwingDegrees();
   ImageClear(ImageId::Image3);
-  ImageCross(ImageId::Image3, Marker2X, Marker3Y, colors::Blue);
-  ImageCross(ImageId::Image3, Base3X, Base3Y, colors::Green);
+  ImageCross(ImageId::Image3, d.Marker2X, d.Marker3Y, colors::Blue);
+  ImageCross(ImageId::Image3, d.Base3X, d.Base3Y, colors::Green);
   ImageText(ImageId::Image3, 15, 10, Label("Z", z), colors::White);
   DrawViews(ImageId::Image3);
-  ImageCircle(ImageId::Image3, Marker2X, Marker3Y, 5, 20, 20, swing, colors::Aqua);
-  ImageArrow(ImageId::Image3, Marker2X, Marker3Y, 50, 90 - swing, colors::Aqua);
+  ImageCircle(ImageId::Image3, d.Marker2X, d.Marker3Y, 5, 20, 20, swing, colors::Aqua);
+  ImageArrow(ImageId::Image3, d.Marker2X, d.Marker3Y, 50, 90 - swing, colors::Aqua);
 }
 
 void TForm3::ImageBase23Disp() noexcept {
@@ -80,19 +82,19 @@ void TForm3::ImageBase23Disp() noexcept {
 }
 
 void TForm3::Image2MouseDown(int, int) noexcept {
-  Drag2Flag = true;
+  diagrams_.Drag2Flag = true;
   Guarded([&] { KeepCameraAtPress(); });
 }
 void TForm3::Image2MouseUp(int, int) noexcept {
-  Drag2Flag = false;
+  diagrams_.Drag2Flag = false;
   Guarded([&] { DragEnded(); });
 }
 void TForm3::Image3MouseDown(int, int) noexcept {
-  Drag3Flag = true;
+  diagrams_.Drag3Flag = true;
   Guarded([&] { KeepCameraAtPress(); });
 }
 void TForm3::Image3MouseUp(int, int) noexcept {
-  Drag3Flag = false;
+  diagrams_.Drag3Flag = false;
   Guarded([&] { DragEnded(); });
 }
 
@@ -110,12 +112,13 @@ void TForm3::Image3Click() noexcept {
 // in whole steps of the scale from where the marker stood.
 void TForm3::Image2MouseMove(int X, int Y) noexcept {
   Guarded([&] {
+    CameraDiagrams& d = diagrams_;
     const Canvas& image = ImageCanvas(ImageId::Image2);
-    if (OffImage(X, Y, image.Width(), image.Height()) && Drag2Flag) {
-      Drag2Flag = false;
+    if (OffImage(X, Y, image.Width(), image.Height()) && d.Drag2Flag) {
+      d.Drag2Flag = false;
       DragEnded();
     }
-    if (!Drag2Flag) return;
+    if (!d.Drag2Flag) return;
     const std::int32_t x = WorldX(X);
     const std::int32_t y = WorldY(Y);
     if (x >= 0 || y >= 0) return;
@@ -123,11 +126,11 @@ void TForm3::Image2MouseMove(int X, int Y) noexcept {
     // camera's own z is what that marker stands for.
     Model.CameraX = x;
     Model.CameraY = y;
-    Marker2X = X;
-    Marker2Y = Y;
+    d.Marker2X = X;
+    d.Marker2Y = Y;
     // x < 0 above means that Marker2X differs from Base2X.
-    const double slope = (static_cast<double>(Base2Y) - Marker2Y) /
-                         (static_cast<double>(Marker2X) - Base2X);
+    const double slope = (static_cast<double>(d.Base2Y) - d.Marker2Y) /
+                         (static_cast<double>(d.Marker2X) - d.Base2X);
     Controls().SetEditText(EditId::Edit4, FormatWhole(std::atan(slope) * kRadToDeg));
     ImageBase23Disp();
     Toushi();
@@ -137,13 +140,13 @@ void TForm3::Image2MouseMove(int X, int Y) noexcept {
 void TForm3::Image3MouseMove(int X, int Y) noexcept {
   Guarded([&] {
     const Canvas& image = ImageCanvas(ImageId::Image3);
-    if (OffImage(X, Y, image.Width(), image.Height()) && Drag3Flag) {
-      Drag3Flag = false;
+    if (OffImage(X, Y, image.Width(), image.Height()) && diagrams_.Drag3Flag) {
+      diagrams_.Drag3Flag = false;
       DragEnded();
     }
-    if (!Drag3Flag) return;
+    if (!diagrams_.Drag3Flag) return;
     Model.CameraZ = WorldZ(Y);
-    Marker3Y = Y;
+    diagrams_.Marker3Y = Y;
     ImageBase23Disp();
     Toushi();
   });
@@ -153,7 +156,7 @@ void TForm3::Image3MouseMove(int X, int Y) noexcept {
 // marker stands for at the current scale.
 void TForm3::UpDown1Click() noexcept {
   Guarded([&] {
-    DrawTopView(WorldX(Marker2X), WorldY(Marker2Y));
+    DrawTopView(WorldX(diagrams_.Marker2X), WorldY(diagrams_.Marker2Y));
     Toushi();
   });
 }
@@ -161,32 +164,34 @@ void TForm3::UpDown1Click() noexcept {
 // The side view again with the new swing; its label too shows the marker.
 void TForm3::UpDown2Click() noexcept {
   Guarded([&] {
-    DrawSideView(WorldZ(Marker3Y));
+    DrawSideView(WorldZ(diagrams_.Marker3Y));
     Toushi();
   });
 }
 
 void TForm3::KeepCameraAtPress() {
-  CameraBeforePress = CameraAtPress{Model.CameraX, Model.CameraY, Model.CameraZ,
-                                    Marker2X,      Marker2Y,      Marker3Y,
-                                    Controls().EditText(EditId::Edit4)};
+  CameraDiagrams& d = diagrams_;
+  d.CameraBeforePress = CameraDiagrams::CameraAtPress{
+      Model.CameraX, Model.CameraY, Model.CameraZ, d.Marker2X, d.Marker2Y, d.Marker3Y,
+      Controls().EditText(EditId::Edit4)};
 }
 
 void TForm3::CameraBackToPress() {
-  if (!CameraBeforePress) return;
-  const CameraAtPress was = *CameraBeforePress;
-  CameraBeforePress.reset();
+  CameraDiagrams& d = diagrams_;
+  if (!d.CameraBeforePress) return;
+  const CameraDiagrams::CameraAtPress was = *d.CameraBeforePress;
+  d.CameraBeforePress.reset();
   if (was.x == Model.CameraX && was.y == Model.CameraY && was.z == Model.CameraZ &&
-      was.marker2X == Marker2X && was.marker2Y == Marker2Y && was.marker3Y == Marker3Y &&
+      was.marker2X == d.Marker2X && was.marker2Y == d.Marker2Y && was.marker3Y == d.Marker3Y &&
       was.pan == Controls().EditText(EditId::Edit4)) {
     return;
   }
   Model.CameraX = was.x;
   Model.CameraY = was.y;
   Model.CameraZ = was.z;
-  Marker2X = was.marker2X;
-  Marker2Y = was.marker2Y;
-  Marker3Y = was.marker3Y;
+  d.Marker2X = was.marker2X;
+  d.Marker2Y = was.marker2Y;
+  d.Marker3Y = was.marker3Y;
   Controls().SetEditText(EditId::Edit4, was.pan);
   ImageBase23Disp();
   Toushi();
@@ -221,7 +226,7 @@ std::optional<std::int32_t> TForm3::AskCameraCoordinate(const char* caption, con
 // refused answer changes nothing.
 void TForm3::Image2DblClick() noexcept {
   Guarded([&] {
-    Drag2Flag = false;
+    diagrams_.Drag2Flag = false;
     CameraBackToPress();
     if (Env.Ask == nullptr) return;
     const auto refused = [&](const char* axis, std::int32_t v) {
@@ -250,7 +255,7 @@ void TForm3::Image2DblClick() noexcept {
 
 void TForm3::Image3DblClick() noexcept {
   Guarded([&] {
-    Drag3Flag = false;
+    diagrams_.Drag3Flag = false;
     CameraBackToPress();
     if (Env.Ask == nullptr) return;
     const auto z = AskCameraCoordinate("カメラの高さ", "カメラの高さ(Z 座標)を入力:",

@@ -10,8 +10,7 @@ namespace kavex {
 void TForm3::Button2Click() noexcept {
   Guarded([&] {
     MainControls& c = Controls();
-    const std::array<bool, 3> shown{c.Checked(CheckId::CheckBox1), c.Checked(CheckId::CheckBox2),
-                                    c.Checked(CheckId::CheckBox3)};
+    const ShownViews shown = Shown();
     std::filesystem::path file;
     std::optional<InsertPicture> picture;
     {
@@ -39,10 +38,10 @@ void TForm3::Button2Click() noexcept {
       // A large picture takes a moment to write: a note says so as well as
       // the wait cursor.
       const bool large = picture->lineCount > 6000;
-      const std::string note = PreviewNote;
-      if (large) ShowNote("挿入する図をファイルに書き込み中…");
+      const std::string note = note_;
+      if (large) ShowPreviewNote("挿入する図をファイルに書き込み中…");
       const bool saved = SaveInsertPicture(*picture, file);
-      if (large) ShowNote(note);
+      if (large) ShowPreviewNote(note);
       if (!saved) {
         Tell("ファイル \"" + PathToUtf8(file) + "\" を作成できません。");
         return;
@@ -51,7 +50,7 @@ void TForm3::Button2Click() noexcept {
     if (Env.Cad == nullptr) return;
     // The insert's first command cancels whatever the CAD application was
     // doing, a capture's selection or point pick too: that capture is over.
-    EndCapture();
+    capture_.End();
     CadWork cad(*Env.Cad);
     if (cad.Begin()) cad.SendAcadCommand(InsertCommand(file, picture->scale, c.DecimalSeparator()));
     if (cad.Failed()) {

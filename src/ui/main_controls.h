@@ -9,6 +9,8 @@
 // nothing.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,10 +18,47 @@
 
 namespace kavex {
 
+// The controls by their documented names. The logic reads and sets the
+// edits, check boxes, up-downs and images; of the push buttons it only
+// hears the clicks (Button1Click...), and ButtonId names them where a
+// table speaks of them (ui/view_info.h).
 enum class EditId { Edit1, Edit4, Edit5 };  // scale, pan, swing
+// "表示" of the right elevation, the left elevation, the plan; "投影図".
 enum class CheckId { CheckBox1, CheckBox2, CheckBox3, CheckBox4 };
 enum class UpDownId { UpDown1, UpDown2 };   // bound to Edit4, Edit5
-enum class ImageId { Image1, Image2, Image3 };
+enum class ImageId { Image1, Image2, Image3 };  // preview, top view, side view
+// Capture of the right elevation, "CAD へ挿入", capture of the left
+// elevation and of the plan; the "消" of the right elevation, the left
+// elevation and the plan.
+enum class ButtonId { Button1, Button2, Button3, Button5, SpeedButton1, SpeedButton2, SpeedButton3 };
+
+// How many controls each of those names.
+template <class Id>
+inline constexpr std::size_t kControlCount = 0;
+template <>
+inline constexpr std::size_t kControlCount<EditId> = 3;
+template <>
+inline constexpr std::size_t kControlCount<CheckId> = 4;
+template <>
+inline constexpr std::size_t kControlCount<UpDownId> = 2;
+template <>
+inline constexpr std::size_t kControlCount<ImageId> = 3;
+template <>
+inline constexpr std::size_t kControlCount<ButtonId> = 7;
+
+// One T per control of a kind, indexed by the control's name: `edits[EditId::Edit4]`.
+template <class Id, class T>
+class PerControl {
+ public:
+  T& operator[](Id id) { return items[static_cast<std::size_t>(id)]; }
+  const T& operator[](Id id) const { return items[static_cast<std::size_t>(id)]; }
+  auto begin() { return items.begin(); }
+  auto end() { return items.end(); }
+  auto begin() const { return items.begin(); }
+  auto end() const { return items.end(); }
+
+  std::array<T, kControlCount<Id>> items{};
+};
 
 struct PixelPoint {
   int x = 0;

@@ -1,3 +1,5 @@
+// The window logic's own events: the capture buttons and the timer, handed
+// to the capture (ui/capture.h), and each view's "表示" and "消".
 #include "ui/main_form.h"
 
 #include <utility>
@@ -5,8 +7,21 @@
 #include "common/number_text.h"
 
 namespace kavex {
+namespace {
 
-TForm3::TForm3(MainFormEnv env) : Env(std::move(env)) {}
+// The partners of the capture: the export file lies beside the executable
+// and takes its name.
+CaptureLinks LinksOf(const MainFormEnv& env) {
+  std::filesystem::path exportPath = env.ExePath;
+  exportPath.replace_extension(".dxf");
+  return CaptureLinks{env.Cad, env.Time, env.Ask, std::move(exportPath)};
+}
+
+}  // namespace
+
+TForm3::TForm3(MainFormEnv env) : Env(std::move(env)), capture_(Model, *this, LinksOf(Env)) {}
+
+TForm3::~TForm3() = default;
 
 double TForm3::PanDegrees() {
   return TypedTextToFloatDef(Controls().EditText(EditId::Edit4), Controls().DecimalSeparator(), 0);
@@ -16,30 +31,54 @@ double TForm3::SwingDegrees() {
   return TypedTextToFloatDef(Controls().EditText(EditId::Edit5), Controls().DecimalSeparator(), 0);
 }
 
+void TForm3::Tell(const std::string& text) {
+  if (Env.Ask) Env.Ask->ShowError(text);
+}
+
+// --- The capture ---
+
+void TForm3::Button1Click() noexcept {
+  Guarded([&] { capture_.Start(MenRight); });
+}
+void TForm3::Button3Click() noexcept {
+  Guarded([&] { capture_.Start(MenLeft); });
+}
+void TForm3::Button5Click() noexcept {
+  Guarded([&] { capture_.Start(MenPlan); });
+}
+void TForm3::Timer1Timer() noexcept {
+  Guarded([&] { capture_.Tick(); });
+}
+void TForm3::CancelCapture() noexcept {
+  Guarded([&] { capture_.Cancel(); });
+}
+
+// --- Each view's "表示" and "消" ---
+
 void TForm3::CheckBox1Click() noexcept { Toushi(); }
 void TForm3::CheckBox2Click() noexcept { Toushi(); }
 void TForm3::CheckBox3Click() noexcept { Toushi(); }
 
 void TForm3::RedrawViews() {
-  if (DiagramsPlaced) ImageBase23Disp();
+  if (diagrams_.Placed) ImageBase23Disp();
   Toushi();
 }
 
-void TForm3::ClearView(LineSet& lines) {
-  lines.clear();
+void TForm3::ClearView(Men men) {
+  Model.InputSet(men).clear();
   RedrawViews();
 }
 
 void TForm3::SpeedButton1Click() noexcept {
-  Guarded([&] { ClearView(Model.RightLines()); });
+  Guarded([&] { ClearView(MenRight); });
 }
 
 void TForm3::SpeedButton2Click() noexcept {
-  Guarded([&] { ClearView(Model.LeftLines()); });
+  Guarded([&] { ClearView(MenLeft); });
 }
 
 void TForm3::SpeedButton3Click() noexcept {
-  Guarded([&] { ClearView(Model.PlanLines()); });
+  Guarded([&] { ClearView(MenPlan); });
 }
 
 }  // namespace kavex

@@ -2,6 +2,25 @@
 // the two camera placement diagrams, the settings file, and one method per
 // event of the window, under the event's name. The window itself (controls,
 // messages) stays on the other side of MainControls.
+//
+// Names of the window (the controls' by their place in the window; the
+// Windows program's table of them is win32/main_window_controls.h):
+//   TForm3           the main window's logic (this class)
+//   Image1           the preview; Image2 the camera seen from above, Image3
+//                    from the side (the camera placement diagrams)
+//   Edit1            the diagrams' scale (尺度); Edit4 the pan (パン) with
+//                    UpDown1; Edit5 the swing (スイング) with UpDown2
+//   CheckBox1..3     "表示" of the right elevation, left elevation, plan
+//   CheckBox4        "投影図": the parallel projection (Toei) instead of the
+//                    perspective
+//   Button1, 3, 5    capture of the right elevation, left elevation, plan
+//                    (ui/capture.h); Button2 "CAD へ挿入"
+//   SpeedButton1..3  "消" of the right elevation, left elevation, plan
+//   Timer1           the capture's 500 ms tick
+//   Toushi           the redraw of both projections and the preview
+//   ImageBase23Disp  the redraw of both camera diagrams
+// What belongs to one view (its name, buttons, 表示 box, settings key,
+// questions, layer) is its ViewInfo (ui/view_info.h).
 #pragma once
 
 #include <cstdint>
@@ -12,14 +31,13 @@
 
 #include "cadlink/cad_link.h"
 #include "cadlink/clock.h"
-#include "dxf/dxf_reader.h"
-#include "dxf/entity_model.h"
 #include "engine/hidden_lines.h"
 #include "engine/line_model.h"
-#include "ui/capture_step.h"
+#include "ui/capture.h"
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
 #include "ui/main_controls.h"
+#include "ui/view_info.h"
 
 namespace kavex {
 
@@ -39,16 +57,11 @@ struct MainFormEnv {
   std::filesystem::path ViewsPath;
 };
 
-class TForm3 {
- public:
-  explicit TForm3(MainFormEnv env);
-
-  // --- State, for the whole run ---
-  LineModel Model;  // the three captured views, both projections, the camera
-
-  // Camera placement diagrams: drawing units per pixel (always equal), the
-  // pixel of the world origin in each diagram, the camera marker (its
-  // column in the side view is Marker2X), and the drags in progress.
+// The camera placement diagrams as they stand: drawing units per pixel
+// (Scale2 of the top view, Scale3 of the side view, always equal), the
+// pixel of the world origin in each diagram (Base…), the camera marker (its
+// column in the side view is Marker2X) and the drags in progress.
+struct CameraDiagrams {
   double Scale2 = 200;
   double Scale3 = 200;
   int Base2X = 0;
@@ -70,30 +83,27 @@ class TForm3 {
     std::string pan;
   };
   std::optional<CameraAtPress> CameraBeforePress;
-  // FormCreate has placed the diagrams' reference points and markers: from
-  // then on every change of what the diagrams show redraws them.
-  bool DiagramsPlaced = false;
+  // FormCreate has placed the reference points and markers: from then on
+  // every change of what the diagrams show redraws them.
+  bool Placed = false;
 
-  // Capture: the step of the running capture (after a selection that
-  // picked nothing, the step it ended at), how many lines of each view it
-  // keeps in front of the new ones, and the file the CAD application
-  // exports to.
-  CaptureStage CaptureStep = CaptureStage::Idle;
-  int RightKeep = 0;
-  int LeftKeep = 0;
-  int PlanKeep = 0;
-  std::filesystem::path ExportPath;
-  // The entities of the last export read.
-  DxfModel Dxf;
-  // The views file found at start must not be written over: it is of a
-  // later version, or it could not be read.
-  bool LeaveViewsFile = false;
-  // The CAD application the running capture talks to, from its start to
-  // the base point; empty when no capture waits for the CAD application.
-  std::optional<CadWork> CaptureCad;
-  // What the user is to do or wait for, shown over the preview while a
-  // capture or a long piece of work runs; empty otherwise.
-  std::string PreviewNote;
+  bool Dragging() const { return Drag2Flag || Drag3Flag; }
+};
+
+// The window logic, one method per event under the event's name. Its
+// parts, each in a file of its own: settings.cpp (start and end, the
+// edits, 投影図), camera_views.cpp (the camera diagrams), preview.cpp (the
+// preview, 隠線を消す, the drawing routines), main_form.cpp (the capture's
+// events, handed to ViewCapture of ui/capture.h; the views' 表示 and 消),
+// insert.cpp (CAD へ挿入).
+class TForm3 : private CaptureHost {
+ public:
+  explicit TForm3(MainFormEnv env);
+  ~TForm3() override;
+
+  // The three captured views, both projections, the camera: the document
+  // of the window, for the whole run.
+  LineModel Model;
 
   // --- Events of the window. None of them lets an exception out. ---
   // Reads the settings and the views kept from the last run, starts the
@@ -146,15 +156,16 @@ class TForm3 {
   // again: the capture is abandoned and the CAD application's command
   // cancelled.
   void CancelCapture() noexcept;
-  bool CaptureRunning() const { return CaptureCad.has_value(); }
+  bool CaptureRunning() const { return capture_.Running(); }
+  const ViewCapture& Capture() const { return capture_; }
   // "CAD へ挿入": the shown picture into the CAD drawing as a block.
   void Button2Click() noexcept;
 
   // "隠線を消す" of the preview's menu: the shown views stand as opaque walls
   // and the preview and the insert leave out what lies behind them. Kept in
   // the settings file.
-  bool HideLines = false;
   void HideLinesClick() noexcept;  // the menu item chosen: toggles it
+  bool HideLinesChecked() const { return hideLines_; }
   // The picture without its hidden lines, from the last redraw that removed
   // them; nothing while HideLines is off, or while a drag of a large scene
   // shows all lines (the removal follows when the mouse button is up).
@@ -171,7 +182,7 @@ class TForm3 {
   void DrawPreview();
   // Shows `note` over the preview on the screen at once (empty: the
   // preview alone).
-  void ShowNote(std::string note);
+  void ShowPreviewNote(std::string note);
 
   // --- Drawing routines ---
   // Fits `lines` into Image1 and draws the segments of the shown views:
@@ -187,6 +198,11 @@ class TForm3 {
   void ImageCircle(ImageId img, int X, int Y, int R, int W, int H, double D, Rgb co);
   void ImageArrow(ImageId img, int X, int Y, int R, double D, Rgb co);
   void ImageText(ImageId img, int X, int Y, std::string_view s, Rgb co);
+
+  // What the user is to do or wait for, shown over the preview while a
+  // capture or a long piece of work runs; empty otherwise.
+  const std::string& PreviewNote() const { return note_; }
+  const CameraDiagrams& Diagrams() const { return diagrams_; }
 
  protected:
   MainControls& Controls() { return *Env.Controls; }
@@ -215,8 +231,8 @@ class TForm3 {
                                                   std::int32_t current);
   // Both diagrams (once placed) and the preview again.
   void RedrawViews();
-  // Empties one input set and redraws.
-  void ClearView(LineSet& lines);
+  // "消" of view `men`: empties its lines and redraws.
+  void ClearView(Men men);
   // Draws `lines` into a diagram: pixel row from y (top view) or z (side).
   void DrawDiagram(ImageId img, const LineSet& lines, Rgb co, bool sideView);
   // The segments of all three views into a diagram, as the redraws do.
@@ -232,19 +248,8 @@ class TForm3 {
   std::int32_t WorldY(int Y) const;
   std::int32_t WorldZ(int Y) const;
 
-  // The capture's parts, per view (0 right, 1 left, 2 plan).
-  // RightKeep, LeftKeep or PlanKeep.
-  int& Keep(Men men);
-  void StartCapture(Men men);
-  void CaptureSelectionDone(Men men);
-  void CaptureBasePointDone(Men men);
-  // LASTPOINT of the CAD application; (0, 0, 0) when it cannot be read.
-  cadpt ReadLastPoint(CadLink& cad);
-  // The capture is over: no timer, no CAD application held, no note.
-  void EndCapture();
-  // A call to the CAD application failed: the capture ends and the user
-  // is told why. The line sets stay as they were.
-  void FailCapture(Men men);
+  // Which views are shown: their "表示" boxes, by Men.
+  ShownViews Shown() { return ShownOf(Controls()); }
   // A message box for the user, when the program has dialogs.
   void Tell(const std::string& text);
 
@@ -261,9 +266,26 @@ class TForm3 {
   MainFormEnv Env;
 
  private:
+  // CaptureHost: what the capture asks of the window.
+  void ShowNote(std::string note) override { ShowPreviewNote(std::move(note)); }
+  bool NoteShown() const override { return !note_.empty(); }
+  void SetTimerEnabled(bool enabled) override { Controls().SetTimerEnabled(enabled); }
+  void BringToFront() override { Controls().BringToFront(); }
+  void SetWaitCursor(bool on) override { Controls().SetWaitCursor(on); }
+  char DecimalSeparator() const override { return Env.Controls->DecimalSeparator(); }
+  void ViewCaptured(Men) override { RedrawViews(); }
+
   // A drag of the camera ended: the hidden lines a drag left in are
   // removed now.
   void DragEnded();
+
+  CameraDiagrams diagrams_;
+  ViewCapture capture_;
+  std::string note_;
+  bool hideLines_ = false;
+  // The views file found at start must not be written over: it is of a
+  // later version, or it could not be read.
+  bool leaveViewsFile_ = false;
   WallCache walls_;
   LineSet visible_;
   bool visibleCurrent_ = false;

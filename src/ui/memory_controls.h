@@ -28,17 +28,17 @@ class MemoryControls : public MainControls {
   // The three canvases stay owned by the caller.
   MemoryControls(Canvas& image1, Canvas& image2, Canvas& image3);
 
-  std::string EditText(EditId edit) const override { return edits_[Index(edit)]; }
+  std::string EditText(EditId edit) const override { return edits_[edit]; }
   void SetEditText(EditId edit, std::string_view text) override;
   void FocusEdit(EditId edit) override { focused = edit; }
-  bool Checked(CheckId box) const override { return checks_[Index(box)]; }
-  void SetChecked(CheckId box, bool checked) override { checks_[Index(box)] = checked; }
+  bool Checked(CheckId box) const override { return checks_[box]; }
+  void SetChecked(CheckId box, bool checked) override { checks_[box] = checked; }
   void SetUpDownRange(UpDownId updown, int min, int max) override;
-  int UpDownPosition(UpDownId updown) const override { return updowns_[Index(updown)].position; }
+  int UpDownPosition(UpDownId updown) const override { return updowns_[updown].position; }
   void SetUpDownPosition(UpDownId updown, int position) override;
   bool TimerEnabled() const override { return timerEnabled; }
   void SetTimerEnabled(bool enabled) override { timerEnabled = enabled; }
-  Canvas& ImageCanvas(ImageId image) override { return *images_[Index(image)]; }
+  Canvas& ImageCanvas(ImageId image) override { return *images_[image]; }
   void BringToFront() override { ++bringToFrontCount; }
   void SetWaitCursor(bool on) override { waitCursor = on; }
   void ShowDrawnImages() override { ++shownDuringWork; }
@@ -50,9 +50,9 @@ class MemoryControls : public MainControls {
   char DecimalSeparator() const override { return decimalSeparator; }
 
   // Direct access, as a user or a test would change the controls.
-  std::string& Edit(EditId edit) { return edits_[Index(edit)]; }
-  bool& Check(CheckId box) { return checks_[Index(box)]; }
-  UpDown& UpDownState(UpDownId updown) { return updowns_[Index(updown)]; }
+  std::string& Edit(EditId edit) { return edits_[edit]; }
+  bool& Check(CheckId box) { return checks_[box]; }
+  UpDown& UpDownState(UpDownId updown) { return updowns_[updown]; }
 
   bool timerEnabled = false;
   std::optional<EditId> focused;
@@ -72,15 +72,10 @@ class MemoryControls : public MainControls {
   char decimalSeparator = '.';
 
  private:
-  template <class Id>
-  static std::size_t Index(Id id) {
-    return static_cast<std::size_t>(id);
-  }
-
-  std::array<std::string, 3> edits_{"200", "45", "0"};
-  std::array<bool, 4> checks_{true, true, true, false};
-  std::array<UpDown, 2> updowns_{UpDown{0, 90, 45}, UpDown{-90, 90, 0}};
-  std::array<Canvas*, 3> images_;
+  PerControl<EditId, std::string> edits_{{"200", "45", "0"}};
+  PerControl<CheckId, bool> checks_{{true, true, true, false}};
+  PerControl<UpDownId, UpDown> updowns_{{UpDown{0, 90, 45}, UpDown{-90, 90, 0}}};
+  PerControl<ImageId, Canvas*> images_;
 };
 
 }  // namespace kavex

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/hidden_lines.h"
 #include "engine/projection.h"
@@ -37,12 +38,10 @@ void TForm3::Toushi() noexcept {
     const double swing = SwingDegrees();
     RebuildOutputs(Model, pan, swing);
     visibleCurrent_ = false;
-    const bool dragging = Drag2Flag || Drag3Flag;
-    if (HideLines && !(dragging && Model.InputCount() > kHideLinesWhileDragging)) {
-      MainControls& c = Controls();
-      const std::array<bool, 3> shown{c.Checked(CheckId::CheckBox1), c.Checked(CheckId::CheckBox2),
-                                      c.Checked(CheckId::CheckBox3)};
-      const bool projection = c.Checked(CheckId::CheckBox4);
+    const bool dragging = diagrams_.Dragging();
+    if (hideLines_ && !(dragging && Model.InputCount() > kHideLinesWhileDragging)) {
+      const ShownViews shown = Shown();
+      const bool projection = Controls().Checked(CheckId::CheckBox4);
       RemoveHiddenLines(Model, walls_.Walls(Model, shown), projection, pan, swing, shown,
                         visible_);
       visibleCurrent_ = true;
@@ -53,13 +52,19 @@ void TForm3::Toushi() noexcept {
 
 void TForm3::HideLinesClick() noexcept {
   Guarded([&] {
-    HideLines = !HideLines;
+    hideLines_ = !hideLines_;
     Toushi();
   });
 }
 
 void TForm3::DragEnded() {
-  if (HideLines && !visibleCurrent_) Toushi();
+  if (hideLines_ && !visibleCurrent_) Toushi();
+}
+
+void TForm3::ShowPreviewNote(std::string note) {
+  note_ = std::move(note);
+  DrawPreview();
+  Controls().ShowDrawnImages();
 }
 
 void TForm3::DrawPreview() {
@@ -70,18 +75,18 @@ void TForm3::DrawPreview() {
     else
       ImageDisp(Model.PerspectiveLines, colors::Aqua, VisibleLines());
   }
-  if (PreviewNote.empty()) return;
+  if (note_.empty()) return;
   // The note on a band across the top of the preview, a line of text per
   // line of the note.
   Canvas& canvas = ImageCanvas(ImageId::Image1);
   constexpr int kLineHeight = 16;
   constexpr int kMargin = 4;
   int lines = 1;
-  for (const char ch : PreviewNote) lines += ch == '\n' ? 1 : 0;
+  for (const char ch : note_) lines += ch == '\n' ? 1 : 0;
   canvas.SetBrushColor(kNoteBackground);
   canvas.FillRect(0, 0, canvas.Width(), lines * kLineHeight + 2 * kMargin);
   canvas.SetFont(colors::White, 9);
-  std::string_view rest = PreviewNote;
+  std::string_view rest = note_;
   for (int y = kMargin; !rest.empty(); y += kLineHeight) {
     const std::size_t end = rest.find('\n');
     canvas.TextOut(kMargin, y, rest.substr(0, end));
@@ -126,9 +131,7 @@ void TForm3::ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn) {
   }
   if (!(k > 0) || !std::isfinite(k)) return;
 
-  const bool shown[3] = {Controls().Checked(CheckId::CheckBox1),
-                         Controls().Checked(CheckId::CheckBox2),
-                         Controls().Checked(CheckId::CheckBox3)};
+  const ShownViews shown = Shown();
   const int halfW = W / 2;
   const int halfH = H / 2;
   canvas.SetPenColor(co);
@@ -146,7 +149,7 @@ void TForm3::ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn) {
 // quarters (side view) down.
 void TForm3::DrawDiagram(ImageId img, const LineSet& lines, Rgb co, bool sideView) {
   if (lines.empty()) return;
-  const double s = sideView ? Scale3 : Scale2;
+  const double s = sideView ? diagrams_.Scale3 : diagrams_.Scale2;
   if (!(s > 0) || !std::isfinite(s)) return;
   Canvas& canvas = ImageCanvas(img);
   const int W = canvas.Width();

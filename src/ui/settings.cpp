@@ -60,14 +60,6 @@ void RestoreAngle(MainControls& c, const IniFile& ini, const char* key, EditId e
   }
 }
 
-// The "表示" boxes of the right elevation, the left elevation and the plan,
-// by their keys in the settings file.
-constexpr std::pair<CheckId, const char*> kShowKeys[] = {
-    {CheckId::CheckBox1, "ShowRight"},
-    {CheckId::CheckBox2, "ShowLeft"},
-    {CheckId::CheckBox3, "ShowPlan"},
-};
-
 }  // namespace
 
 void TForm3::FormCreate() noexcept {
@@ -95,18 +87,19 @@ void TForm3::FormCreate() noexcept {
       c.SetWindowPosition(PixelPoint{left, top});
 
       const double scale = ReadScale(ini, c.DecimalSeparator());
-      Scale2 = scale;
-      Scale3 = scale;
+      diagrams_.Scale2 = scale;
+      diagrams_.Scale3 = scale;
       const std::string scaleText = FormatWhole(scale);
       const bool scaleTextChanged = c.EditText(EditId::Edit1) != scaleText;
       c.SetEditText(EditId::Edit1, scaleText);
       if (scaleTextChanged) Edit1Change();
 
-      HideLines = ReadInt(ini, "CheckBox", "HideLines", 0) != 0;
+      hideLines_ = ReadInt(ini, "CheckBox", "HideLines", 0) != 0;
       // The views' "表示" as they were left, so that the picture comes back
       // the same; shown when nothing is stored.
-      for (const auto& [box, key] : kShowKeys) {
-        c.SetChecked(box, ReadInt(ini, "CheckBox", key, 1) != 0);
+      for (const Men men : kAllMen) {
+        const ViewInfo& view = InfoOf(men);
+        c.SetChecked(view.showBox, ReadInt(ini, "CheckBox", view.showKey, 1) != 0);
       }
       // The click handler runs once whether or not the check changed: it
       // only reads the controls, so a second run would change nothing.
@@ -134,7 +127,7 @@ void TForm3::FormCreate() noexcept {
     // version, or one that could not be opened, is kept as it is.
     SavedViews saved;
     const ViewsFileStatus views = ReadViewsFile(Env.ViewsPath, saved);
-    LeaveViewsFile = views == ViewsFileStatus::Newer || views == ViewsFileStatus::Locked;
+    leaveViewsFile_ = views == ViewsFileStatus::Newer || views == ViewsFileStatus::Locked;
     Model.Views = std::move(saved);
     // The picture of those views (the preview only cleared when there are
     // none).
@@ -142,12 +135,12 @@ void TForm3::FormCreate() noexcept {
 
     const Canvas& top = ImageCanvas(ImageId::Image2);
     const Canvas& side = ImageCanvas(ImageId::Image3);
-    Base2X = TruncPixel(0.75 * top.Width());
-    Base2Y = TruncPixel(0.25 * top.Height());
-    Base3X = TruncPixel(0.75 * side.Width());
-    Base3Y = TruncPixel(0.75 * side.Height());
+    diagrams_.Base2X = TruncPixel(0.75 * top.Width());
+    diagrams_.Base2Y = TruncPixel(0.25 * top.Height());
+    diagrams_.Base3X = TruncPixel(0.75 * side.Width());
+    diagrams_.Base3Y = TruncPixel(0.75 * side.Height());
     PlaceMarkers();
-    DiagramsPlaced = true;
+    diagrams_.Placed = true;
     ImageBase23Disp();
   });
 }
@@ -159,10 +152,13 @@ void TForm3::FormDestroy() noexcept {
     const PixelPoint position = c.WindowPosition();
     ini.Write("Form", "Left", std::to_string(position.x));
     ini.Write("Form", "Top", std::to_string(position.y));
-    ini.Write("Image23", "Scale", FormatShortest(Scale2, c.DecimalSeparator()));
+    ini.Write("Image23", "Scale", FormatShortest(diagrams_.Scale2, c.DecimalSeparator()));
     ini.Write("CheckBox", "Toei", c.Checked(CheckId::CheckBox4) ? "1" : "0");
-    ini.Write("CheckBox", "HideLines", HideLines ? "1" : "0");
-    for (const auto& [box, key] : kShowKeys) ini.Write("CheckBox", key, c.Checked(box) ? "1" : "0");
+    ini.Write("CheckBox", "HideLines", hideLines_ ? "1" : "0");
+    for (const Men men : kAllMen) {
+      const ViewInfo& view = InfoOf(men);
+      ini.Write("CheckBox", view.showKey, c.Checked(view.showBox) ? "1" : "0");
+    }
     ini.Write("Camera", "X", std::to_string(Model.CameraX));
     ini.Write("Camera", "Y", std::to_string(Model.CameraY));
     ini.Write("Camera", "Z", std::to_string(Model.CameraZ));
@@ -178,7 +174,7 @@ void TForm3::FormDestroy() noexcept {
   // leaves the one before as it was, and nothing is said while the program
   // closes.
   Guarded([&] {
-    if (Env.ViewsPath.empty() || LeaveViewsFile) return;
+    if (Env.ViewsPath.empty() || leaveViewsFile_) return;
     SaveViewsFile(Env.ViewsPath, Model.Views);
   });
 }
@@ -189,14 +185,16 @@ void TForm3::PlaceMarkers() {
 }
 
 void TForm3::PlaceTopMarker() {
-  const double s2 = Scale2 > 0 ? Scale2 : kDefaultScale;
-  Marker2X = TruncPixel(Base2X + static_cast<double>(TruncPixel(Model.CameraX / s2)));
-  Marker2Y = TruncPixel(Base2Y - static_cast<double>(TruncPixel(Model.CameraY / s2)));
+  CameraDiagrams& d = diagrams_;
+  const double s2 = d.Scale2 > 0 ? d.Scale2 : kDefaultScale;
+  d.Marker2X = TruncPixel(d.Base2X + static_cast<double>(TruncPixel(Model.CameraX / s2)));
+  d.Marker2Y = TruncPixel(d.Base2Y - static_cast<double>(TruncPixel(Model.CameraY / s2)));
 }
 
 void TForm3::PlaceSideMarker() {
-  const double s3 = Scale3 > 0 ? Scale3 : kDefaultScale;
-  Marker3Y = TruncPixel(Base3Y - static_cast<double>(TruncPixel(Model.CameraZ / s3)));
+  CameraDiagrams& d = diagrams_;
+  const double s3 = d.Scale3 > 0 ? d.Scale3 : kDefaultScale;
+  d.Marker3Y = TruncPixel(d.Base3Y - static_cast<double>(TruncPixel(Model.CameraZ / s3)));
 }
 
 // The scale is a whole number of drawing units per pixel, read as typed;
@@ -209,10 +207,10 @@ void TForm3::Edit1Change() noexcept {
     const std::string typed = c.EditText(EditId::Edit1);
     const auto value = TextToInt(NormalizeTypedNumber(typed, c.DecimalSeparator()));
     const double scale = value && *value > 0 ? *value : kDefaultScale;
-    const bool changed = scale != Scale2 || scale != Scale3;
-    Scale2 = scale;
-    Scale3 = scale;
-    if (!DiagramsPlaced) return;
+    const bool changed = scale != diagrams_.Scale2 || scale != diagrams_.Scale3;
+    diagrams_.Scale2 = scale;
+    diagrams_.Scale3 = scale;
+    if (!diagrams_.Placed) return;
     PlaceMarkers();
     if (changed) ImageBase23Disp();
   });
@@ -229,8 +227,8 @@ void TForm3::EditCommitted(EditId edit) noexcept {
     if (edit == EditId::Edit1) {
       // A stored scale with decimals shows rounded; leaving its text as it
       // is keeps it.
-      if (text != FormatWhole(Scale2)) Edit1Change();
-      const std::string shown = FormatWhole(Scale2);
+      if (text != FormatWhole(diagrams_.Scale2)) Edit1Change();
+      const std::string shown = FormatWhole(diagrams_.Scale2);
       if (text != shown) c.SetEditText(EditId::Edit1, shown);
     } else if (const auto value = TypedTextToFloat(text, c.DecimalSeparator())) {
       const std::string plain = FormatShortest(*value == 0 ? 0.0 : *value, c.DecimalSeparator());

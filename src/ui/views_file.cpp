@@ -15,13 +15,13 @@
 #include "dxf/dxf_values.h"
 #include "dxf/dxf_writer.h"
 #include "engine/projection.h"
+#include "ui/view_info.h"
 
 namespace kavex {
 namespace {
 
 constexpr std::string_view kMarker = "KAVEX views ";
 constexpr std::string_view kBase = "base ";
-
 
 // The comments a file starts with (the values of its leading 999 pairs);
 // nothing when the file cannot be opened or read.
@@ -84,22 +84,22 @@ bool ReadBase(std::string_view comment, ThreeViews& views, std::array<bool, 3>& 
     comment.remove_prefix(blank == std::string_view::npos ? comment.size() : blank + 1);
   }
   if (words.size() != 4) return false;
-  for (std::size_t men = 0; men < kViewLayers.size(); ++men) {
-    if (words[0] != kViewLayers[men]) continue;
-    cadpt& p = views[men].Origin;
-    if (seen[men] || !ParseDxfDouble(words[1], p.x) || !ParseDxfDouble(words[2], p.y) ||
+  for (const Men men : kAllMen) {
+    if (words[0] != InfoOf(men).layer) continue;
+    cadpt& p = views[Index(men)].Origin;
+    if (seen[Index(men)] || !ParseDxfDouble(words[1], p.x) || !ParseDxfDouble(words[2], p.y) ||
         !ParseDxfDouble(words[3], p.z)) {
       return false;
     }
-    seen[men] = true;
+    seen[Index(men)] = true;
     return true;
   }
   return false;
 }
 
-std::string BaseComment(std::size_t men, const cadpt& p) {
+std::string BaseComment(Men men, const cadpt& p) {
   std::string text(kBase);
-  text += kViewLayers[men];
+  text += InfoOf(men).layer;
   for (const double v : {p.x, p.y, p.z}) {
     char buf[kDxfRealChars];
     text += ' ';
@@ -115,19 +115,19 @@ std::string BaseComment(std::size_t men, const cadpt& p) {
 template <typename Flush>
 bool BuildFile(const ThreeViews& views, std::string& bytes, Flush flush) {
   AppendDxfComment(bytes, std::string(kMarker) + std::to_string(kViewsFileVersion));
-  for (std::size_t men = 0; men < 3; ++men) AppendDxfComment(bytes, BaseComment(men, views[men].Origin));
+  for (const Men men : kAllMen) AppendDxfComment(bytes, BaseComment(men, views[Index(men)].Origin));
   AppendDxfHeader(bytes);
   AppendDxfLtypeTable(bytes);
   std::vector<DxfLayer> layers;
-  for (std::size_t men = 0; men < 3; ++men) layers.push_back({kViewLayers[men], kViewLayerColors[men]});
+  for (const Men men : kAllMen) layers.push_back({InfoOf(men).layer, InfoOf(men).layerColor});
   AppendDxfLayerTable(bytes, layers);
   AppendDxfEntitiesStart(bytes);
-  for (std::size_t men = 0; men < 3; ++men) {
-    for (const Tacline& l : views[men].Lines) {
+  for (const Men men : kAllMen) {
+    const std::string_view layer = InfoOf(men).layer;
+    for (const Tacline& l : views[Index(men)].Lines) {
       if (!IsFiniteLine(l)) continue;
       AppendDxfLineExact(bytes, DxfPoint{l.stpt.x, l.stpt.y, l.stpt.z},
-                         DxfPoint{l.edpt.x, l.edpt.y, l.edpt.z}, kViewLayers[men], "BYLAYER",
-                         256);
+                         DxfPoint{l.edpt.x, l.edpt.y, l.edpt.z}, layer, "BYLAYER", 256);
       if (bytes.size() >= kFilePieceBytes && !flush(bytes)) return false;
     }
   }
@@ -175,9 +175,9 @@ ViewsFileStatus ReadViewsFile(const std::filesystem::path& path, SavedViews& vie
   if (result.status != DxfReadStatus::Complete) return ViewsFileStatus::Unreadable;
   for (const TAcadLineBlk& l : dxf.EntLines) {
     if (l.code67 != 0) continue;
-    for (std::size_t men = 0; men < 3; ++men) {
-      if (l.layer != kViewLayers[men]) continue;
-      read[men].Lines.push_back(Tacline{Point(l.st), Point(l.ed), static_cast<std::int32_t>(men)});
+    for (const Men men : kAllMen) {
+      if (l.layer != InfoOf(men).layer) continue;
+      read[Index(men)].Lines.push_back(Tacline{Point(l.st), Point(l.ed), men});
       break;
     }
   }

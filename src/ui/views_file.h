@@ -26,11 +26,7 @@ namespace kavex {
 // The version this program writes and reads.
 inline constexpr int kViewsFileVersion = 1;
 
-// The layers of the right elevation, the left elevation and the plan (by
-// Men), and their colour numbers: red, green and blue.
-inline constexpr std::array<std::string_view, 3> kViewLayers{"RIGHT_ELEVATION",
-                                                             "LEFT_ELEVATION", "PLAN"};
-inline constexpr std::array<int, 3> kViewLayerColors{1, 3, 5};
+// Each view lies on a layer of its own: ViewInfo::layer (ui/view_info.h).
 
 // What the file holds: each view's lines and base point.
 using SavedViews = ThreeViews;

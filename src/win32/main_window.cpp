@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "common/utf16.h"
 #include "ui/dpi_scale.h"
@@ -15,63 +17,54 @@
 namespace kavex {
 namespace {
 
-enum ControlId : int {
-  kButton1 = 1101,  // 右立面
-  kButton2 = 1102,  // CAD へ挿入
-  kButton3 = 1103,  // 左立面
-  kButton5 = 1105,  // 平面／３Ｄ
-  kSpeedButton1 = 1201,
-  kSpeedButton2 = 1202,
-  kSpeedButton3 = 1203,
-  kCheckBox1 = 1301,
-  kCheckBox2 = 1302,
-  kCheckBox3 = 1303,
-  kCheckBox4 = 1304,
-  kEdit1 = 1401,
-  kEdit4 = 1404,
-  kEdit5 = 1405,
-  kUpDown1 = 1501,
-  kUpDown2 = 1502,
-  kImage1 = 1601,
-  kImage2 = 1602,
-  kImage3 = 1603,
-  kGroupBox1Frame = 1701,
-  kGroupBox2Frame = 1702,
-  kLabelPan = 1801,
-  kLabelSwing = 1802,
-  kLabelScale = 1803,
-};
-
 constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT kTimer1Interval = 500;
 
-// Group boxes place their controls relative to their own top-left corner.
-constexpr POINT kGroupBox1{3, 3};
-constexpr POINT kGroupBox2{3, 358};
+// The window class and styles of each kind of control.
+struct KindStyle {
+  const wchar_t* cls;
+  DWORD style;
+  DWORD exStyle;
+};
+KindStyle StyleOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+    case ControlKind::Edit:
+      return {L"EDIT", WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE};
+    case ControlKind::UpDown:
+      return {UPDOWN_CLASSW, WS_TABSTOP | UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS, 0};
+    case ControlKind::CheckBox: return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
+    case ControlKind::Button: return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ControlKind::FlatButton: return {L"BUTTON", BS_PUSHBUTTON | BS_FLAT, 0};
+    case ControlKind::GroupBox: return {L"BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS, 0};
+    case ControlKind::Image: break;
+  }
+  return {MainWindow::kImageClass, 0, 0};
+}
 
-// The window logic's mouse events of each image, by ImageId; Image1 has
-// none.
-struct ImageEvents {
-  void (TForm3::*down)(int, int) noexcept;
-  void (TForm3::*move)(int, int) noexcept;
-  void (TForm3::*up)(int, int) noexcept;
-  void (TForm3::*click)() noexcept;
-};
-constexpr ImageEvents kImageEvents[] = {
-    {nullptr, nullptr, nullptr, nullptr},
-    {&TForm3::Image2MouseDown, &TForm3::Image2MouseMove, &TForm3::Image2MouseUp,
-     &TForm3::Image2Click},
-    {&TForm3::Image3MouseDown, &TForm3::Image3MouseMove, &TForm3::Image3MouseUp,
-     &TForm3::Image3Click},
-};
+// The row of kMainControls of a control id, or of an image; null for none.
+const ControlSpec* SpecOf(int id) {
+  for (const ControlSpec& c : kMainControls) {
+    if (c.id == id) return &c;
+  }
+  return nullptr;
+}
+const ControlSpec& SpecOf(ImageId image) {
+  for (const ControlSpec& c : kMainControls) {
+    if (const ImageId* i = std::get_if<ImageId>(&c.logic); i && *i == image) return c;
+  }
+  return kMainControls.front();
+}
+
+constexpr PerControl<ImageId, ImageId> kImages{{ImageId::Image1, ImageId::Image2, ImageId::Image3}};
 
 }  // namespace
 
 MainWindow::MainWindow(MainFormEnv env) : env_(std::move(env)) {
   env_.Controls = this;
-  for (ImageId id : {ImageId::Image1, ImageId::Image2, ImageId::Image3}) {
+  for (const ImageId id : kImages) {
     const PixelSize size = ImageSize(id);
-    canvases_[static_cast<std::size_t>(id)] = std::make_unique<GdiCanvas>(size.width, size.height);
+    canvases_[id] = std::make_unique<GdiCanvas>(size.width, size.height);
   }
   form_ = std::make_unique<TForm3>(env_);
 }
@@ -154,9 +147,9 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& proposed) {
   font_ = CreateTahomaFont(Px(kFormFontHeight));
   LayOutControls();
   bool drawAgain = false;
-  for (std::size_t i = 0; i < canvases_.size(); ++i) {
-    drawAgain = !canvases_[i]->SetDpi(dpi_) || drawAgain;
-    shownDraws_[i] = ~0ULL;
+  for (const ImageId id : kImages) {
+    drawAgain = !canvases_[id]->SetDpi(dpi_) || drawAgain;
+    shownDraws_[id] = ~0ULL;
   }
   // A picture of too many lines to keep is drawn again by the logic.
   if (drawAgain) {
@@ -167,134 +160,99 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& proposed) {
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-// Every control at its place for the present scale and font: made at the
-// first call, moved at the next ones.
-void MainWindow::LayOutControls() {
-  auto image = [&](ImageId id, int controlId, int x, int y) {
-    ImageWindow& window = images_[static_cast<std::size_t>(id)];
-    if (window.Handle()) {
-      const PixelSize size = ImageSize(id);
-      SetWindowPos(window.Handle(), nullptr, Px(x), Px(y), Px(size.width), Px(size.height),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-      window.Create(*this, id, controlId, Px(x), Px(y));
-    }
+// The view settings' row is placed from left to right (kMainControls's
+// `row`), each control at its designed place or further right where the
+// one before it needs the room: no caption runs under an edit and no edit
+// hides a minus sign. The rest stand at their designed places, scaled.
+std::vector<MainWindow::Placed> MainWindow::PlaceControls() const {
+  std::vector<Placed> at(kMainControls.size());
+  const int groupX = Px(kRowGroup.x), groupY = Px(kRowGroup.y);
+  int right = groupX;  // where the row's last placed control ends
+  auto textSize = [&](std::string_view text) {
+    return TextSize(Handle(), font_.Get(), WideFromUtf8(text));
   };
-  image(ImageId::Image1, kImage1, 8, 47);
-  image(ImageId::Image2, kImage2, 338, 8);
-  image(ImageId::Image3, kImage3, 338, 214);
-
-  // View settings, in one row from left to right. Each control stands at its
-  // designed place, or further right where the one before it needs the room
-  // (a caption wider in this font, an edit widened for its number): no
-  // caption runs under an edit and no edit hides a minus sign.
-  const int g1x = Px(kGroupBox1.x), g1y = Px(kGroupBox1.y);
-  int right = g1x;  // where the row's last placed control ends
-  auto next = [&](int designX, int gap, int width) {
-    const int x = std::max(g1x + Px(designX), right + Px(gap));
-    right = x + width;
-    return x;
-  };
-  auto textWidth = [&](const wchar_t* text) { return TextWidth(Handle(), font_.Get(), text); };
+  auto textWidth = [&](std::string_view text) { return static_cast<int>(textSize(text).cx); };
   // An edit wide enough for its widest number inside its borders.
   const int editChrome = 2 * GetSystemMetrics(SM_CXEDGE) + Px(8);
-  auto editWidth = [&](int designWidth, const wchar_t* widest) {
-    return std::max(Px(designWidth), textWidth(widest) + editChrome);
-  };
-  const int panLabelX = next(5, 0, textWidth(L"パン"));
-  const int panWidth = editWidth(25, L"90");
-  const int panX = next(27, 1, panWidth);
-  const int updown1X = next(0, 0, Px(37));  // right against its edit
-  const int swingLabelX = next(94, 3, textWidth(L"スイング"));
-  const int swingWidth = editWidth(25, L"-90");
-  const int swingX = next(134, 1, swingWidth);
-  const int updown2X = next(0, 0, Px(21));
-  const int scaleLabelX = next(190, 3, textWidth(L"尺度"));
-  const int scaleWidth = editWidth(33, L"999");
-  const int scaleX = next(218, 1, scaleWidth);
-  const int projectionWidth =
-      std::max(Px(52), textWidth(L"投影図") + GetSystemMetrics(SM_CXMENUCHECK) + Px(8));
-  const int projectionX = next(269, 4, projectionWidth);
-  const int group1Width = std::max(Px(329), right + Px(3) - g1x);
-
-  auto label = [&](const wchar_t* text, int x, int id) {
-    const SIZE size = TextSize(Handle(), font_.Get(), text);
-    Control(L"STATIC", text, SS_LEFT | SS_NOPREFIX, x, g1y + Px(10), size.cx, size.cy, id);
-  };
-  label(L"パン", panLabelX, kLabelPan);
-  label(L"スイング", swingLabelX, kLabelSwing);
-  label(L"尺度", scaleLabelX, kLabelScale);
-  // Created in tab order: Edit4, Edit5, UpDown1, UpDown2, Edit1, CheckBox4.
-  const DWORD edit = WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL | WS_CLIPSIBLINGS;
-  const int editY = g1y + Px(7), editH = Px(21);
-  edits_[1] = Control(L"EDIT", L"45", edit, panX, editY, panWidth, editH, kEdit4, WS_EX_CLIENTEDGE);
-  edits_[2] =
-      Control(L"EDIT", L"0", edit, swingX, editY, swingWidth, editH, kEdit5, WS_EX_CLIENTEDGE);
-  const DWORD updown = WS_TABSTOP | UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS;
-  updowns_[0] =
-      Control(UPDOWN_CLASSW, L"", updown | UDS_HORZ, updown1X, editY, Px(37), editH, kUpDown1);
-  updowns_[1] = Control(UPDOWN_CLASSW, L"", updown, updown2X, editY, Px(21), editH, kUpDown2);
-  edits_[0] =
-      Control(L"EDIT", L"200", edit, scaleX, editY, scaleWidth, editH, kEdit1, WS_EX_CLIENTEDGE);
-  checks_[3] = Control(L"BUTTON", L"投影図", WS_TABSTOP | BS_AUTOCHECKBOX, projectionX,
-                       g1y + Px(9), projectionWidth, Px(17), kCheckBox4);
-  if (created_) {
-    // Moved, not made: the rest keeps its state.
-    LayOutButtons(group1Width);
-    return;
+  for (int row = 1;; ++row) {
+    const auto spec = std::find_if(kMainControls.begin(), kMainControls.end(),
+                                   [&](const ControlSpec& c) { return c.row == row; });
+    if (spec == kMainControls.end()) break;
+    const ControlSpec& c = *spec;
+    Placed p{0, groupY + Px(c.place.y), Px(c.place.w), Px(c.place.h)};
+    switch (c.kind) {
+      case ControlKind::Label: {
+        const SIZE size = textSize(c.caption);
+        p.w = static_cast<int>(size.cx);
+        p.h = static_cast<int>(size.cy);
+        break;
+      }
+      case ControlKind::Edit:
+        p.w = std::max(p.w, textWidth(c.widest) + editChrome);
+        break;
+      case ControlKind::CheckBox:
+        p.w = std::max(p.w, textWidth(c.caption) + GetSystemMetrics(SM_CXMENUCHECK) + Px(8));
+        break;
+      default: break;
+    }
+    p.x = std::max(groupX + Px(c.place.x), right + Px(c.gap));
+    right = p.x + p.w;
+    at[static_cast<std::size_t>(spec - kMainControls.begin())] = p;
   }
-  SendMessageW(updowns_[0], UDM_SETBUDDY, reinterpret_cast<WPARAM>(edits_[1]), 0);
-  SendMessageW(updowns_[0], UDM_SETRANGE32, 0, 90);
-  SendMessageW(updowns_[0], UDM_SETPOS32, 0, 45);
-  SendMessageW(updowns_[1], UDM_SETBUDDY, reinterpret_cast<WPARAM>(edits_[2]), 0);
-  SendMessageW(updowns_[1], UDM_SETRANGE32, static_cast<WPARAM>(-90), 90);
-  SendMessageW(updowns_[1], UDM_SETPOS32, 0, 0);
-  // Given its buddy, an up-down may take another width of its own; it keeps
-  // the designed one, as it gets it again at another scale.
-  SetWindowPos(updowns_[0], nullptr, updown1X, editY, Px(37), editH, SWP_NOZORDER | SWP_NOACTIVATE);
-  SetWindowPos(updowns_[1], nullptr, updown2X, editY, Px(21), editH, SWP_NOZORDER | SWP_NOACTIVATE);
-  LayOutButtons(group1Width);
-  for (HWND c : {checks_[0], checks_[1], checks_[2]}) SendMessageW(c, BM_SETCHECK, BST_CHECKED, 0);
+  for (std::size_t i = 0; i < kMainControls.size(); ++i) {
+    const ControlSpec& c = kMainControls[i];
+    if (c.row > 0) continue;
+    at[i] = Placed{Px(c.place.x), Px(c.place.y), Px(c.place.w), Px(c.place.h)};
+    if (c.holdsRow) at[i].w = std::max(at[i].w, right + Px(3) - at[i].x);
+  }
+  return at;
 }
 
-// The capture and insert buttons, the view check boxes and the frames of
-// both group boxes, the first `group1Width` wide.
-void MainWindow::LayOutButtons(int group1Width) {
-  const int g1x = Px(kGroupBox1.x), g1y = Px(kGroupBox1.y);
-  // Capture and insert. Tab order: Button3, Button1, Button5, Button2,
-  // CheckBox2, CheckBox1, CheckBox3; the flat "消" buttons take no focus.
-  const int g2x = kGroupBox2.x, g2y = kGroupBox2.y;
-  // Designed places at 96 DPI, scaled.
-  auto at = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
-                int id) { return Control(cls, text, style, Px(x), Px(y), Px(w), Px(h), id); };
-  const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
-  at(L"BUTTON", L"左立面", button, g2x + 3, g2y + 3, 70, 25, kButton3);
-  at(L"BUTTON", L"右立面", button, g2x + 153, g2y + 3, 70, 25, kButton1);
-  at(L"BUTTON", L"平面／３Ｄ", button, g2x + 78, g2y + 3, 70, 25, kButton5);
-  at(L"BUTTON", L"CAD へ挿入", button, g2x + 237, g2y + 3, 82, 49, kButton2);
-  const DWORD check = WS_TABSTOP | BS_AUTOCHECKBOX;
-  checks_[1] = at(L"BUTTON", L"表示", check, g2x + 3, g2y + 35, 44, 17, kCheckBox2);
-  checks_[0] = at(L"BUTTON", L"表示", check, g2x + 153, g2y + 34, 44, 17, kCheckBox1);
-  checks_[2] = at(L"BUTTON", L"表示", check, g2x + 79, g2y + 34, 44, 17, kCheckBox3);
-  const DWORD flat = BS_PUSHBUTTON | BS_FLAT;
-  at(L"BUTTON", L"消", flat, g2x + 48, g2y + 30, 25, 21, kSpeedButton2);
-  at(L"BUTTON", L"消", flat, g2x + 123, g2y + 30, 25, 21, kSpeedButton3);
-  at(L"BUTTON", L"消", flat, g2x + 198, g2y + 30, 25, 22, kSpeedButton1);
+void MainWindow::LayOutControls() {
+  const std::vector<Placed> places = PlaceControls();
+  for (std::size_t i = 0; i < kMainControls.size(); ++i) {
+    const ControlSpec& c = kMainControls[i];
+    const Placed& p = places[i];
+    if (const ImageId* image = std::get_if<ImageId>(&c.logic)) {
+      ImageWindow& window = images_[*image];
+      if (window.Handle()) {
+        SetWindowPos(window.Handle(), nullptr, p.x, p.y, p.w, p.h, SWP_NOZORDER | SWP_NOACTIVATE);
+      } else {
+        window.Create(*this, *image, c.id, p.x, p.y);
+      }
+      continue;
+    }
+    const KindStyle kind = StyleOf(c.kind);
+    const HWND made = Control(kind.cls, WideFromUtf8(c.caption).c_str(), kind.style | c.extraStyle,
+                              p.x, p.y, p.w, p.h, c.id, kind.exStyle);
+    if (const EditId* edit = std::get_if<EditId>(&c.logic)) edits_[*edit] = made;
+    if (const CheckId* box = std::get_if<CheckId>(&c.logic)) checks_[*box] = made;
+    if (const UpDownId* updown = std::get_if<UpDownId>(&c.logic)) updowns_[*updown] = made;
+    // Moved, not made: it keeps its state.
+    if (!created_) SetUpControl(c, made, p);
+  }
+}
 
-  // The frames of the group boxes go below the controls.
-  Control(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g1x, g1y, group1Width, Px(38),
-          kGroupBox1Frame);
-  at(L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS, g2x, g2y, 329, 55, kGroupBox2Frame);
+void MainWindow::SetUpControl(const ControlSpec& spec, HWND control, const Placed& at) {
+  if (spec.kind == ControlKind::UpDown) {
+    SendMessageW(control, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edits_[spec.buddy]), 0);
+    SendMessageW(control, UDM_SETRANGE32, static_cast<WPARAM>(spec.min), spec.max);
+    SendMessageW(control, UDM_SETPOS32, 0, spec.position);
+    // Given its buddy, an up-down may take another width of its own; it
+    // keeps the designed one, as it gets it again at another scale.
+    SetWindowPos(control, nullptr, at.x, at.y, at.w, at.h, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (spec.checked) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
 }
 
 // What the logic drew lands on the screen at the next paint; an image
 // nothing was drawn on since is left alone.
 void MainWindow::Redraw() {
-  for (std::size_t i = 0; i < images_.size(); ++i) {
-    const unsigned long long draws = canvases_[i]->DrawCount();
-    if (!images_[i].Handle() || draws == shownDraws_[i]) continue;
-    shownDraws_[i] = draws;
-    InvalidateRect(images_[i].Handle(), nullptr, FALSE);
+  for (const ImageId id : kImages) {
+    const unsigned long long draws = canvases_[id]->DrawCount();
+    if (!images_[id].Handle() || draws == shownDraws_[id]) continue;
+    shownDraws_[id] = draws;
+    InvalidateRect(images_[id].Handle(), nullptr, FALSE);
   }
 }
 
@@ -317,7 +275,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       // menu, the preview's, opens at the preview's top-left corner.
       if (lp == -1 && created_) {
         POINT at{Px(8), Px(8)};
-        ClientToScreen(images_[static_cast<std::size_t>(ImageId::Image1)].Handle(), &at);
+        ClientToScreen(images_[ImageId::Image1].Handle(), &at);
         ShowPreviewMenu(at);
         return 0;
       }
@@ -355,43 +313,33 @@ void MainWindow::OnCommand(int id, int code) {
     }
     return;
   }
-  if (id == kEdit1 || id == kEdit4 || id == kEdit5) {
-    if (id == kEdit1 && code == EN_CHANGE) form_->Edit1Change();
-    // Leaving the edit applies what was typed there, as Enter does.
-    if (code == EN_KILLFOCUS) {
-      const EditId edit = id == kEdit1   ? EditId::Edit1
-                          : id == kEdit4 ? EditId::Edit4
-                                         : EditId::Edit5;
-      form_->EditCommitted(edit);
-    }
+  // The preview menu's item (a menu's command comes as code 0). Its id is
+  // also GroupBox1's, a frame that sends no command.
+  if (id == kHideLinesCommand && code == 0) {
+    form_->HideLinesClick();
     Redraw();
     return;
   }
-  if (code != BN_CLICKED) return;
-  switch (id) {
-    case kButton1: form_->Button1Click(); break;
-    case kButton2: form_->Button2Click(); break;
-    case kButton3: form_->Button3Click(); break;
-    case kButton5: form_->Button5Click(); break;
-    case kSpeedButton1: form_->SpeedButton1Click(); break;
-    case kSpeedButton2: form_->SpeedButton2Click(); break;
-    case kSpeedButton3: form_->SpeedButton3Click(); break;
-    case kCheckBox1: form_->CheckBox1Click(); break;
-    case kCheckBox2: form_->CheckBox2Click(); break;
-    case kCheckBox3: form_->CheckBox3Click(); break;
-    case kCheckBox4: form_->CheckBox4Click(); break;
-    case kHideLinesCommand: form_->HideLinesClick(); break;
-    default: return;
+  const ControlSpec* spec = SpecOf(id);
+  if (spec == nullptr) return;
+  if (const EditId* edit = std::get_if<EditId>(&spec->logic)) {
+    if (code == EN_CHANGE && spec->change) ((*form_).*spec->change)();
+    // Leaving the edit applies what was typed there, as Enter does.
+    if (code == EN_KILLFOCUS) form_->EditCommitted(*edit);
+    Redraw();
+    return;
   }
+  if (code != BN_CLICKED || spec->click == nullptr) return;
+  ((*form_).*spec->click)();
   Redraw();
 }
 
+// An up-down's arrow clicked: the edit bound to it holds the new value.
 void MainWindow::OnScroll(int code, HWND from) {
   if (code != SB_THUMBPOSITION) return;
-  if (from == updowns_[0]) {
-    form_->UpDown1Click();
-  } else if (from == updowns_[1]) {
-    form_->UpDown2Click();
+  for (const ControlSpec& c : kMainControls) {
+    const UpDownId* updown = std::get_if<UpDownId>(&c.logic);
+    if (updown && updowns_[*updown] == from && c.click) ((*form_).*c.click)();
   }
   Redraw();
 }
@@ -419,8 +367,8 @@ void MainWindow::OnEndSession(bool ending) {
 // The edit of the logic that holds the keyboard focus, if any.
 std::optional<EditId> MainWindow::FocusedEdit() const {
   const HWND focus = GetFocus();
-  for (EditId edit : {EditId::Edit1, EditId::Edit4, EditId::Edit5}) {
-    if (focus != nullptr && focus == edits_[static_cast<std::size_t>(edit)]) return edit;
+  for (const EditId edit : {EditId::Edit1, EditId::Edit4, EditId::Edit5}) {
+    if (focus != nullptr && focus == edits_[edit]) return edit;
   }
   return std::nullopt;
 }
@@ -484,51 +432,46 @@ void MainWindow::PaintImage(const ImageWindow& image) {
   const PaintDc dc(image.Handle());
   RECT client;
   GetClientRect(image.Handle(), &client);
-  canvases_[static_cast<std::size_t>(image.Id())]->PaintTo(dc.Get(), 0, 0, client.right,
-                                                            client.bottom);
+  canvases_[image.Id()]->PaintTo(dc.Get(), 0, 0, client.right, client.bottom);
 }
 
 void MainWindow::OnImageButtonDown(const ImageWindow& image, UINT msg, int x, int y) {
-  const ImageEvents& on = kImageEvents[static_cast<int>(image.Id())];
-  TForm3& form = *form_;
+  const ControlSpec& on = SpecOf(image.Id());
   // The image keeps the mouse while a button is down, so a drag past its
   // border is still seen (and ends there).
   SetCapture(image.Handle());
-  if (msg == WM_LBUTTONDOWN) pressedImage_ = static_cast<int>(image.Id());
-  if (on.down) (form.*on.down)(x, y);
+  if (msg == WM_LBUTTONDOWN) pressedImage_ = image.Id();
+  if (on.down) ((*form_).*on.down)(x, y);
   Redraw();
 }
 
 // In place of the second press of a double click: no drag starts, and the
 // release that follows is no click.
 void MainWindow::OnImageDoubleClick(const ImageWindow& image) {
-  if (image.Id() == ImageId::Image2) form_->Image2DblClick();
-  if (image.Id() == ImageId::Image3) form_->Image3DblClick();
+  const ControlSpec& on = SpecOf(image.Id());
+  if (on.doubleClick) ((*form_).*on.doubleClick)();
   Redraw();
 }
 
 void MainWindow::OnImageMouseMove(const ImageWindow& image, int x, int y) {
-  const ImageEvents& on = kImageEvents[static_cast<int>(image.Id())];
-  TForm3& form = *form_;
+  const ControlSpec& on = SpecOf(image.Id());
   // Without a drag the logic draws nothing, and Redraw invalidates nothing
   // either.
-  if (on.move) (form.*on.move)(x, y);
+  if (on.move) ((*form_).*on.move)(x, y);
   Redraw();
 }
 
 void MainWindow::OnImageButtonUp(const ImageWindow& image, UINT msg, int x, int y) {
-  const int index = static_cast<int>(image.Id());
-  const ImageEvents& on = kImageEvents[index];
-  TForm3& form = *form_;
+  const ControlSpec& on = SpecOf(image.Id());
   if (GetCapture() == image.Handle()) ReleaseCapture();
   // (x, y) is in the picture's own pixels, as the logic sees them.
   const PixelSize size = ImageSize(image.Id());
   const RECT picture{0, 0, size.width, size.height};
   const bool click =
-      msg == WM_LBUTTONUP && pressedImage_ == index && PtInRect(&picture, POINT{x, y});
-  if (msg == WM_LBUTTONUP) pressedImage_ = -1;
-  if (click && on.click) (form.*on.click)();
-  if (on.up) (form.*on.up)(x, y);
+      msg == WM_LBUTTONUP && pressedImage_ == image.Id() && PtInRect(&picture, POINT{x, y});
+  if (msg == WM_LBUTTONUP) pressedImage_.reset();
+  if (click && on.click) ((*form_).*on.click)();
+  if (on.up) ((*form_).*on.up)(x, y);
   Redraw();
   // A right click on the preview opens its menu where it was released.
   if (msg == WM_RBUTTONUP && image.Id() == ImageId::Image1) {
@@ -549,7 +492,7 @@ HMENU MainWindow::MakePreviewMenu(bool hideLines) {
 }
 
 void MainWindow::ShowPreviewMenu(POINT screen) {
-  const HMENU menu = MakePreviewMenu(form_->HideLines);
+  const HMENU menu = MakePreviewMenu(form_->HideLinesChecked());
   if (menu == nullptr) return;
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
                  Handle(), nullptr);
@@ -559,45 +502,45 @@ void MainWindow::ShowPreviewMenu(POINT screen) {
 // --- MainControls ---
 
 std::string MainWindow::EditText(EditId edit) const {
-  return Utf8FromWide(WindowText(edits_[static_cast<std::size_t>(edit)]));
+  return Utf8FromWide(WindowText(edits_[edit]));
 }
 
 // An edit sends EN_CHANGE for every SetWindowText, even of the text it
 // already holds; the logic expects Edit1Change only when the text really
 // changes (a stored scale of 200.4 shown as "200" must stay 200.4).
 void MainWindow::SetEditText(EditId edit, std::string_view text) {
-  const HWND e = edits_[static_cast<std::size_t>(edit)];
+  const HWND e = edits_[edit];
   const std::wstring wide = WideFromUtf8(text);
   if (WindowText(e) == wide) return;
   SetWindowTextW(e, wide.c_str());
 }
 
 void MainWindow::FocusEdit(EditId edit) {
-  HWND e = edits_[static_cast<std::size_t>(edit)];
+  HWND e = edits_[edit];
   SetFocus(e);
   SendMessageW(e, EM_SETSEL, 0, 0);
 }
 
 bool MainWindow::Checked(CheckId box) const {
-  return SendMessageW(checks_[static_cast<std::size_t>(box)], BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return SendMessageW(checks_[box], BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void MainWindow::SetChecked(CheckId box, bool checked) {
-  SendMessageW(checks_[static_cast<std::size_t>(box)], BM_SETCHECK,
+  SendMessageW(checks_[box], BM_SETCHECK,
                checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void MainWindow::SetUpDownRange(UpDownId updown, int min, int max) {
-  SendMessageW(updowns_[static_cast<std::size_t>(updown)], UDM_SETRANGE32,
+  SendMessageW(updowns_[updown], UDM_SETRANGE32,
                static_cast<WPARAM>(min), static_cast<LPARAM>(max));
 }
 
 int MainWindow::UpDownPosition(UpDownId updown) const {
-  return static_cast<int>(SendMessageW(updowns_[static_cast<std::size_t>(updown)], UDM_GETPOS32, 0, 0));
+  return static_cast<int>(SendMessageW(updowns_[updown], UDM_GETPOS32, 0, 0));
 }
 
 void MainWindow::SetUpDownPosition(UpDownId updown, int position) {
-  SendMessageW(updowns_[static_cast<std::size_t>(updown)], UDM_SETPOS32, 0, position);
+  SendMessageW(updowns_[updown], UDM_SETPOS32, 0, position);
 }
 
 void MainWindow::SetTimerEnabled(bool enabled) {
@@ -611,7 +554,7 @@ void MainWindow::SetTimerEnabled(bool enabled) {
 }
 
 Canvas& MainWindow::ImageCanvas(ImageId image) {
-  return *canvases_[static_cast<std::size_t>(image)];
+  return *canvases_[image];
 }
 
 void MainWindow::BringToFront() {

@@ -1,6 +1,7 @@
-// The main window: real Win32 controls laid out as designed, each message
-// passed to one handler of the window logic (TForm3), and the controls
-// offered to that logic through MainControls.
+// The main window: real Win32 controls made and laid out from the table of
+// main_window_controls.h, each message passed to the handler of the window
+// logic (TForm3) that the table names, and the controls offered to that
+// logic through MainControls.
 #pragma once
 
 #include <windows.h>
@@ -8,10 +9,12 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/main_form.h"
 #include "win32/base_window.h"
 #include "win32/gdi_canvas.h"
+#include "win32/main_window_controls.h"
 #include "win32/scoped_gdi.h"
 
 namespace kavex {
@@ -72,8 +75,8 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   // window's handlers with the image's id.
   class ImageWindow : public BaseWindow<ImageWindow> {
    public:
-    // The image `id` of `owner` at (x, y) in its designed size, with the
-    // control id `controlId`.
+    // The image `id` of `owner` at (x, y) in its designed size at the
+    // present scale, with the control id `controlId`.
     bool Create(MainWindow& owner, ImageId id, int controlId, int x, int y);
     ImageId Id() const { return id_; }
 
@@ -102,8 +105,16 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   // The preview's menu at a point of the screen.
   void ShowPreviewMenu(POINT screen);
 
+  // Every control of kMainControls at its place for the present scale and
+  // font: made at the first call, moved at the next ones.
   void LayOutControls();
-  void LayOutButtons(int group1Width);
+  // Where each control of kMainControls stands now, by its row.
+  struct Placed {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  std::vector<Placed> PlaceControls() const;
+  // What a control starts with, once it is made.
+  void SetUpControl(const ControlSpec& spec, HWND control, const Placed& at);
   void FitClientArea();
   void OnDpiChanged(int dpi, const RECT& proposed);
   HWND Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
@@ -118,21 +129,21 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   MainFormEnv env_;
   std::unique_ptr<TForm3> form_;
   ScopedFont font_;
-  std::array<HWND, 3> edits_{};    // Edit1, Edit4, Edit5
-  std::array<HWND, 4> checks_{};   // CheckBox1 .. CheckBox4
-  std::array<HWND, 2> updowns_{};  // UpDown1, UpDown2
-  std::array<ImageWindow, 3> images_;  // Image1, Image2, Image3
-  std::array<std::unique_ptr<GdiCanvas>, 3> canvases_;
+  PerControl<EditId, HWND> edits_;
+  PerControl<CheckId, HWND> checks_;
+  PerControl<UpDownId, HWND> updowns_;
+  PerControl<ImageId, ImageWindow> images_;
+  PerControl<ImageId, std::unique_ptr<GdiCanvas>> canvases_;
   // Each canvas's DrawCount() when its image was last invalidated.
-  std::array<unsigned long long, 3> shownDraws_{};
+  PerControl<ImageId, unsigned long long> shownDraws_;
   // The DPI of the monitor the window stands on: the layout, the font and
   // the pictures follow it.
   int dpi_ = 96;
   bool timerEnabled_ = false;
   bool waitCursor_ = false;
   bool created_ = false;
-  // The image where a mouse button went down, for the click.
-  int pressedImage_ = -1;
+  // The image where the left mouse button went down, for the click.
+  std::optional<ImageId> pressedImage_;
 };
 
 }  // namespace kavex

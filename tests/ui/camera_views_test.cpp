@@ -94,8 +94,8 @@ TEST_P(TopViewDrag, MovesTheCameraOnlyToTheLowerLeftOfTheOrigin) {
     EXPECT_EQ(form.Model.CameraX, c.cameraX);
     EXPECT_EQ(form.Model.CameraY, c.cameraY);
     EXPECT_EQ(form.Model.CameraZ, 1600);
-    EXPECT_EQ(form.Marker2X, c.X);
-    EXPECT_EQ(form.Marker2Y, c.Y);
+    EXPECT_EQ(form.Diagrams().Marker2X, c.X);
+    EXPECT_EQ(form.Diagrams().Marker2Y, c.Y);
     EXPECT_EQ(controls.Edit(EditId::Edit4), c.pan);
     EXPECT_TRUE(Has(image2.calls, "text 15 10 X = " + std::to_string(c.cameraX)));
     EXPECT_TRUE(Has(image2.calls, "move 0 " + std::to_string(c.Y)));  // the camera cross
@@ -104,8 +104,8 @@ TEST_P(TopViewDrag, MovesTheCameraOnlyToTheLowerLeftOfTheOrigin) {
   } else {
     EXPECT_EQ(form.Model.CameraX, -25000);
     EXPECT_EQ(form.Model.CameraY, -25000);
-    EXPECT_EQ(form.Marker2X, 25);
-    EXPECT_EQ(form.Marker2Y, 175);
+    EXPECT_EQ(form.Diagrams().Marker2X, 25);
+    EXPECT_EQ(form.Diagrams().Marker2Y, 175);
     EXPECT_EQ(controls.Edit(EditId::Edit4), "45");
     EXPECT_TRUE(image1.calls.empty() && image2.calls.empty() && image3.calls.empty());
   }
@@ -133,7 +133,7 @@ TEST_F(CameraViews, ADragEndsAtTheBorderAndWithTheButton) {
   form.Image2MouseMove(100, 100);
   EXPECT_EQ(form.Model.CameraX, -10000);
   form.Image2MouseMove(100, 0);  // on the border: the drag is over
-  EXPECT_FALSE(form.Drag2Flag);
+  EXPECT_FALSE(form.Diagrams().Drag2Flag);
   form.Image2MouseMove(50, 150);
   EXPECT_EQ(form.Model.CameraX, -10000);
 
@@ -147,16 +147,16 @@ TEST_F(CameraViews, TheSideViewSetsTheHeightOnly) {
   form.Image3MouseDown(10, 100);
   form.Image3MouseMove(180, 100);  // the pointer's column does not matter
   EXPECT_EQ(form.Model.CameraZ, 10000);
-  EXPECT_EQ(form.Marker3Y, 100);
+  EXPECT_EQ(form.Diagrams().Marker3Y, 100);
   EXPECT_EQ(form.Model.CameraX, -25000);
-  EXPECT_EQ(form.Marker2X, 25);
+  EXPECT_EQ(form.Diagrams().Marker2X, 25);
   EXPECT_TRUE(Has(image2.calls, "text 15 10 X = -25000"));
   EXPECT_TRUE(Has(image3.calls, "text 15 10 Z = 10000"));
 
   form.Image3MouseMove(20, 199);
   EXPECT_EQ(form.Model.CameraZ, -9800);  // below the ground
   form.Image3MouseMove(20, 200);
-  EXPECT_FALSE(form.Drag3Flag);
+  EXPECT_FALSE(form.Diagrams().Drag3Flag);
   form.Image3MouseMove(20, 150);
   EXPECT_EQ(form.Model.CameraZ, -9800);
   form.Image3MouseDown(20, 150);
@@ -183,9 +183,9 @@ TEST_F(CameraViews, AScaleChangeMovesTheMarkersToTheCamera) {
 
   controls.Edit(EditId::Edit1) = "400";
   form.Edit1Change();
-  EXPECT_EQ(form.Marker2X, 104);  // 150 + trunc(-18600 / 400)
-  EXPECT_EQ(form.Marker2Y, 95);   // 50 - trunc(-18200 / 400)
-  EXPECT_EQ(form.Marker3Y, 131);  // 150 - trunc(7800 / 400)
+  EXPECT_EQ(form.Diagrams().Marker2X, 104);  // 150 + trunc(-18600 / 400)
+  EXPECT_EQ(form.Diagrams().Marker2Y, 95);   // 50 - trunc(-18200 / 400)
+  EXPECT_EQ(form.Diagrams().Marker3Y, 131);  // 150 - trunc(7800 / 400)
   // The camera has not moved; the diagrams show it at the new scale.
   EXPECT_EQ(form.Model.CameraX, -18600);
   EXPECT_TRUE(Has(image2.calls, "text 15 10 X = -18600"));
@@ -197,7 +197,7 @@ TEST_F(CameraViews, AScaleChangeMovesTheMarkersToTheCamera) {
   EXPECT_EQ(form.Model.CameraX, -18000);  // one step of 400 from the marker
   EXPECT_EQ(form.Model.CameraY, -18000);
   EXPECT_EQ(form.Model.CameraZ, 7800);    // the height stays
-  EXPECT_EQ(form.Marker3Y, 131);
+  EXPECT_EQ(form.Diagrams().Marker3Y, 131);
 }
 
 // Typing the scale the diagrams already use changes nothing and redraws
@@ -206,7 +206,7 @@ TEST_F(CameraViews, TheSameScaleAgainRedrawsNothing) {
   controls.Edit(EditId::Edit1) = "200";
   form.Edit1Change();
   EXPECT_TRUE(image2.calls.empty());
-  EXPECT_EQ(form.Marker2X, 25);
+  EXPECT_EQ(form.Diagrams().Marker2X, 25);
 }
 
 TEST_F(CameraViews, PanStepLabelsShowTheMarkerAtTheNewScale) {
@@ -258,7 +258,7 @@ TEST(CameraViewsScale300, LabelsOfThePanStepShowTheMarkerNotTheCamera) {
   std::ofstream(settings, std::ios::binary) << "[Image23]\r\nScale=300\r\n";
   TForm3 form(Env(controls, settings));
   form.FormCreate();
-  EXPECT_EQ(form.Marker2X, 67);  // 150 + trunc(-25000 / 300)
+  EXPECT_EQ(form.Diagrams().Marker2X, 67);  // 150 + trunc(-25000 / 300)
   EXPECT_TRUE(Has(image2.calls, "text 15 10 X = -25000"));
   image2.calls.clear();
   form.UpDown1Click();
@@ -294,9 +294,9 @@ class CameraByNumber : public FormTest {
     EXPECT_EQ(asking.Model.CameraX, -25000);
     EXPECT_EQ(asking.Model.CameraY, -25000);
     EXPECT_EQ(asking.Model.CameraZ, 1600);
-    EXPECT_EQ(asking.Marker2X, 25);
-    EXPECT_EQ(asking.Marker2Y, 175);
-    EXPECT_EQ(asking.Marker3Y, 142);
+    EXPECT_EQ(asking.Diagrams().Marker2X, 25);
+    EXPECT_EQ(asking.Diagrams().Marker2Y, 175);
+    EXPECT_EQ(asking.Diagrams().Marker3Y, 142);
     EXPECT_EQ(controls.Edit(EditId::Edit4), "45");
     EXPECT_TRUE(image1.calls.empty() && image2.calls.empty() && image3.calls.empty());
   }
@@ -348,9 +348,9 @@ TEST_P(TypedTopView, SetsTheCameraOrChangesNothing) {
   EXPECT_EQ(asking.Model.CameraX, c.x);
   EXPECT_EQ(asking.Model.CameraY, c.y);
   EXPECT_EQ(asking.Model.CameraZ, 1600);
-  EXPECT_EQ(asking.Marker2X, c.marker2X);
-  EXPECT_EQ(asking.Marker2Y, c.marker2Y);
-  EXPECT_EQ(asking.Marker3Y, 142);
+  EXPECT_EQ(asking.Diagrams().Marker2X, c.marker2X);
+  EXPECT_EQ(asking.Diagrams().Marker2Y, c.marker2Y);
+  EXPECT_EQ(asking.Diagrams().Marker3Y, 142);
   EXPECT_EQ(controls.Edit(EditId::Edit4), c.pan);
   EXPECT_TRUE(Has(image2.calls, "text 15 10 X = " + std::to_string(c.x)));
   EXPECT_TRUE(Has(image2.calls, "text 15 25 Y = " + std::to_string(c.y)));
@@ -411,10 +411,10 @@ TEST_P(TypedSideView, SetsTheHeightOnly) {
   }
   EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(asking.Model.CameraZ, c.z);
-  EXPECT_EQ(asking.Marker3Y, c.marker3Y);
+  EXPECT_EQ(asking.Diagrams().Marker3Y, c.marker3Y);
   EXPECT_EQ(asking.Model.CameraX, -25000);
   EXPECT_EQ(asking.Model.CameraY, -25000);
-  EXPECT_EQ(asking.Marker2X, 25);
+  EXPECT_EQ(asking.Diagrams().Marker2X, 25);
   EXPECT_EQ(controls.Edit(EditId::Edit4), "45");
   EXPECT_TRUE(Has(image3.calls, "text 15 10 Z = " + std::to_string(c.z)));
   EXPECT_TRUE(Has(image3.calls, "move 0 " + std::to_string(c.marker3Y)));
@@ -445,11 +445,11 @@ TEST_F(CameraByNumber, TheClicksBeforeTheQuestionMoveNothing) {
   EXPECT_EQ(dialogs.asked.back(), "カメラの位置|カメラの X 座標(マイナス)を入力:|-25000");
   EXPECT_EQ(asking.Model.CameraX, -25000);
   EXPECT_EQ(asking.Model.CameraY, -25000);
-  EXPECT_EQ(asking.Marker2X, 25);
-  EXPECT_EQ(asking.Marker2Y, 175);
+  EXPECT_EQ(asking.Diagrams().Marker2X, 25);
+  EXPECT_EQ(asking.Diagrams().Marker2Y, 175);
   EXPECT_EQ(controls.Edit(EditId::Edit4), "45");
   EXPECT_TRUE(Has(image2.calls, "text 15 10 X = -25000"));
-  EXPECT_FALSE(asking.Drag2Flag);
+  EXPECT_FALSE(asking.Diagrams().Drag2Flag);
 
   // The side view likewise, and a typed height counts from there.
   asking.Image3MouseDown(10, 100);
@@ -460,7 +460,7 @@ TEST_F(CameraByNumber, TheClicksBeforeTheQuestionMoveNothing) {
   asking.Image3DblClick();
   EXPECT_EQ(dialogs.asked.back(), "カメラの高さ|カメラの高さ(Z 座標)を入力:|1600");
   EXPECT_EQ(asking.Model.CameraZ, -300);
-  EXPECT_EQ(asking.Marker3Y, 151);
+  EXPECT_EQ(asking.Diagrams().Marker3Y, 151);
   EXPECT_EQ(asking.Model.CameraX, -25000);
 }
 

@@ -104,7 +104,7 @@ TEST_F(CaptureTest, RightElevationCommandsAndPlacement) {
   EXPECT_EQ(dialogs.asked,
             (std::vector<std::string>{"原点からの距離|Y 軸方向の距離(カメラ方向はマイナス)を入力:|0"}));
   EXPECT_EQ(controls.bringToFrontCount, 1);
-  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
+  EXPECT_EQ(capture.Capture().Stage(), CaptureStage::Idle);
   EXPECT_FALSE(controls.timerEnabled);
   EXPECT_EQ(capture.Model.ViewOf(MenRight).Origin.x, 100);
   EXPECT_EQ(capture.Model.ViewOf(MenRight).Origin.y, 50);
@@ -120,7 +120,7 @@ TEST_F(CaptureTest, RightElevationCommandsAndPlacement) {
   // The preview follows: both outputs hold the new line.
   EXPECT_EQ(capture.Model.PerspectiveLines.size(), 1u);
   // The consumed lists are emptied.
-  EXPECT_TRUE(capture.Dxf.EntLines.empty());
+  EXPECT_TRUE(capture.Capture().Export().EntLines.empty());
 }
 
 // Each edition of the CAD application: its idle prompt ends each step, so
@@ -135,7 +135,7 @@ TEST_P(CaptureInEdition, ThreeCapturesAndTheInsert) {
   Capture(MenLeft, Line(1100, 850, 100, 50), {100, 50, 0});
   Capture(MenPlan, Line(1100, 850, 100, 50), {100, 50, 0});
   EXPECT_EQ(cad.Session.Received().size(), 30u);
-  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
+  EXPECT_EQ(capture.Capture().Stage(), CaptureStage::Idle);
   EXPECT_FALSE(controls.timerEnabled);
   EXPECT_TRUE(dialogs.errors.empty());
   ASSERT_EQ(Set(MenRight).size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(CaptureTest, AppendReplaceAndEmptyExport) {
   Capture(MenRight, "", {0, 0, 0});
   EXPECT_EQ(Set(MenRight).size(), 5u);
   EXPECT_EQ(dialogs.asked.size(), questions + 1);  // only "追加処理"
-  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
+  EXPECT_EQ(capture.Capture().Stage(), CaptureStage::Idle);
   // ... but the user learns why nothing came.
   EXPECT_EQ(dialogs.errors,
             (std::vector<std::string>{"選択した図形に、取り込める線 (線分・ポリライン・円・円弧・楕円・スプライン・ブロック) がありません。\n"
@@ -265,7 +265,7 @@ TEST_F(CaptureTest, FailedExportAndCancelledBasePoint) {
   capture.Timer1Timer();
   EXPECT_EQ(Set(MenRight).size(), 3u);
   EXPECT_EQ(dialogs.asked.size(), 2u);  // the first distance and "追加処理"
-  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
+  EXPECT_EQ(capture.Capture().Stage(), CaptureStage::Idle);
   EXPECT_EQ(dialogs.errors,
             (std::vector<std::string>{"CAD が図形をファイルに書き出しませんでした。\n" +
                                       PathToUtf8(dir / PathFromUtf8("kavex.dxf")) +
@@ -294,7 +294,7 @@ TEST_F(CaptureTest, NoPointPickedMeansNothingExported) {
     EXPECT_EQ(text.find("DXFOUT"), std::string::npos) << text;
   }
   EXPECT_TRUE(Set(MenPlan).empty());
-  EXPECT_EQ(capture.CaptureStep, CaptureStage::PlanSelect);  // over, the step kept, the timer off
+  EXPECT_EQ(capture.Capture().Stage(), CaptureStage::PlanSelect);  // over, the step kept, the timer off
   EXPECT_FALSE(controls.timerEnabled);
   capture.Timer1Timer();
   EXPECT_TRUE(Set(MenPlan).empty());
@@ -350,7 +350,7 @@ TEST_F(CaptureTest, AnotherButtonDropsTheRunningCapture) {
   const StubPoint at{1, 1, 0};
   cad.Session.UserSelects(CadScenario{Drawing(Lines(2)), false}, &at);
   capture.Timer1Timer();
-  EXPECT_EQ(capture.CaptureStep, CaptureStage::RightBasePoint);
+  EXPECT_EQ(capture.Capture().Stage(), CaptureStage::RightBasePoint);
 
   dialogs.inputs = {"0"};
   Capture(MenPlan, Lines(4), {0, 0, 0});
@@ -363,8 +363,8 @@ TEST_F(CaptureTest, WithoutCadNothingStartsAndTheUserIsTold) {
   capture.Model.RightLines() = {Seg(0, 0, 0, 1, 1, 1, MenRight)};
   dialogs.yesNo = {false};
   capture.Button1Click();
-  EXPECT_EQ(capture.RightKeep, 0);
-  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
+  EXPECT_EQ(capture.Capture().Keep(), 0);
+  EXPECT_EQ(capture.Capture().Stage(), CaptureStage::Idle);
   EXPECT_FALSE(controls.timerEnabled);
   EXPECT_FALSE(capture.CaptureRunning());
   EXPECT_EQ(Set(MenRight).size(), 1u);
@@ -401,7 +401,7 @@ TEST_P(CaptureFailure, EndsTheCaptureAndKeepsTheLines) {
   if (c.step == CaptureStage::RightBasePoint) {
     cad.Session.UserSelects(CadScenario{Drawing(Lines(5)), false}, &at);
     capture.Timer1Timer();
-    ASSERT_EQ(capture.CaptureStep, CaptureStage::RightBasePoint);
+    ASSERT_EQ(capture.Capture().Stage(), CaptureStage::RightBasePoint);
   }
   const std::size_t sent = cad.Session.Received().size();
   c.fail(cad);
@@ -411,9 +411,9 @@ TEST_P(CaptureFailure, EndsTheCaptureAndKeepsTheLines) {
   for (int tick = 0; tick < 3; ++tick) capture.Timer1Timer();
 
   EXPECT_FALSE(capture.CaptureRunning());
-  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
+  EXPECT_EQ(capture.Capture().Stage(), CaptureStage::Idle);
   EXPECT_FALSE(controls.timerEnabled);
-  EXPECT_TRUE(capture.PreviewNote.empty());
+  EXPECT_TRUE(capture.PreviewNote().empty());
   EXPECT_EQ(dialogs.errors, (std::vector<std::string>{c.message}));
   EXPECT_EQ(Set(MenRight).size(), before.size());
   EXPECT_EQ(Set(MenRight)[2].stpt.x, before[2].stpt.x);
@@ -464,12 +464,12 @@ TEST_F(CaptureTest, EscOrTheSameButtonAbandonsTheCapture) {
   // While the CAD application waits for the user, the preview says what to
   // do there.
   capture.Button3Click();
-  EXPECT_EQ(capture.PreviewNote,
+  EXPECT_EQ(capture.PreviewNote(),
             "左立面: CAD で図形を選択してください\n中止: Esc キー または [左立面] ボタン");
   const StubPoint at{1, 1, 0};
   cad.Session.UserSelects(CadScenario{Drawing(Lines(2)), false}, &at);
   capture.Timer1Timer();
-  EXPECT_EQ(capture.PreviewNote,
+  EXPECT_EQ(capture.PreviewNote(),
             "左立面: CAD で基点を指示してください\n中止: Esc キー または [左立面] ボタン");
 
   // Esc: the point pick is cancelled in the CAD application.
@@ -477,9 +477,9 @@ TEST_F(CaptureTest, EscOrTheSameButtonAbandonsTheCapture) {
   EXPECT_EQ(cad.Session.Received().back(), "\x03\x03");
   EXPECT_TRUE(cad.Session.Idle());
   EXPECT_FALSE(capture.CaptureRunning());
-  EXPECT_EQ(capture.CaptureStep, CaptureStage::Idle);
+  EXPECT_EQ(capture.Capture().Stage(), CaptureStage::Idle);
   EXPECT_FALSE(controls.timerEnabled);
-  EXPECT_TRUE(capture.PreviewNote.empty());
+  EXPECT_TRUE(capture.PreviewNote().empty());
   // Esc again, with nothing running: nothing is sent.
   const std::size_t received = cad.Session.Received().size();
   capture.CancelCapture();
@@ -487,12 +487,12 @@ TEST_F(CaptureTest, EscOrTheSameButtonAbandonsTheCapture) {
 
   // The same button again.
   capture.Button5Click();
-  EXPECT_EQ(capture.PreviewNote,
+  EXPECT_EQ(capture.PreviewNote(),
             "平面: CAD で図形を選択してください\n中止: Esc キー または [平面／３Ｄ] ボタン");
   capture.Button5Click();
   EXPECT_EQ(cad.Session.Received().back(), "\x03\x03");
   EXPECT_FALSE(capture.CaptureRunning());
-  EXPECT_TRUE(capture.PreviewNote.empty());
+  EXPECT_TRUE(capture.PreviewNote().empty());
   EXPECT_TRUE(Set(MenLeft).empty());
   EXPECT_TRUE(Set(MenPlan).empty());
   EXPECT_TRUE(dialogs.errors.empty());
@@ -513,7 +513,7 @@ TEST_F(CaptureTest, ALargeExportShowsItsProgress) {
   EXPECT_EQ(Set(MenRight).size(), 25000u);
   EXPECT_GE(controls.shownDuringWork, 8);  // the notes in steps of 10 %
   EXPECT_FALSE(controls.waitCursor);
-  EXPECT_TRUE(capture.PreviewNote.empty());
+  EXPECT_TRUE(capture.PreviewNote().empty());
 }
 
 TEST_F(CaptureTest, AnInsertThatDoesNotReachTheCadIsToldWithItsFile) {
@@ -749,6 +749,119 @@ TEST_F(CaptureTest, InsertOfNothingAndAFailedSave) {
   capture.Button2Click();
   EXPECT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(cad.Session.Received().empty());
+}
+
+// --- The capture alone: ViewCapture with a host that records what it is
+// asked, no window logic around it. ---
+
+class RecordingHost : public CaptureHost {
+ public:
+  std::vector<std::string> calls;
+  std::string note;
+  void ShowNote(std::string text) override {
+    note = std::move(text);
+    calls.push_back("note " + note.substr(0, note.find('\n')));
+  }
+  bool NoteShown() const override { return !note.empty(); }
+  void SetTimerEnabled(bool enabled) override { calls.push_back(enabled ? "timer on" : "timer off"); }
+  void BringToFront() override { calls.push_back("front"); }
+  void SetWaitCursor(bool on) override { calls.push_back(on ? "wait" : "no wait"); }
+  char DecimalSeparator() const override { return '.'; }
+  void ViewCaptured(Men men) override { calls.push_back("captured " + std::to_string(men)); }
+};
+
+class CaptureAlone : public ::testing::Test {
+ protected:
+  FakeCad cad;
+  FakeClock clock;
+  ScriptedDialogs dialogs;
+  TempDir temp{"kavex-capture "};
+  LineModel model;
+  RecordingHost host;
+  ViewCapture capture{model, host, CaptureLinks{&cad, &clock, &dialogs, temp.File("kavex.dxf")}};
+};
+
+TEST_F(CaptureAlone, StepByStepThroughTheHost) {
+  model.LeftLines() = {Seg(0, 0, 0, 1, 1, 1, MenLeft)};
+  dialogs.yesNo = {true};  // keeps the left elevation's line
+  dialogs.inputs = {"3000"};
+  capture.Start(MenLeft);
+  EXPECT_EQ(capture.Stage(), CaptureStage::LeftSelect);
+  EXPECT_EQ(capture.Keep(), 1u);
+  EXPECT_TRUE(capture.Running());
+  // Whatever ran before is ended first.
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer off", "timer on",
+                                                  "note 左立面: CAD で図形を選択してください"}));
+  EXPECT_EQ(host.note, "左立面: CAD で図形を選択してください\n中止: Esc キー または [左立面] ボタン");
+
+  host.calls.clear();
+  capture.Tick();  // still selecting
+  EXPECT_TRUE(host.calls.empty());
+  const StubPoint at{11, 21, 0};
+  cad.Session.UserSelects(CadScenario{Drawing(Line(110, 20, 210, 20)), false}, &at);
+  capture.Tick();
+  EXPECT_EQ(capture.Stage(), CaptureStage::LeftBasePoint);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer off", "timer on",
+                                                  "note 左立面: CAD で基点を指示してください"}));
+
+  host.calls.clear();
+  cad.Session.UserPicksPoint({10, 20, 0});
+  capture.Tick();
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer off", "timer off", "note ", "wait",
+                                                  "no wait", "front", "captured 1"}));
+  EXPECT_FALSE(capture.Running());
+  EXPECT_EQ(capture.Stage(), CaptureStage::Idle);
+  EXPECT_TRUE(capture.Export().EntLines.empty());
+  EXPECT_EQ(model.ViewOf(MenLeft).Origin.x, 10);
+  // The kept line first, then the new one on the plane x = 3000.
+  ASSERT_EQ(model.LeftLines().size(), 2u);
+  EXPECT_EQ(model.LeftLines()[0].stpt.x, 0);
+  EXPECT_EQ(model.LeftLines()[1].stpt.x, 3000);
+  EXPECT_TRUE(model.RightLines().empty() && model.PlanLines().empty());
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// Cancel, the same button again, another view's button: each ends the
+// running capture; only the other view's button starts one of its own.
+TEST_F(CaptureAlone, CancelledOrReplaced) {
+  capture.Start(MenRight);
+  capture.Cancel();
+  EXPECT_FALSE(capture.Running());
+  EXPECT_EQ(capture.Stage(), CaptureStage::Idle);
+  EXPECT_EQ(cad.Session.Received().back(), "\x03\x03");
+  EXPECT_TRUE(host.note.empty());
+
+  capture.Start(MenRight);
+  capture.Start(MenRight);
+  EXPECT_FALSE(capture.Running());
+  EXPECT_EQ(cad.Session.Received().back(), "\x03\x03");
+
+  capture.Start(MenRight);
+  capture.Start(MenPlan);
+  EXPECT_TRUE(capture.Running());
+  EXPECT_EQ(capture.Stage(), CaptureStage::PlanSelect);
+  EXPECT_EQ(host.note.substr(0, host.note.find('\n')), "平面: CAD で図形を選択してください");
+
+  capture.End();  // another piece of work has cancelled the command
+  EXPECT_FALSE(capture.Running());
+  EXPECT_EQ(cad.Session.Received().back(), "SELECT ");
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_TRUE(model.PlanLines().empty());
+}
+
+// A CAD application that stops answering: the capture ends, the window is
+// not brought in front of the hung one, the user is told.
+TEST_F(CaptureAlone, AHungCadEndsItWithAMessage) {
+  capture.Start(MenPlan);
+  host.calls.clear();
+  cad.Hung = true;
+  capture.Tick();
+  EXPECT_FALSE(capture.Running());
+  EXPECT_EQ(capture.Stage(), CaptureStage::Idle);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer off", "note "}));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_NE(dialogs.errors[0].find("平面の取り込みを中止しました。"), std::string::npos)
+      << dialogs.errors[0];
 }
 
 }  // namespace

@@ -345,7 +345,7 @@ TEST_F(HideLines, AViewNotShownIsNoWall) {
 TEST_F(HideLines, ADragOfALargeSceneShowsAllLinesUntilTheButtonIsUp) {
   for (const std::size_t inner : {std::size_t{3}, std::size_t{70'000}}) {
     form.Model = BoxModel(inner);
-    if (!form.HideLines) form.HideLinesClick();
+    if (!form.HideLinesChecked()) form.HideLinesClick();
     ASSERT_NE(form.VisibleLines(), nullptr);
     form.Image2MouseDown(20, 170);
     Forget();

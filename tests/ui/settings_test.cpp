@@ -34,22 +34,22 @@ TEST_F(Settings, FirstStartWithoutAFile) {
   form.FormCreate();
   // (1920 - 556) / 2, (1080 - 456) / 2
   EXPECT_EQ(controls.windowPosition, (PixelPoint{682, 312}));
-  EXPECT_EQ(form.Scale2, 200);
-  EXPECT_EQ(form.Scale3, 200);
+  EXPECT_EQ(form.Diagrams().Scale2, 200);
+  EXPECT_EQ(form.Diagrams().Scale3, 200);
   EXPECT_EQ(controls.Edit(EditId::Edit1), "200");
   EXPECT_FALSE(controls.Check(CheckId::CheckBox4));
   ExpectSwing(-30, 30, 0, "0");
   EXPECT_EQ(form.Model.CameraX, -25000);
   EXPECT_EQ(form.Model.CameraY, -25000);
   EXPECT_EQ(form.Model.CameraZ, 1600);
-  EXPECT_EQ(form.Base2X, 150);
-  EXPECT_EQ(form.Base2Y, 50);
-  EXPECT_EQ(form.Base3X, 150);
-  EXPECT_EQ(form.Base3Y, 150);
-  EXPECT_EQ(form.Marker2X, 25);
-  EXPECT_EQ(form.Marker2Y, 175);
-  EXPECT_EQ(form.Marker3Y, 142);
-  EXPECT_FALSE(form.Drag2Flag || form.Drag3Flag);
+  EXPECT_EQ(form.Diagrams().Base2X, 150);
+  EXPECT_EQ(form.Diagrams().Base2Y, 50);
+  EXPECT_EQ(form.Diagrams().Base3X, 150);
+  EXPECT_EQ(form.Diagrams().Base3Y, 150);
+  EXPECT_EQ(form.Diagrams().Marker2X, 25);
+  EXPECT_EQ(form.Diagrams().Marker2Y, 175);
+  EXPECT_EQ(form.Diagrams().Marker3Y, 142);
+  EXPECT_FALSE(form.Diagrams().Drag2Flag || form.Diagrams().Drag3Flag);
   EXPECT_FALSE(controls.timerEnabled);
 }
 
@@ -100,8 +100,8 @@ TEST_P(StoredScale, SetsBothScalesAndTheScaleText) {
   controls.decimalSeparator = c.separator;
   form.FormCreate();
   EXPECT_EQ(controls.Edit(EditId::Edit1), c.edit1);
-  EXPECT_EQ(form.Scale2, c.scale);
-  EXPECT_EQ(form.Scale3, c.scale);
+  EXPECT_EQ(form.Diagrams().Scale2, c.scale);
+  EXPECT_EQ(form.Diagrams().Scale3, c.scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,26 +206,32 @@ TEST_F(Settings, WritingKeepsTheRestOfTheFile) {
 TEST_F(Settings, HideLinesIsKeptAndAnOlderFileReadsAsOff) {
   WriteSettings("[CheckBox]\r\nToei=0\r\n");
   form.FormCreate();
-  EXPECT_FALSE(form.HideLines);
+  EXPECT_FALSE(form.HideLinesChecked());
   form.HideLinesClick();
-  EXPECT_TRUE(form.HideLines);
+  EXPECT_TRUE(form.HideLinesChecked());
   form.FormDestroy();
   EXPECT_EQ(ReadSettings(), "[CheckBox]\r\nToei=0\r\nHideLines=1\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n[Form]\r\nLeft=682\r\n"
                             "Top=312\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
                             "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=0\r\n");
 
   WindowRun next(settings);
-  EXPECT_TRUE(next.form.HideLines);
+  EXPECT_TRUE(next.form.HideLinesChecked());
   next.form.HideLinesClick();
-  EXPECT_FALSE(next.form.HideLines);
+  EXPECT_FALSE(next.form.HideLinesChecked());
 }
 
 TEST_F(Settings, TheScaleReadsBackAsTheSameReal) {
   controls.decimalSeparator = ',';
-  form.FormCreate();
   for (const double scale : {0.1 + 0.2, 150.6, 1e22, 123456789.125}) {
-    form.Scale2 = scale;
-    form.FormDestroy();
+    // Kept by a run as it writes it, read by the next, written again. The
+    // edit shows the scale rounded already, so that nothing replaces the
+    // stored real by the shown whole number.
+    WriteSettings("[Image23]\r\nScale=" + FormatShortest(scale, ',') + "\r\n");
+    controls.Edit(EditId::Edit1) = FormatWhole(scale);
+    TForm3 run(Env(controls, settings));
+    run.FormCreate();
+    EXPECT_EQ(run.Diagrams().Scale2, scale);
+    run.FormDestroy();
     const auto text = IniFile::Load(settings).Read("Image23", "Scale");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find('.'), std::string::npos) << *text;
@@ -237,7 +243,7 @@ TEST_F(Settings, AFolderThatIsNotThereGivesDefaultsAndNoFile) {
   const auto path = settings / "no such folder" / "x.ini";
   TForm3 elsewhere(Env(controls, path));
   elsewhere.FormCreate();
-  EXPECT_EQ(elsewhere.Scale2, 200);
+  EXPECT_EQ(elsewhere.Diagrams().Scale2, 200);
   elsewhere.FormDestroy();
   EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -296,8 +302,8 @@ class ScaleText : public Settings, public ::testing::WithParamInterface<ScaleTex
 TEST_P(ScaleText, AWholePositiveNumberOr200) {
   controls.Edit(EditId::Edit1) = GetParam().text;
   form.Edit1Change();
-  EXPECT_EQ(form.Scale2, GetParam().scale);
-  EXPECT_EQ(form.Scale3, GetParam().scale);
+  EXPECT_EQ(form.Diagrams().Scale2, GetParam().scale);
+  EXPECT_EQ(form.Diagrams().Scale3, GetParam().scale);
   EXPECT_EQ(controls.Edit(EditId::Edit1), GetParam().text);  // the text stays as typed
   EXPECT_TRUE(image1.calls.empty() && image2.calls.empty() && image3.calls.empty());
 }

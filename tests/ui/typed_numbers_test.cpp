@@ -108,8 +108,8 @@ class TypedScale : public TypedNumbers, public ::testing::WithParamInterface<Sca
 TEST_P(TypedScale, ReadsAsAWholeNumber) {
   controls.Edit(EditId::Edit1) = GetParam().typed;
   form.Edit1Change();
-  EXPECT_EQ(form.Scale2, GetParam().scale);
-  EXPECT_EQ(form.Scale3, GetParam().scale);
+  EXPECT_EQ(form.Diagrams().Scale2, GetParam().scale);
+  EXPECT_EQ(form.Diagrams().Scale3, GetParam().scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,16 +156,16 @@ TEST_F(TypedNumbers, ACommittedTextThatIsNoNumberStaysAndDrawsAsZero) {
 TEST_F(TypedNumbers, ACommittedScaleAppliesAndShowsItsValue) {
   controls.Edit(EditId::Edit1) = "１，０００";
   form.EditCommitted(EditId::Edit1);
-  EXPECT_EQ(form.Scale2, 1000);
+  EXPECT_EQ(form.Diagrams().Scale2, 1000);
   EXPECT_EQ(controls.Edit(EditId::Edit1), "1000");
-  EXPECT_EQ(form.Marker2X, 125);  // 150 + trunc(-25000 / 1000)
+  EXPECT_EQ(form.Diagrams().Marker2X, 125);  // 150 + trunc(-25000 / 1000)
   EXPECT_TRUE(Has(image2.calls, "move 125 0"));
   EXPECT_TRUE(Has(image2.calls, "text 15 10 X = -25000"));
   EXPECT_FALSE(image1.calls.empty());
 
   controls.Edit(EditId::Edit1) = "abc";
   form.EditCommitted(EditId::Edit1);
-  EXPECT_EQ(form.Scale2, 200);
+  EXPECT_EQ(form.Diagrams().Scale2, 200);
   EXPECT_EQ(controls.Edit(EditId::Edit1), "200");
 }
 
@@ -178,7 +178,7 @@ TEST_F(TypedNumbers, AStoredScaleWithDecimalsSurvivesTheSession) {
   again.FormCreate();
   EXPECT_EQ(controls.Edit(EditId::Edit1), "200");
   again.EditCommitted(EditId::Edit1);
-  EXPECT_EQ(again.Scale2, 200.4);
+  EXPECT_EQ(again.Diagrams().Scale2, 200.4);
   again.FormDestroy();
   EXPECT_EQ(IniFile::Load(settings).Read("Image23", "Scale"), "200.4");
 }

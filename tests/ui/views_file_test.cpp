@@ -53,7 +53,7 @@ class KeptViews : public ::testing::Test {
     EXPECT_EQ(ReadDxfFile(dxf, views).status, DxfReadStatus::Complete);
     std::array<std::size_t, 3> n{};
     for (const TAcadLineBlk& l : dxf.EntLines) {
-      for (std::size_t men = 0; men < 3; ++men) n[men] += l.layer == kViewLayers[men];
+      for (std::size_t men = 0; men < 3; ++men) n[men] += l.layer == kViewInfo[men].layer;
     }
     return n;
   }
@@ -126,13 +126,13 @@ TEST_P(SamePicture, AfterARestart) {
   EXPECT_EQ(f.Model.CameraX, -18600);
   EXPECT_EQ(f.Model.CameraY, -18200);
   EXPECT_EQ(f.Model.CameraZ, 7800);
-  EXPECT_EQ(f.Marker2X, 57);
-  EXPECT_EQ(f.Marker2Y, 141);
-  EXPECT_EQ(f.Marker3Y, 111);
+  EXPECT_EQ(f.Diagrams().Marker2X, 57);
+  EXPECT_EQ(f.Diagrams().Marker2Y, 141);
+  EXPECT_EQ(f.Diagrams().Marker3Y, 111);
   EXPECT_EQ(next->controls.Check(CheckId::CheckBox4), c.projection);
   EXPECT_EQ(next->controls.Check(CheckId::CheckBox2), c.leftShown);
   EXPECT_TRUE(next->controls.Check(CheckId::CheckBox1) && next->controls.Check(CheckId::CheckBox3));
-  EXPECT_EQ(f.HideLines, c.hideLines);
+  EXPECT_EQ(f.HideLinesChecked(), c.hideLines);
   EXPECT_EQ(next->controls.Edit(EditId::Edit4), c.pan);
   EXPECT_EQ(next->controls.Edit(EditId::Edit5), c.swing);
   EXPECT_EQ(next->Preview(), preview);
@@ -192,8 +192,8 @@ TEST_F(KeptViews, TheFileIsAWireframeOnThreeLayers) {
   ASSERT_EQ(ReadDxfBuffer(dxf, bytes).status, DxfReadStatus::Complete);
   ASSERT_EQ(dxf.LayerTable.size(), 4u);
   for (std::size_t men = 0; men < 3; ++men) {
-    EXPECT_EQ(dxf.LayerTable[men + 1].Name, kViewLayers[men]);
-    EXPECT_EQ(dxf.LayerTable[men + 1].color, kViewLayerColors[men]);
+    EXPECT_EQ(dxf.LayerTable[men + 1].Name, kViewInfo[men].layer);
+    EXPECT_EQ(dxf.LayerTable[men + 1].color, kViewInfo[men].layerColor);
   }
   ASSERT_EQ(dxf.EntLines.size(), 2u);
   EXPECT_EQ(dxf.EntLines[0].layer, "RIGHT_ELEVATION");
