@@ -18,6 +18,7 @@
 #include "common/utf8_path.h"
 #include "common/number_text.h"
 #include "ui/cad_messages.h"
+#include "ui/data_folders.h"
 #include "ui/main_form.h"
 #include "ui/read_messages.h"
 #include "ui/view_placement.h"
@@ -204,7 +205,7 @@ void TForm3::CaptureSelectionDone(Men men) {
     CaptureStep = stage;
     return;
   }
-  ExportPath = Env.ExePath;
+  ExportPath = ExeNameIn(Env.WorkFolder, Env.ExePath);
   ExportPath.replace_extension(".dxf");
   std::error_code ignored;
   std::filesystem::remove(ExportPath, ignored);

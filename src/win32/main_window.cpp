@@ -9,6 +9,7 @@
 
 #include "common/utf16.h"
 #include "ui/dpi_scale.h"
+#include "win32/program_info.h"
 #include "win32/win_controls.h"
 #include "win32/window_position.h"
 
@@ -93,6 +94,7 @@ bool MainWindow::Create(HINSTANCE instance, int show) {
                   r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance)) {
     return false;
   }
+  SetProgramIcon(Handle());
   // The monitor the window opened on may have another scale than the
   // screen as a whole.
   const int dpi = WindowDpi(Handle());
@@ -381,6 +383,7 @@ void MainWindow::OnCommand(int id, int code) {
     case kCheckBox3: form_->CheckBox3Click(); break;
     case kCheckBox4: form_->CheckBox4Click(); break;
     case kHideLinesCommand: form_->HideLinesClick(); break;
+    case kAboutCommand: ShowAboutBox(Handle()); return;
     default: return;
   }
   Redraw();
@@ -545,6 +548,8 @@ HMENU MainWindow::MakePreviewMenu(bool hideLines) {
   if (menu == nullptr) return nullptr;
   AppendMenuW(menu, MF_STRING | (hideLines ? MF_CHECKED : MF_UNCHECKED), kHideLinesCommand,
               L"隠線を消す");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, kAboutCommand, L"バージョン情報");
   return menu;
 }
 

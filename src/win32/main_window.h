@@ -60,8 +60,10 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   // The command of the preview menu's "隠線を消す" (WM_COMMAND to the main
   // window, as the menu sends it).
   static constexpr int kHideLinesCommand = 1701;
-  // The preview's menu: "隠線を消す", checked when the lines are hidden.
-  // The caller destroys it.
+  // "バージョン情報": the about box.
+  static constexpr int kAboutCommand = 1901;
+  // The preview's menu: "隠線を消す", checked when the lines are hidden, a
+  // separator, "バージョン情報". The caller destroys it.
   static HMENU MakePreviewMenu(bool hideLines);
 
  private:
