@@ -156,13 +156,13 @@ Section "-un.Program"
   ; them: its own folder when it ran there, the local application data of
   ; the user who uninstalls, the temp folder.
   Delete "$INSTDIR\kavex.dxf"
-  Delete "$INSTDIR\kavex_*.dxf"
+  Delete "$INSTDIR\kavex_??????_??????*.dxf"
   SetShellVarContext current
   Delete "$LOCALAPPDATA\KAVEX\kavex.dxf"
-  Delete "$LOCALAPPDATA\KAVEX\kavex_*.dxf"
+  Delete "$LOCALAPPDATA\KAVEX\kavex_??????_??????*.dxf"
   RMDir "$LOCALAPPDATA\KAVEX"
   Delete "$TEMP\KAVEX\kavex.dxf"
-  Delete "$TEMP\KAVEX\kavex_*.dxf"
+  Delete "$TEMP\KAVEX\kavex_??????_??????*.dxf"
   RMDir "$TEMP\KAVEX"
   SetShellVarContext all
 

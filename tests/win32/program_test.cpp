@@ -218,6 +218,27 @@ TEST(ProgramResources, TheInstallerCarriesTheIconAndTheVersion) {
   DestroyIcon(fromKavex);
 }
 
+// The main window made here, in a program that carries kavex.exe's
+// resources: its caption and task bar show the program's icon. (Wine
+// answers no WM_GETICON from another process, so kavex.exe itself cannot
+// be asked.)
+TEST(ProgramResources, TheMainWindowShowsTheIcon) {
+  MainWindow window{MainFormEnv{}};
+  ASSERT_TRUE(window.Create(GetModuleHandleW(nullptr), SW_HIDE));
+  for (const auto& [type, metric] : {std::pair{ICON_SMALL, SM_CXSMICON}, std::pair{ICON_BIG, SM_CXICON}}) {
+    SCOPED_TRACE(type);
+    const int size = GetSystemMetrics(metric);
+    const auto shown = reinterpret_cast<HICON>(SendMessageW(window.Handle(), WM_GETICON, type, 0));
+    ASSERT_NE(shown, nullptr);
+    const HICON own = static_cast<HICON>(LoadImageW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_KAVEX), IMAGE_ICON, size, size, 0));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(IconPixels(shown, size), IconPixels(own, size));
+    DestroyIcon(own);
+  }
+  DestroyWindow(window.Handle());
+}
+
 TEST(UserFolders, WindowsNamesThemAndTheyExist) {
   const fs::path exe = fs::path(L"C:\\Program Files\\KAVEX\\kavex.exe");
   const SystemFolders folders = UserSystemFolders(exe);
