@@ -10,6 +10,7 @@
 // writable, which is what an installed copy finds on Windows.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -335,6 +336,76 @@ TEST_F(Installer, InstallRunRestartAndUninstallKeepingTheData) {
   // The files handed to the CAD application go; a file of another name
   // stays, and the folder with it.
   EXPECT_EQ(FileNames(workFolder), (std::set<std::string>{"kavex_notes.dxf"}));
+}
+
+// A top-level dialog whose caption holds `part`, shown; null when none.
+HWND DialogWithCaption(const std::wstring& part) {
+  for (HWND w : test::TopLevelWindows()) {
+    wchar_t cls[64] = {};
+    wchar_t caption[256] = {};
+    GetClassNameW(w, cls, 64);
+    GetWindowTextW(w, caption, 256);
+    if (std::wstring(cls) == L"#32770" && std::wstring(caption).find(part) != std::wstring::npos &&
+        IsWindowVisible(w)) {
+      return w;
+    }
+  }
+  return nullptr;
+}
+
+// The uninstaller as a user runs it, ticking the box of the settings and
+// views: they go with the program.
+TEST_F(Installer, TheTickedBoxRemovesTheSettingsAndViewsToo) {
+  ASSERT_EQ(Run(fs::path(KAVEX_SETUP_EXE), L"/S"), 0);
+  fs::create_directories(settingsFolder);
+  { std::ofstream(settingsFolder / "kavex.ini") << "[Camera]\r\n"; }
+  { std::ofstream(settingsFolder / "kavex.views.dxf") << "999\r\nKAVEX\r\n"; }
+
+  // It goes on from a copy of itself: its pages are found by their caption.
+  ASSERT_EQ(Run(programFolder / "uninstall.exe", L""), 0);
+  HWND wizard = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (wizard = DialogWithCaption(L"KAVEX")) != nullptr; }));
+  const auto next = [&] {
+    HWND button = GetDlgItem(wizard, 1);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(button) != FALSE; }));
+    PostMessageW(button, BM_CLICK, 0, 0);
+  };
+  next();  // the confirmation: on to the components
+  HWND tree = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (const test::ChildWindow& c : test::ChildWindows(wizard)) {
+      if (c.cls == L"SysTreeView32" && IsWindowVisible(c.hwnd)) tree = c.hwnd;
+    }
+    return tree != nullptr;
+  }));
+  // The one box the user sees, unticked; the space bar ticks it.
+  const auto item = reinterpret_cast<LPARAM>(
+      reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+  ASSERT_NE(item, 0);
+  EXPECT_EQ(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, item), 0) << "more than one box";
+  const auto state = [&] {
+    return SendMessageW(tree, TVM_GETITEMSTATE, item, TVIS_STATEIMAGEMASK) >> 12;
+  };
+  const LRESULT unticked = state();
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, item);
+  PostMessageW(tree, WM_KEYDOWN, VK_SPACE, 0);
+  PostMessageW(tree, WM_KEYUP, VK_SPACE, 0);
+  ASSERT_TRUE(WaitFor([&] { return state() != unticked; }));
+  next();  // uninstall
+  // Done: the last page's button closes it.
+  ASSERT_TRUE(WaitFor([&] { return !fs::exists(programFolder / "kavex.exe"); }, 60000));
+  ASSERT_TRUE(WaitFor([&] {
+    wchar_t text[64] = {};
+    GetWindowTextW(GetDlgItem(wizard, 1), text, 64);
+    return IsWindowEnabled(GetDlgItem(wizard, 1)) && std::wstring(text).find(L"閉じる") == 0;
+  }, 60000));
+  next();
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(wizard); }));
+
+  EXPECT_TRUE(WaitFor([&] { return !fs::exists(programFolder); }, 30000));
+  EXPECT_FALSE(fs::exists(settingsFolder));
+  EXPECT_FALSE(MachineKeyExists(kUninstallKey));
 }
 
 }  // namespace
