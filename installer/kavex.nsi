@@ -35,7 +35,10 @@ BrandingText "KAVEX ${VERSION}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
+; The picture of the first and the last page (scripts/make-icon.sh).
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${__FILEDIR__}/welcome.bmp"
 
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
@@ -52,6 +55,8 @@ BrandingText "KAVEX ${VERSION}"
 !insertmacro MUI_LANGUAGE "Japanese"
 !insertmacro MUI_LANGUAGE "English"
 
+LangString WelcomeText ${LANG_JAPANESE} "KAVEX ${VERSION} をインストールします。$\r$\n$\r$\nKAVEX は、CAD 図面に描いた三面図 (右立面・左立面・平面) から透視図を作り、ブロックとして図面に挿入するツールです。$\r$\n$\r$\n$_CLICK"
+LangString WelcomeText ${LANG_ENGLISH} "This installs KAVEX ${VERSION}.$\r$\n$\r$\nKAVEX turns three orthographic views drawn in a CAD drawing (right elevation, left elevation, plan) into a perspective drawing and inserts it into the drawing as a block.$\r$\n$\r$\n$_CLICK"
 LangString SecProgramName ${LANG_JAPANESE} "KAVEX (プログラム)"
 LangString SecProgramName ${LANG_ENGLISH} "KAVEX (the program)"
 LangString SecDesktopName ${LANG_JAPANESE} "デスクトップにショートカットを作る"
