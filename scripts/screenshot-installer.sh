@@ -13,9 +13,16 @@ start_wine_desktop 60 800x600
 WINE=$(command -v wine64 || echo /usr/lib/wine/wine64)
 # The installer takes the language of the user's locale.
 LANG=$locale LC_ALL=$locale "$WINE" explorer /desktop=setup,800x600 "$setup" >/dev/null 2>&1 &
-sleep 8
-# The page alone: the desktop around it trimmed away.
-grab_display 0 0 800 600 "$work/desktop.png" >/dev/null
+# The page alone: the desktop around it trimmed away, once it is there.
 mkdir -p "$(dirname "$out")"
+for i in $(seq 1 40); do
+  sleep 1
+  grab_display 0 0 800 600 "$work/desktop.png" >/dev/null
+  convert "$work/desktop.png" -trim +repage "$work/page.png" 2>/dev/null || continue
+  [ "$(identify -format %w "$work/page.png")" -gt 400 ] && break
+done
+# Drawn in full a moment later.
+sleep 2
+grab_display 0 0 800 600 "$work/desktop.png" >/dev/null
 convert "$work/desktop.png" -trim +repage "$out"
 echo "written: $out"

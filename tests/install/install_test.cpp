@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -199,26 +200,31 @@ class Installer : public ::testing::Test {
     return Utf8FromWide(text);
   }
 
-  // The plan of the sample house captured at height 0.
-  void CapturePlan() {
+  // A view of the sample house ("right", "left", "plan") captured at
+  // distance 0, as a user does it: its button, the selection and the base
+  // point in the CAD application, OK to the distance.
+  void Capture(const std::string& view) {
     std::string file, base;
     for (const SampleView& v : ReadSampleViews(fs::path(KAVEX_SOURCE_DIR) / "samples")) {
-      if (v.view == "plan") {
+      if (v.view == view) {
         file = PathToUtf8(fs::absolute(fs::path(KAVEX_SOURCE_DIR) / "samples" / v.file));
         base = v.base;
       }
     }
     ASSERT_FALSE(file.empty());
-    const std::size_t selects = Count(kStubLogReceived + std::string("SELECT "));
-    Press(L"平面／３Ｄ");
-    ASSERT_TRUE(WaitFor([&] { return Count(kStubLogReceived + std::string("SELECT ")) > selects; }));
+    const std::string select = kStubLogReceived + std::string("SELECT ");
+    const std::string id = kStubLogReceived + std::string("ID ");
+    const std::size_t selects = Count(select);
+    const std::size_t ids = Count(id);
+    Press(view == "right" ? L"右立面" : view == "left" ? L"左立面" : L"平面／３Ｄ");
+    ASSERT_TRUE(WaitFor([&] { return Count(select) > selects; }));
     UserDoes("select " + file + " 1,1,0");
-    ASSERT_TRUE(WaitFor([&] { return Count(kStubLogReceived + std::string("ID ")) > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return Count(id) > ids; }));
     UserDoes("pick " + base + ",0");
     HWND form = nullptr;
     HWND ok = nullptr;
     ASSERT_TRUE(WaitFor([&] {
-      form = FindWindowW(nullptr, L"平面の高さ");
+      form = FindWindowW(nullptr, view == "plan" ? L"平面の高さ" : L"原点からの距離");
       ok = form ? test::FindChild(form, L"OK") : nullptr;
       return ok && IsWindowVisible(form);
     }));
@@ -294,7 +300,7 @@ TEST_F(Installer, InstallRunRestartAndUninstallKeepingTheData) {
   PostMessageW(main, WM_COMMAND, MainWindow::kAboutCommand, 0);
   EXPECT_EQ(AnswerBox(L"バージョン情報"), AboutText());
 
-  CapturePlan();
+  Capture("plan");
   const std::string exportPath = PathToUtf8(workFolder / "kavex.dxf");
   const std::vector<std::string> received = Received();
   EXPECT_NE(std::find(received.begin(), received.end(),
@@ -406,6 +412,27 @@ TEST_F(Installer, TheTickedBoxRemovesTheSettingsAndViewsToo) {
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(programFolder); }, 30000));
   EXPECT_FALSE(fs::exists(settingsFolder));
   EXPECT_FALSE(MachineKeyExists(kUninstallKey));
+}
+
+// Not a check: the scene of docs/installed-window.png, run by
+// scripts/screenshot-installed.sh. The installed kavex.exe, its icon on the
+// caption, after the three captures; the window's rectangle goes to the
+// file named by KAVEX_SCREENSHOT_MARKER.
+TEST_F(Installer, DISABLED_InstalledWindowScene) {
+  ASSERT_EQ(Run(fs::path(KAVEX_SETUP_EXE), L"/S"), 0);
+  StartStub();
+  StartKavex();
+  for (const char* view : {"right", "left", "plan"}) Capture(view);
+  SetForegroundWindow(main);
+  SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+  Sleep(2000);
+  RECT r;
+  GetWindowRect(main, &r);
+  if (const char* marker = std::getenv("KAVEX_SCREENSHOT_MARKER")) {
+    std::ofstream(marker) << r.left << " " << r.top << " " << (r.right - r.left) << " "
+                          << (r.bottom - r.top) << "\n";
+  }
+  Sleep(15000);
 }
 
 }  // namespace
