@@ -202,11 +202,17 @@ TEST(DataFolders, OldInsertFilesAreRemovedAndNothingElse) {
   };
   const fs::path folderLike = dir.File("kavex_161008_000000.dxf");
   fs::create_directory(folderLike);
-  fs::last_write_time(folderLike, old);
 
   EXPECT_EQ(RemoveOldInsertFiles(dir.path(), kExe / "kavex.exe", now - std::chrono::days(7)), 1);
   EXPECT_FALSE(fs::exists(oldInsert));
   for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << PathToUtf8(p);
+  EXPECT_TRUE(fs::is_directory(folderLike));
+
+  // With a limit after everything, the recent insert file goes too; the
+  // folder and the other files still stay.
+  EXPECT_EQ(RemoveOldInsertFiles(dir.path(), kExe / "kavex.exe", now + std::chrono::days(1)), 1);
+  EXPECT_FALSE(fs::exists(kept.front()));
+  for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_TRUE(fs::exists(kept[i])) << PathToUtf8(kept[i]);
   EXPECT_TRUE(fs::is_directory(folderLike));
 
   // A folder that is not there, or none at all: nothing happens.
