@@ -271,7 +271,8 @@ TEST_F(Installer, InstallRunRestartAndUninstallKeepingTheData) {
   ASSERT_EQ(Run(fs::path(KAVEX_SETUP_EXE), L"/S"), 0);
   EXPECT_EQ(FileNames(programFolder),
             (std::set<std::string>{"kavex.exe", "kavex.lsp", "uninstall.exe"}));
-  EXPECT_EQ(ReadFile(programFolder / "kavex.exe"), ReadFile(fs::path(KAVEX_EXE)));
+  EXPECT_TRUE(ReadFile(programFolder / "kavex.exe") == ReadFile(fs::path(KAVEX_EXE)))
+      << "the installed kavex.exe is not the one built";
   EXPECT_TRUE(fs::exists(startMenu));
   EXPECT_TRUE(fs::exists(desktop));
   EXPECT_EQ(MachineString(kUninstallKey, L"DisplayName"), L"KAVEX");
