@@ -1,7 +1,8 @@
 // "CAD へ挿入": the picture the preview shows goes into the CAD drawing as
-// a block, through a time-stamped DXF file beside the executable.
+// a block, through a time-stamped DXF file in the work folder.
 #include "common/utf8_path.h"
 #include "ui/cad_messages.h"
+#include "ui/data_folders.h"
 #include "ui/insert_picture.h"
 #include "ui/main_form.h"
 
@@ -34,7 +35,7 @@ void TForm3::Button2Click() noexcept {
         return;
       }
       const LocalTime now = Env.Time ? Env.Time->Now() : LocalTime{};
-      file = InsertFilePath(Env.ExePath, now);
+      file = InsertFilePath(ExeNameIn(Env.WorkFolder, Env.ExePath), now);
       // A large picture takes a moment to write: a note says so as well as
       // the wait cursor.
       const bool large = picture->lineCount > 6000;

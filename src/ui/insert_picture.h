@@ -54,7 +54,8 @@ std::string InsertPictureBytes(const InsertPicture& picture);
 // written completely.
 bool SaveInsertPicture(const InsertPicture& picture, const std::filesystem::path& path);
 
-// The insert file beside the executable: its path without the extension,
+// The insert file of the executable `exePath` (in the work folder when
+// ExeNameIn put it there): its path without the extension,
 // "_YYMMDD_HHMMSS" and ".dxf".
 std::filesystem::path InsertFilePath(const std::filesystem::path& exePath, const LocalTime& t);
 

@@ -5,14 +5,16 @@
 #include <utility>
 
 #include "common/number_text.h"
+#include "ui/data_folders.h"
 
 namespace kavex {
 namespace {
 
-// The partners of the capture: the export file lies beside the executable
-// and takes its name.
+// The partners of the capture: the export file lies in the work folder
+// (beside the executable when that can be written) and takes the
+// executable's name.
 CaptureLinks LinksOf(const MainFormEnv& env) {
-  std::filesystem::path exportPath = env.ExePath;
+  std::filesystem::path exportPath = ExeNameIn(env.WorkFolder, env.ExePath);
   exportPath.replace_extension(".dxf");
   return CaptureLinks{env.Cad, env.Time, env.Ask, std::move(exportPath)};
 }

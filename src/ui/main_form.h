@@ -44,17 +44,20 @@ namespace kavex {
 // What the window logic is given by the program that hosts it.
 struct MainFormEnv {
   MainControls* Controls = nullptr;   // required
-  std::filesystem::path SettingsPath;  // beside the executable, its name with ".ini"
+  std::filesystem::path SettingsPath;  // the executable's name with ".ini"; none when empty
 
   // For the capture and the insert; without them those buttons do nothing.
   CadLink* Cad = nullptr;
   Clock* Time = nullptr;
   Dialogs* Ask = nullptr;
-  // The executable: the export file and the insert files lie beside it and
-  // take its name.
+  // The executable: the export file and the insert files take its name.
   std::filesystem::path ExePath;
   // The views kept between runs (ui/views_file.h); none when empty.
   std::filesystem::path ViewsPath;
+  // The folder of the export file and the insert files, the executable's
+  // when empty; the folder of the log (ui/data_folders.h).
+  std::filesystem::path WorkFolder;
+  std::filesystem::path LogFolder;
 };
 
 // The camera placement diagrams as they stand: drawing units per pixel

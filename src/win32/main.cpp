@@ -3,10 +3,14 @@
 
 #include <commctrl.h>
 
-#include "ui/views_file.h"
+#include <chrono>
+#include <filesystem>
+
+#include "ui/data_folders.h"
 #include "win32/acad_link.h"
 #include "win32/main_window.h"
 #include "win32/platform.h"
+#include "win32/user_folders.h"
 #include "win32/win32_clock.h"
 #include "win32/win_controls.h"
 
@@ -28,8 +32,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
 
   MainFormEnv env;
   env.ExePath = ExecutablePath();
-  env.SettingsPath = std::filesystem::path(env.ExePath).replace_extension(".ini");
-  env.ViewsPath = ViewsFilePath(env.ExePath);
+  // Beside the executable in a folder it may write in, else in the user's
+  // application data; the user is told of a folder that cannot be made.
+  Win32FolderAccess access;
+  const DataFolders folders = ChooseDataFolders(UserSystemFolders(env.ExePath), access);
+  if (!folders.problem.empty()) {
+    ShowMessageBox(nullptr, folders.problem, "KAVEX", MB_OK | MB_ICONWARNING);
+  }
+  PlaceDataFiles(env, folders);
+  // The insert files serve only their insert: a week later they go.
+  RemoveOldInsertFiles(ExeNameIn(env.WorkFolder, env.ExePath).parent_path(), env.ExePath,
+                       std::filesystem::file_time_type::clock::now() - std::chrono::days(7));
   env.Cad = &cad;
   env.Time = &clock;
   env.Ask = &dialogs;

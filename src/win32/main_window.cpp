@@ -11,6 +11,7 @@
 
 #include "common/utf16.h"
 #include "ui/dpi_scale.h"
+#include "win32/program_info.h"
 #include "win32/win_controls.h"
 #include "win32/window_position.h"
 
@@ -86,6 +87,7 @@ bool MainWindow::Create(HINSTANCE instance, int show) {
                   r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance)) {
     return false;
   }
+  SetProgramIcon(Handle());
   // The monitor the window opened on may have another scale than the
   // screen as a whole.
   const int dpi = WindowDpi(Handle());
@@ -313,11 +315,14 @@ void MainWindow::OnCommand(int id, int code) {
     }
     return;
   }
-  // The preview menu's item (a menu's command comes as code 0). Its id is
-  // also GroupBox1's, a frame that sends no command.
+  // The preview menu's items (a menu's command comes as code 0).
   if (id == kHideLinesCommand && code == 0) {
     form_->HideLinesClick();
     Redraw();
+    return;
+  }
+  if (id == kAboutCommand && code == 0) {
+    ShowAboutBox(Handle());
     return;
   }
   const ControlSpec* spec = SpecOf(id);
@@ -488,6 +493,8 @@ HMENU MainWindow::MakePreviewMenu(bool hideLines) {
   if (menu == nullptr) return nullptr;
   AppendMenuW(menu, MF_STRING | (hideLines ? MF_CHECKED : MF_UNCHECKED), kHideLinesCommand,
               L"隠線を消す");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, kAboutCommand, L"バージョン情報");
   return menu;
 }
 

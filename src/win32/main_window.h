@@ -60,11 +60,13 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   static constexpr const wchar_t* kCaption = L"KAVEX for Acad2014-2017 Ver. 2016. 10.8";
   static constexpr const wchar_t* kWindowClass = L"KavexMainWindow";
   static constexpr const wchar_t* kImageClass = L"KavexImage";
-  // The command of the preview menu's "隠線を消す" (WM_COMMAND to the main
-  // window, as the menu sends it).
-  static constexpr int kHideLinesCommand = 1701;
-  // The preview's menu: "隠線を消す", checked when the lines are hidden.
-  // The caller destroys it.
+  // The commands of the preview menu's items (WM_COMMAND to the main
+  // window, as the menu sends them), numbered apart from the controls' ids:
+  // "隠線を消す", and "バージョン情報" (the about box).
+  static constexpr int kHideLinesCommand = 40001;
+  static constexpr int kAboutCommand = 40002;
+  // The preview's menu: "隠線を消す", checked when the lines are hidden, a
+  // separator, "バージョン情報". The caller destroys it.
   static HMENU MakePreviewMenu(bool hideLines);
 
  private:

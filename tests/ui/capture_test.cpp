@@ -54,7 +54,7 @@ class CaptureTest : public FormTest {
   TempDir tempDir{"kavex フォルダ "};
   std::filesystem::path dir = tempDir.path();
   std::filesystem::path exe = dir / PathFromUtf8("kavex.exe");
-  TForm3 capture{MainFormEnv{&controls, settings, &cad, &clock, &dialogs, exe, {}}};
+  TForm3 capture{MainFormEnv{&controls, settings, &cad, &clock, &dialogs, exe, {}, {}, {}}};
 
   void SetUp() override { capture.FormCreate(); }
 
