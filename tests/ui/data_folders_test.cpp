@@ -258,7 +258,7 @@ TEST(DataFolders, CaptureAndInsertWriteIntoTheWorkFolder) {
   cad.Session.UserPicksPoint({0, 0, 0});
   form.Timer1Timer();
   ASSERT_EQ(form.Model.PlanLines().size(), 1u);
-  EXPECT_EQ(form.ExportPath, work / "kavex.dxf");
+  EXPECT_EQ(form.Capture().ExportPath(), work / "kavex.dxf");
 
   form.Button2Click();
   EXPECT_TRUE(dialogs.errors.empty());
