@@ -314,7 +314,7 @@ void AppendDxfEnd(std::string& bytes) { AppendList(bytes, WriteDxfEnd); }
 
 namespace {
 
-void AppendLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q, std::string_view layer,
+void AppendLine(std::string& bytes, const Vec3& p, const Vec3& q, std::string_view layer,
                 std::string_view linetype, int color, char* (*format)(char*, double)) {
   bytes += "  0\r\nLINE\r\n  8\r\n";
   bytes += layer;
@@ -336,12 +336,12 @@ void AppendLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q, std::s
 
 }  // namespace
 
-void AppendDxfLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
+void AppendDxfLine(std::string& bytes, const Vec3& p, const Vec3& q,
                    std::string_view layer, std::string_view linetype, int color) {
   AppendLine(bytes, p, q, layer, linetype, color, FormatDxfReal);
 }
 
-void AppendDxfLineExact(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
+void AppendDxfLineExact(std::string& bytes, const Vec3& p, const Vec3& q,
                         std::string_view layer, std::string_view linetype, int color) {
   AppendLine(bytes, p, q, layer, linetype, color, FormatDxfRealExact);
 }

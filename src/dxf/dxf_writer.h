@@ -8,6 +8,7 @@
 
 #include "common/line_list.h"
 #include "geometry/plane_geometry.h"
+#include "geometry/vec.h"
 
 namespace kavex {
 
@@ -44,15 +45,10 @@ char* FormatDxfReal(char* out, double value);
 // to `bytes` exactly what JoinLineList gives for the list WriteDxfX builds,
 // CR LF ends included, without a string per pair. Nothing is cleared
 // first. A point of a LINE is (x, y, z) in doubles.
-struct DxfPoint {
-  double x = 0;
-  double y = 0;
-  double z = 0;
-};
 void AppendDxfHeader(std::string& bytes);
 void AppendDxfLtypeTable(std::string& bytes);
 void AppendDxfEntitiesStart(std::string& bytes);
-void AppendDxfLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
+void AppendDxfLine(std::string& bytes, const Vec3& p, const Vec3& q,
                    std::string_view layer, std::string_view linetype, int color);
 void AppendDxfEnd(std::string& bytes);
 
@@ -76,7 +72,7 @@ struct DxfLayer {
 // on, with the linetype CONTINUOUS.
 void AppendDxfLayerTable(std::string& bytes, const std::vector<DxfLayer>& layers);
 // A LINE as AppendDxfLine writes it, its coordinates by FormatDxfRealExact.
-void AppendDxfLineExact(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
+void AppendDxfLineExact(std::string& bytes, const Vec3& p, const Vec3& q,
                         std::string_view layer, std::string_view linetype, int color);
 
 }  // namespace kavex

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry/angles.h"
+#include "geometry/vec.h"
 
 namespace kavex {
 
@@ -12,6 +13,10 @@ struct TAcadPoint {
   long double y = 0;
   long double z = 0;
 };
+
+// A drawing point as a vector for arithmetic, and back.
+constexpr Vec3L ToVec(const TAcadPoint& p) { return {p.x, p.y, p.z}; }
+constexpr TAcadPoint ToAcadPoint(const Vec3L& v) { return {v.x, v.y, v.z}; }
 
 // Two points closer than this along an axis count as aligned on it.
 inline constexpr long double kDirectionTolerance = 0.00001L;

@@ -36,11 +36,11 @@ bool BuildFile(const InsertPicture& pic, std::string& bytes, Flush flush) {
   for (const Tacline& l : pic.lines != nullptr ? *pic.lines : none) {
     if (!Written(pic, l)) continue;
     if (pic.projection) {
-      AppendDxfLine(bytes, DxfPoint{l.stpt.x, l.stpt.y, 0}, DxfPoint{l.edpt.x, l.edpt.y, 0}, "0",
+      AppendDxfLine(bytes, Vec3{l.stpt.x, l.stpt.y, 0}, Vec3{l.edpt.x, l.edpt.y, 0}, "0",
                     "BYLAYER", 256);
     } else {
-      AppendDxfLine(bytes, DxfPoint{l.stpt.x - pic.centreX, l.stpt.y - pic.centreY, l.stpt.z},
-                    DxfPoint{l.edpt.x - pic.centreX, l.edpt.y - pic.centreY, l.edpt.z}, "0",
+      AppendDxfLine(bytes, Vec3{l.stpt.x - pic.centreX, l.stpt.y - pic.centreY, l.stpt.z},
+                    Vec3{l.edpt.x - pic.centreX, l.edpt.y - pic.centreY, l.edpt.z}, "0",
                     "BYLAYER", 256);
     }
     if (bytes.size() >= kFilePieceBytes && !flush(bytes)) return false;

@@ -125,8 +125,8 @@ bool BuildFile(const ThreeViews& views, std::string& bytes, Flush flush) {
   for (std::size_t men = 0; men < 3; ++men) {
     for (const Tacline& l : views[men].Lines) {
       if (!IsFiniteLine(l)) continue;
-      AppendDxfLineExact(bytes, DxfPoint{l.stpt.x, l.stpt.y, l.stpt.z},
-                         DxfPoint{l.edpt.x, l.edpt.y, l.edpt.z}, kViewLayers[men], "BYLAYER",
+      AppendDxfLineExact(bytes, Vec3{l.stpt.x, l.stpt.y, l.stpt.z},
+                         Vec3{l.edpt.x, l.edpt.y, l.edpt.z}, kViewLayers[men], "BYLAYER",
                          256);
       if (bytes.size() >= kFilePieceBytes && !flush(bytes)) return false;
     }

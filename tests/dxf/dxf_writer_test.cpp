@@ -186,7 +186,7 @@ TEST(FormatDxfRealChars, SameTextAsTheStringForRandomValues) {
 
 TEST(DxfWriter, AppendedBytesAreTheJoinedList) {
   const struct {
-    DxfPoint p, q;
+    Vec3 p, q;
     const char* layer;
     const char* linetype;
     int color;
