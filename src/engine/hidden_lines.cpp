@@ -316,12 +316,12 @@ TakingPart SegmentsTakingPart(std::span<const PlaneSegment> segments, double tol
 
 // Where the segments meet, in order along each segment: every pair of
 // segments that may meet shares a cell of a grid of about one cell per
-// segment. Nothing when there are more than kMaxMeetTests pairs to test.
+// segment, listed in `cells`. Nothing when there are more than
+// kMaxMeetTests pairs to test.
 std::optional<std::vector<Split>> MeetingPoints(std::span<const PlaneSegment> segs, const Box& box,
-                                                double tol) {
+                                                double tol, CellLists& cells) {
   Grid grid = Grid::Over(box, static_cast<double>(segs.size()), 4096);
   grid.margin = tol * 2;
-  CellLists cells;
   cells.Fill(grid.Cells(), [&](CellLists& lists) {
     for (std::size_t k = 0; k < segs.size(); ++k)
       grid.ForCells(segs[k].a, segs[k].b, [&](std::size_t c) { lists.Add(c, k); });
@@ -350,20 +350,23 @@ std::optional<std::vector<Split>> MeetingPoints(std::span<const PlaneSegment> se
 // points, snapped together) and its edges, each segment from vertex to
 // vertex along its splits, every edge once.
 struct DrawingGraph {
-  std::vector<Vec2> position;            // per vertex
+  DrawingGraph(double tol, Vec2 origin) : snap(tol, origin) {}
+
+  Snapper snap;                          // the vertices
   std::vector<std::uint64_t> edgeKeys;   // per edge, ascending: lower vertex << 32 | higher
   std::vector<std::size_t> firstVertex;  // per segment, the vertex of its first end
 
-  std::size_t Vertices() const { return position.size(); }
+  const std::vector<Vec2>& Positions() const { return snap.points; }
+  std::size_t Vertices() const { return snap.points.size(); }
   std::size_t Edges() const { return edgeKeys.size(); }
   std::size_t EndA(std::size_t e) const { return edgeKeys[e] >> 32; }
   std::size_t EndB(std::size_t e) const { return edgeKeys[e] & 0xffffffffu; }
 };
 
-DrawingGraph GraphOf(std::span<const PlaneSegment> segs, std::span<const Split> splits, double tol,
-                     Vec2 origin) {
-  DrawingGraph g;
-  Snapper snap(tol, origin);
+// Fills graph g with the segments split at `splits`.
+void AddSegments(std::span<const PlaneSegment> segs, std::span<const Split> splits,
+                 DrawingGraph& g) {
+  Snapper& snap = g.snap;
   g.firstVertex.resize(segs.size());
   std::size_t next = 0;
   for (std::size_t k = 0; k < segs.size(); ++k) {
@@ -381,8 +384,6 @@ DrawingGraph GraphOf(std::span<const PlaneSegment> segs, std::span<const Split> 
   }
   std::sort(g.edgeKeys.begin(), g.edgeKeys.end());
   g.edgeKeys.erase(std::unique(g.edgeKeys.begin(), g.edgeKeys.end()), g.edgeKeys.end());
-  g.position = std::move(snap.points);
-  return g;
 }
 
 // The connected pieces of the graph.
@@ -398,12 +399,13 @@ UnionFind PiecesOf(const DrawingGraph& g) {
 struct LiveEdges {
   std::vector<char> alive;
   std::vector<std::size_t> degree;
+  CellLists edgesAt;  // per vertex, all its edges
 };
 
 LiveEdges PruneHangingLines(const DrawingGraph& g) {
-  LiveEdges live{std::vector<char>(g.Edges(), 1), std::vector<std::size_t>(g.Vertices(), 0)};
+  LiveEdges live{std::vector<char>(g.Edges(), 1), std::vector<std::size_t>(g.Vertices(), 0), {}};
   std::vector<std::size_t>& degree = live.degree;
-  CellLists edgesAt;  // per vertex
+  CellLists& edgesAt = live.edgesAt;
   edgesAt.Fill(g.Vertices(), [&](CellLists& lists) {
     for (std::size_t e = 0; e < g.Edges(); ++e) {
       lists.Add(g.EndA(e), e);
@@ -447,8 +449,9 @@ class HalfEdges {
   // counter-clockwise, the outside of each connected piece clockwise.
   std::size_t Next(std::size_t h) const {
     const std::size_t v = To(h);
-    const std::size_t degree = start_[v + 1] - start_[v];
-    return out_[start_[v] + (slot_[h ^ 1] + degree - 1) % degree];
+    const std::size_t twin = slot_[h ^ 1];
+    const std::size_t k = twin > 0 ? twin - 1 : start_[v + 1] - start_[v] - 1;
+    return out_[start_[v] + k];
   }
 
  private:
@@ -457,24 +460,28 @@ class HalfEdges {
   std::vector<std::size_t> start_;  // per vertex, where its half-edges begin in out_
   std::vector<std::size_t> out_;    // live half-edges by start, each start's by angle
   std::vector<std::size_t> slot_;   // a half-edge's place around its start
+  std::vector<double> angle_;       // a half-edge's direction
 };
 
 HalfEdges::HalfEdges(const DrawingGraph& g, const LiveEdges& live)
-    : g_(g), live_(live), start_(g.Vertices() + 1, 0), slot_(2 * g.Edges(), kNone) {
+    : g_(g),
+      live_(live),
+      start_(g.Vertices() + 1, 0),
+      slot_(2 * g.Edges(), kNone),
+      angle_(2 * g.Edges(), 0) {
   const std::size_t nv = g.Vertices();
   for (std::size_t v = 0; v < nv; ++v) start_[v + 1] = start_[v] + live.degree[v];
   out_.resize(start_[nv]);
-  std::vector<double> angle(Count(), 0);
   std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
   for (std::size_t h = 0; h < Count(); ++h) {
     if (!Alive(h)) continue;
-    const Vec2 d = g.position[To(h)] - g.position[From(h)];
-    angle[h] = std::atan2(d.y, d.x);
+    const Vec2 d = g.Positions()[To(h)] - g.Positions()[From(h)];
+    angle_[h] = std::atan2(d.y, d.x);
     out_[fill[From(h)]++] = h;
   }
   for (std::size_t v = 0; v < nv; ++v) {
     std::sort(out_.begin() + start_[v], out_.begin() + start_[v + 1],
-              [&](std::size_t x, std::size_t y) { return angle[x] < angle[y]; });
+              [&](std::size_t x, std::size_t y) { return angle_[x] < angle_[y]; });
     for (std::size_t k = start_[v]; k < start_[v + 1]; ++k) slot_[out_[k]] = k - start_[v];
   }
 }
@@ -581,15 +588,19 @@ Outlines OuterOutlines(std::span<const PlaneSegment> segments, double joinFracti
   result.tolerance = tol;
   if (!(tol > 0) || !std::isfinite(tol)) return result;
 
+  // The steps' large lists all stay until the end: the allocator would hand
+  // memory given back between the steps to the system and take it again.
   const TakingPart part = SegmentsTakingPart(segments, tol);
-  const std::optional<std::vector<Split>> splits = MeetingPoints(part.segments, box, tol);
+  CellLists cells;
+  const std::optional<std::vector<Split>> splits = MeetingPoints(part.segments, box, tol, cells);
   if (!splits) return result;
-  const DrawingGraph graph = GraphOf(part.segments, *splits, tol, Vec2{box.x0, box.y0});
+  DrawingGraph graph(tol, Vec2{box.x0, box.y0});
+  AddSegments(part.segments, *splits, graph);
   UnionFind pieces = PiecesOf(graph);
   const LiveEdges live = PruneHangingLines(graph);
   const HalfEdges half(graph, live);
   const std::vector<Found> found =
-      EnclosingOutlines(OuterWalks(half, graph.position, pieces), half, graph.position, tol);
+      EnclosingOutlines(OuterWalks(half, graph.Positions(), pieces), half, graph.Positions(), tol);
 
   std::unordered_map<std::size_t, std::int32_t> pieceId;
   KeepUncovered(found, result, pieceId);
