@@ -97,39 +97,6 @@ TAcadPoint VertexPoint(const TLwpBlk& pl, const TLwpEle& e) {
   return p;
 }
 
-// The circular arc of a polyline segment from p1 to p2 with a non-zero
-// bulge b (the tangent of a quarter of its included angle; positive:
-// counter-clockwise), counter-clockwise from startDeg to endDeg. Its centre
-// lies on the chord's perpendicular bisector, (1 - b²) / 4b of the chord
-// from its middle, to the left of p1 -> p2. Unlike BulgeToArc, no direction
-// is snapped to an axis: vertices a hair apart across the axis turn no
-// centre.
-struct BulgeArc {
-  TAcadPoint centre;
-  double radius = 0;
-  double startDeg = 0;
-  double endDeg = 0;
-};
-
-BulgeArc ArcOfBulge(const TAcadPoint& p1, const TAcadPoint& p2, double bulge) {
-  const long double b = bulge;
-  const long double dx = p2.x - p1.x;
-  const long double dy = p2.y - p1.y;
-  const long double offset = (1 - b * b) / (4 * b);  // per unit of chord, to the left
-  BulgeArc arc;
-  arc.centre = TAcadPoint{(p1.x + p2.x) / 2 - dy * offset, (p1.y + p2.y) / 2 + dx * offset, p1.z};
-  const long double chord = std::sqrt(dx * dx + dy * dy);
-  arc.radius = static_cast<double>(chord * (1 + b * b) / (4 * std::fabs(b)));
-  const auto degrees = [&](const TAcadPoint& p) {
-    long double a = std::atan2(p.y - arc.centre.y, p.x - arc.centre.x);
-    if (a < 0) a += kTwoPiL;
-    return static_cast<double>(a * kRadToDegL);
-  };
-  arc.startDeg = degrees(bulge > 0 ? p1 : p2);
-  arc.endDeg = degrees(bulge > 0 ? p2 : p1);
-  return arc;
-}
-
 template <class T>
 Range Whole(const std::vector<T>& list) {
   return Range{0, list.size()};
@@ -450,9 +417,12 @@ void Drawer::DrawPolylineBulges(const Lists& lists, std::size_t index, const Aff
     const TLwpEle& to = k + 1 < v.size() ? v[k + 1] : v.front();
     const TAcadPoint from = at(v[k]);
     const TAcadPoint until = at(to);
-    const BulgeArc arc = ArcOfBulge(from, until, v[k].code42);
+    // Exact angles: vertices a hair apart across an axis turn no arc.
+    const BulgeArc arc = ArcOfBulge(from, until, v[k].code42, AxisSnap::Exact);
     chain_.clear();
-    AppendArcChain(arc.centre, arc.radius, arc.startDeg, arc.endDeg, kChordStepDeg, chain_,
+    AppendArcChain(arc.centre, static_cast<double>(arc.radius),
+                   static_cast<double>(arc.start * kRadToDegL),
+                   static_cast<double>(arc.end * kRadToDegL), kChordStepDeg, chain_,
                    ChainAngles::Rotated);
     // The chain runs counter-clockwise: from the segment's start for a
     // positive bulge, from its end for a negative one. It starts and ends

@@ -320,7 +320,8 @@ TEST(CaptureLines, FrameOnlySplineFitPolylineIsDrawnAsItsBSpline) {
 // bit for bit but for the inner points of arcs, which are turned one from
 // the next rather than each computed at its angle rounded to a double
 // (which alone moves a point by up to 10^-16 of the radius), and the arcs of
-// bulges, found without BulgeToArc's snap of near-axis directions. (An arc
+// bulges, whose end angles are measured exactly rather than with AngleOf's
+// snap of near-axis directions (ArcOfBulge, AxisSnap). (An arc
 // of a whole multiple of 10 degrees may then end in one chord more or less
 // of no length; the bulges here make none.)
 TEST(CaptureLines, PlainDrawingMatchesTheConversionsToLines) {
