@@ -75,6 +75,9 @@ struct CaptureDrawReport {
   std::size_t circularBlocks = 0;  // references to a block that (through others) holds them,
                                    // or nested deeper than kMaxBlockDepth
   std::size_t undrawnCurves = 0;   // ellipses and splines whose data make no curve
+  std::size_t nonFinite = 0;       // segments with an end that is no finite number as a
+                                   // double; counted and left out by a view's capture
+                                   // (DrawView), not by DrawCaptureSegments
   bool tooMany = false;            // stopped at the most segments; the sink has a part
 };
 
