@@ -1,8 +1,11 @@
 // Turns the curved and compound entities of a read drawing into straight
 // segments appended to EntLines, the only kind the rest of the program uses.
 //
-// Two paths lead from entities to lines, and they agree (the capture tests
-// hold them to each other on plain drawings):
+// Two paths lead from entities to lines. On plain drawings they agree (the
+// capture tests hold them to each other), but for what only the capture
+// draws as CAD programs draw it: the lines of a polygon mesh along N, an
+// arc whose angles are equal or more than a turn apart, and no chord of no
+// length at the end of a circle or an arc of a whole number of steps.
 //  - ExplodeLwPolylines, CirclesToLines and ArcsToLines below turn rows of
 //    the model into rows of other kinds in place, each as its own rule
 //    says. The program does not use them; they stand as the reference the

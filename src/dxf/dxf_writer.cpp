@@ -1,5 +1,6 @@
 #include "dxf/dxf_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace kavex {
 namespace {
@@ -339,6 +341,27 @@ void AppendLine(std::string& bytes, const Vec3& p, const Vec3& q, std::string_vi
 void AppendDxfLine(std::string& bytes, const Vec3& p, const Vec3& q,
                    std::string_view layer, std::string_view linetype, int color) {
   AppendLine(bytes, p, q, layer, linetype, color, FormatDxfReal);
+}
+
+namespace {
+
+bool WrittenAlike(double a, double b) {
+  if (a == b) return true;
+  // Apart by more than 1e-13 of their size, two numbers differ within
+  // their first 15 digits; only closer ones are written to be compared.
+  if (std::fabs(a - b) > 1e-13 * std::max(std::fabs(a), std::fabs(b))) return false;
+  char x[kDxfRealChars];
+  char y[kDxfRealChars];
+  const char* xEnd = FormatDxfReal(x, a);
+  const char* yEnd = FormatDxfReal(y, b);
+  return std::string_view(x, static_cast<std::size_t>(xEnd - x)) ==
+         std::string_view(y, static_cast<std::size_t>(yEnd - y));
+}
+
+}  // namespace
+
+bool DxfPointsWrittenAlike(const Vec3& p, const Vec3& q) {
+  return WrittenAlike(p.x, q.x) && WrittenAlike(p.y, q.y) && WrittenAlike(p.z, q.z);
 }
 
 void AppendDxfLineExact(std::string& bytes, const Vec3& p, const Vec3& q,

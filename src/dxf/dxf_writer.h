@@ -51,6 +51,9 @@ void AppendDxfEntitiesStart(std::string& bytes);
 void AppendDxfLine(std::string& bytes, const Vec3& p, const Vec3& q,
                    std::string_view layer, std::string_view linetype, int color);
 void AppendDxfEnd(std::string& bytes);
+// Whether AppendDxfLine writes p and q as the same point, every coordinate
+// alike to the 15 digits it writes: a LINE of no length.
+bool DxfPointsWrittenAlike(const Vec3& p, const Vec3& q);
 
 // For files whose coordinates must read back as the very doubles written
 // (a program's own data kept as DXF):
