@@ -343,25 +343,13 @@ void AppendDxfLine(std::string& bytes, const Vec3& p, const Vec3& q,
   AppendLine(bytes, p, q, layer, linetype, color, FormatDxfReal);
 }
 
-namespace {
-
-bool WrittenAlike(double a, double b) {
-  if (a == b) return true;
-  // Apart by more than 1e-13 of their size, two numbers differ within
-  // their first 15 digits; only closer ones are written to be compared.
-  if (std::fabs(a - b) > 1e-13 * std::max(std::fabs(a), std::fabs(b))) return false;
+bool DxfRealsWrittenAlike(double a, double b) {
   char x[kDxfRealChars];
   char y[kDxfRealChars];
   const char* xEnd = FormatDxfReal(x, a);
   const char* yEnd = FormatDxfReal(y, b);
   return std::string_view(x, static_cast<std::size_t>(xEnd - x)) ==
          std::string_view(y, static_cast<std::size_t>(yEnd - y));
-}
-
-}  // namespace
-
-bool DxfPointsWrittenAlike(const Vec3& p, const Vec3& q) {
-  return WrittenAlike(p.x, q.x) && WrittenAlike(p.y, q.y) && WrittenAlike(p.z, q.z);
 }
 
 void AppendDxfLineExact(std::string& bytes, const Vec3& p, const Vec3& q,

@@ -1,6 +1,8 @@
 // Writes the picture as a minimal R12 DXF file of LINE entities.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -51,9 +53,21 @@ void AppendDxfEntitiesStart(std::string& bytes);
 void AppendDxfLine(std::string& bytes, const Vec3& p, const Vec3& q,
                    std::string_view layer, std::string_view linetype, int color);
 void AppendDxfEnd(std::string& bytes);
+// Whether FormatDxfReal writes a and b alike (the same 15 digits).
+bool DxfRealsWrittenAlike(double a, double b);
 // Whether AppendDxfLine writes p and q as the same point, every coordinate
-// alike to the 15 digits it writes: a LINE of no length.
-bool DxfPointsWrittenAlike(const Vec3& p, const Vec3& q);
+// alike: a LINE of no length. Inline, as it is asked of every line of a
+// large file: only numbers this close are written to be compared.
+inline bool DxfPointsWrittenAlike(const Vec3& p, const Vec3& q) {
+  const auto alike = [](double a, double b) {
+    if (a == b) return true;
+    // Apart by more than 1e-13 of their size, two numbers differ within
+    // their first 15 digits.
+    if (std::fabs(a - b) > 1e-13 * std::max(std::fabs(a), std::fabs(b))) return false;
+    return DxfRealsWrittenAlike(a, b);
+  };
+  return alike(p.x, q.x) && alike(p.y, q.y) && alike(p.z, q.z);
+}
 
 // For files whose coordinates must read back as the very doubles written
 // (a program's own data kept as DXF):

@@ -28,11 +28,10 @@ std::pair<Vec3, Vec3> WrittenEnds(const InsertPicture& pic, const Tacline& l) {
 }
 
 // Whether a line of the picture's set goes into the file: shown, with an
-// image, and of some length as written.
-bool Written(const InsertPicture& pic, const Tacline& l) {
-  if (!Shown(pic.shown, l.men) || !(pic.projection || IsFiniteLine(l))) return false;
-  const auto [p, q] = WrittenEnds(pic, l);
-  return !DxfPointsWrittenAlike(p, q);
+// image, and of some length as written (ends `p`, `q`: its WrittenEnds).
+bool Written(const InsertPicture& pic, const Tacline& l, const Vec3& p, const Vec3& q) {
+  return Shown(pic.shown, l.men) && (pic.projection || IsFiniteLine(l)) &&
+         !DxfPointsWrittenAlike(p, q);
 }
 
 // Builds the file's text into `bytes`, handing it to `flush` whenever it has
@@ -45,8 +44,8 @@ bool BuildFile(const InsertPicture& pic, std::string& bytes, Flush flush) {
   AppendDxfEntitiesStart(bytes);
   const LineSet none;  // a picture made by hand, of no set
   for (const Tacline& l : pic.lines != nullptr ? *pic.lines : none) {
-    if (!Written(pic, l)) continue;
     const auto [p, q] = WrittenEnds(pic, l);
+    if (!Written(pic, l, p, q)) continue;
     AppendDxfLine(bytes, p, q, "0", "BYLAYER", 256);
     if (bytes.size() >= kFilePieceBytes && !flush(bytes)) return false;
   }
@@ -93,7 +92,8 @@ std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool proj
   }
   if (visible != nullptr) pic.lines = visible;
   for (const Tacline& l : *pic.lines) {
-    if (Written(pic, l)) ++pic.lineCount;
+    const auto [p, q] = WrittenEnds(pic, l);
+    if (Written(pic, l, p, q)) ++pic.lineCount;
   }
   return pic;
 }
