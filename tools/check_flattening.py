@@ -7,7 +7,7 @@ gives the straight segments KAVEX draws. ezdxf reads the same file on its
 own: the entities of the ENTITIES section (model space and the active paper
 space layout), block references expanded through every level as ezdxf
 explodes them, keeping the kinds KAVEX draws (LINE, LWPOLYLINE, 2-D and 3-D
-POLYLINE, the M lines of a polygon mesh, CIRCLE, ARC, ELLIPSE, SPLINE), each
+POLYLINE, the M and N lines of a polygon mesh, CIRCLE, ARC, ELLIPSE, SPLINE), each
 flattened by ezdxf into points on the curve (Arc/Circle.flattening,
 Ellipse.flattening, the B-spline's evaluator) so finely that its chords
 stand off the curve by at most FLATTEN_REL (1e-4) of the curve's own size
@@ -237,12 +237,18 @@ def flatten_polyline(entity, curves, source):
     if entity.is_poly_face_mesh:
         return  # a polyface mesh is not drawn
     if entity.is_polygon_mesh:
-        # Only the lines along M: for each n, the vertices (0, n) ... (M-1, n),
-        # back to (0, n) where the mesh is closed in M.
+        # The lines along M: for each n, the vertices (0, n) ... (M-1, n),
+        # back to (0, n) where the mesh is closed in M; then those along N,
+        # for each m, back to (m, 0) where it is closed in N.
         mesh = entity.get_mesh_vertex_cache()
         for n in range(entity.dxf.n_count):
             line = [Vec3(mesh[m, n]) for m in range(entity.dxf.m_count)]
             if entity.is_m_closed and line:
+                line.append(line[0])
+            curves.add(line, 0.0, source)
+        for m in range(entity.dxf.m_count):
+            line = [Vec3(mesh[m, n]) for n in range(entity.dxf.n_count)]
+            if entity.is_n_closed and line:
                 line.append(line[0])
             curves.add(line, 0.0, source)
         return

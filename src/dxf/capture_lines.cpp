@@ -19,10 +19,11 @@ constexpr double kChordStepDeg = 10;
 
 // Polyline flags (group 70 of the polyline) and vertex flags (group 70 of
 // a VERTEX).
-constexpr SmallInt kClosed = 1;
+constexpr SmallInt kClosed = 1;  // a polygon mesh: closed in the M direction
 constexpr SmallInt kSplineFit = 4;
 constexpr SmallInt k3dPolyline = 8;
 constexpr SmallInt kPolygonMesh = 16;
+constexpr SmallInt kClosedN = 32;  // a polygon mesh closed in the N direction
 constexpr SmallInt kPolyfaceMesh = 64;
 constexpr SmallInt kFittedVertex = 8;   // made by spline fitting: on the curve
 constexpr SmallInt kFrameVertex = 16;   // the spline frame's control point
@@ -33,6 +34,23 @@ constexpr SmallInt kSplineClosed = 1;
 constexpr SmallInt kSplinePeriodic = 2;
 
 constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+
+// A chord chain's last chord shorter than this fraction of the radius is
+// rounding: an arc of a whole number of steps puts its last step's point a
+// hair from its end rather than past it (a circle its point at 360 degrees
+// beside the one at 0).
+constexpr long double kStubChord = 1e-9L;
+
+// Leaves out the point before the end of `chain` when the chord from it to
+// the end is such a stub: the chain then ends with the chord before,
+// stretched to the end, and draws no chord of no length.
+void DropStubChord(std::vector<TAcadPoint>& chain, long double radius) {
+  const std::size_t n = chain.size();
+  if (n < 3) return;
+  if (Length(ToVec(chain[n - 1]) - ToVec(chain[n - 2])) <= kStubChord * std::fabs(radius)) {
+    chain.erase(chain.end() - 2);
+  }
+}
 
 struct Range {
   std::size_t first = 0;
@@ -97,39 +115,6 @@ TAcadPoint VertexPoint(const TLwpBlk& pl, const TLwpEle& e) {
   return p;
 }
 
-// The circular arc of a polyline segment from p1 to p2 with a non-zero
-// bulge b (the tangent of a quarter of its included angle; positive:
-// counter-clockwise), counter-clockwise from startDeg to endDeg. Its centre
-// lies on the chord's perpendicular bisector, (1 - b²) / 4b of the chord
-// from its middle, to the left of p1 -> p2. Unlike BulgeToArc, no direction
-// is snapped to an axis: vertices a hair apart across the axis turn no
-// centre.
-struct BulgeArc {
-  TAcadPoint centre;
-  double radius = 0;
-  double startDeg = 0;
-  double endDeg = 0;
-};
-
-BulgeArc ArcOfBulge(const TAcadPoint& p1, const TAcadPoint& p2, double bulge) {
-  const long double b = bulge;
-  const long double dx = p2.x - p1.x;
-  const long double dy = p2.y - p1.y;
-  const long double offset = (1 - b * b) / (4 * b);  // per unit of chord, to the left
-  BulgeArc arc;
-  arc.centre = TAcadPoint{(p1.x + p2.x) / 2 - dy * offset, (p1.y + p2.y) / 2 + dx * offset, p1.z};
-  const long double chord = std::sqrt(dx * dx + dy * dy);
-  arc.radius = static_cast<double>(chord * (1 + b * b) / (4 * std::fabs(b)));
-  const auto degrees = [&](const TAcadPoint& p) {
-    long double a = std::atan2(p.y - arc.centre.y, p.x - arc.centre.x);
-    if (a < 0) a += kTwoPiL;
-    return static_cast<double>(a * kRadToDegL);
-  };
-  arc.startDeg = degrees(bulge > 0 ? p1 : p2);
-  arc.endDeg = degrees(bulge > 0 ? p2 : p1);
-  return arc;
-}
-
 template <class T>
 Range Whole(const std::vector<T>& list) {
   return Range{0, list.size()};
@@ -168,6 +153,7 @@ class Drawer {
   std::size_t Estimate(const Lists& lists, const Contents& c, int depth);
   void DrawPolylineStraights(const Lists& lists, std::size_t index, const Affine3& place);
   void DrawPolylineBulges(const Lists& lists, std::size_t index, const Affine3& place);
+  void DrawMesh(const TLwpBlk& pl, std::span<const TLwpEle> all, const Affine3& place);
   void DrawSplineFitPolyline(const TLwpBlk& pl, std::span<const TLwpEle> frame,
                              const Affine3& toWorld);
   void DrawSpline(const TSplineBlk& s, const Affine3& place);
@@ -306,12 +292,15 @@ void Drawer::DrawContents(const Lists& lists, const Contents& c, const Affine3& 
     const TCircleBlk& e = (*lists.circles)[i];
     chain_.clear();
     AppendCircleChain(e.center, e.hankei, kChordStepDeg, chain_);
+    DropStubChord(chain_, e.hankei);
     EmitChain(SourceOf(e), Compose(place, ObjectToWorld(e.code210)));
   });
   each(c.arcs, [&](std::size_t i) {
     const TArcBlk& e = (*lists.arcs)[i];
     chain_.clear();
-    AppendArcChain(e.center, e.hankei, e.st, e.ed, kChordStepDeg, chain_, ChainAngles::Rotated);
+    AppendArcChain(e.center, e.hankei, e.st, CadArcEnd(e.st, e.ed), kChordStepDeg, chain_,
+                   ChainAngles::Rotated);
+    DropStubChord(chain_, e.hankei);
     EmitChain(SourceOf(e), Compose(place, ObjectToWorld(e.code210)));
   });
   each(c.polylines, [&](std::size_t i) { DrawPolylineBulges(lists, i, place); });
@@ -332,7 +321,8 @@ std::size_t Drawer::Estimate(const Lists& lists, const Contents& c, int depth) {
   std::size_t n = c.lines.size();
   for (std::size_t i = c.polylines.first; i < c.polylines.last; ++i) {
     const Range run = lists.runs[i];
-    n += run.size();
+    // A polygon mesh draws about two segments a vertex, along M and N.
+    n += ((*lists.polylines)[i].code70 & kPolygonMesh) ? 2 * run.size() : run.size();
     for (std::size_t k = run.first; k < run.last; ++k) {
       // A bulge b spans 4 atan(b) radians of its circle.
       const double bulge = (*lists.vertices)[k].code42;
@@ -344,7 +334,7 @@ std::size_t Drawer::Estimate(const Lists& lists, const Contents& c, int depth) {
   n += c.circles.size() * (CircleChainPoints(kChordStepDeg) - 1);
   for (std::size_t i = c.arcs.first; i < c.arcs.last; ++i) {
     const TArcBlk& a = (*lists.arcs)[i];
-    n += ArcChainPoints(a.st, a.ed, kChordStepDeg) - 1;
+    n += ArcChainPoints(a.st, CadArcEnd(a.st, a.ed), kChordStepDeg) - 1;
   }
   // Curves: a guess of 72 chords an ellipse, 8 a spline point.
   n += c.ellipses.size() * 72;
@@ -394,23 +384,7 @@ void Drawer::DrawPolylineStraights(const Lists& lists, std::size_t index, const 
   segments_.clear();
 
   if (pl.code70 & kPolygonMesh) {
-    // Vertex (m, n) is at index m * N + n, in world coordinates; the lines
-    // along M only.
-    const long long m = pl.code71;
-    const long long n = pl.code72;
-    const long long count = static_cast<long long>(all.size());
-    for (long long k = 0; k < n && k < count; ++k) {
-      TAcadPoint current = Apply(place, all[static_cast<std::size_t>(k)].code10);
-      const TAcadPoint first = current;
-      for (long long r = 1; r < m; ++r) {
-        const long long i = r * n + k;
-        if (i >= count) break;  // later rows lie further on
-        const TAcadPoint next = Apply(place, all[static_cast<std::size_t>(i)].code10);
-        segments_.push_back(Segment{current, next});
-        current = next;
-      }
-      if (pl.code70 & kClosed) segments_.push_back(Segment{current, first});
-    }
+    DrawMesh(pl, all, place);
     Emit(source);
     return;
   }
@@ -435,6 +409,34 @@ void Drawer::DrawPolylineStraights(const Lists& lists, std::size_t index, const 
   Emit(source);
 }
 
+// A 3-D polygon mesh's wireframe into segments_: vertex (m, n) is at index
+// m * N + n, in world coordinates. The lines along M (one for each n, closed
+// with flag 1), then those along N (one for each m, closed with flag 32).
+void Drawer::DrawMesh(const TLwpBlk& pl, std::span<const TLwpEle> all, const Affine3& place) {
+  const long long m = pl.code71;
+  const long long n = pl.code72;
+  const long long count = static_cast<long long>(all.size());
+  const auto at = [&](long long i) { return Apply(place, all[static_cast<std::size_t>(i)].code10); };
+  // `points` vertices `stride` apart from vertex `first` (fewer where the
+  // list ends), and back to the first when the line is closed.
+  const auto line = [&](long long first, long long stride, long long points, bool closed) {
+    TAcadPoint current = at(first);
+    const TAcadPoint start = current;
+    for (long long k = 1; k < points; ++k) {
+      const long long i = first + k * stride;
+      if (i >= count) break;  // later rows lie further on
+      const TAcadPoint next = at(i);
+      segments_.push_back(Segment{current, next});
+      current = next;
+    }
+    if (closed) segments_.push_back(Segment{current, start});
+  };
+  for (long long k = 0; k < n && k < count; ++k) line(k, n, m, (pl.code70 & kClosed) != 0);
+  for (long long r = 0; n > 0 && r < m && r * n < count; ++r) {
+    line(r * n, 1, n, (pl.code70 & kClosedN) != 0);
+  }
+}
+
 void Drawer::DrawPolylineBulges(const Lists& lists, std::size_t index, const Affine3& place) {
   const TLwpBlk& pl = (*lists.polylines)[index];
   if (pl.code70 & (kPolygonMesh | kPolyfaceMesh)) return;
@@ -450,9 +452,12 @@ void Drawer::DrawPolylineBulges(const Lists& lists, std::size_t index, const Aff
     const TLwpEle& to = k + 1 < v.size() ? v[k + 1] : v.front();
     const TAcadPoint from = at(v[k]);
     const TAcadPoint until = at(to);
-    const BulgeArc arc = ArcOfBulge(from, until, v[k].code42);
+    // Exact angles: vertices a hair apart across an axis turn no arc.
+    const BulgeArc arc = ArcOfBulge(from, until, v[k].code42, AxisSnap::Exact);
     chain_.clear();
-    AppendArcChain(arc.centre, arc.radius, arc.startDeg, arc.endDeg, kChordStepDeg, chain_,
+    AppendArcChain(arc.centre, static_cast<double>(arc.radius),
+                   static_cast<double>(arc.start * kRadToDegL),
+                   static_cast<double>(arc.end * kRadToDegL), kChordStepDeg, chain_,
                    ChainAngles::Rotated);
     // The chain runs counter-clockwise: from the segment's start for a
     // positive bulge, from its end for a negative one. It starts and ends
@@ -461,6 +466,7 @@ void Drawer::DrawPolylineBulges(const Lists& lists, std::size_t index, const Aff
       chain_.front() = v[k].code42 > 0 ? from : until;
       chain_.back() = v[k].code42 > 0 ? until : from;
     }
+    DropStubChord(chain_, arc.radius);
     EmitChain(source, toWorld);
   }
 }

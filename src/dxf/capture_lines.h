@@ -4,8 +4,11 @@
 //
 // Besides the LINE rows (already segments in world coordinates), what is
 // drawn, in this order:
-//   - polylines: straight segments, and the lines of 3-D meshes along M;
-//   - circles, then arcs, as chords of 10 degrees;
+//   - polylines: straight segments, and the lines of 3-D polygon meshes,
+//     along M, then along N;
+//   - circles, then arcs, as chords of 10 degrees; an arc runs
+//     counter-clockwise through (end - start) mod 360 degrees, in (0, 360],
+//     as CAD programs draw it whatever angles the file writes;
 //   - the bulged segments of the polylines, as chords of 10 degrees;
 //   - ellipses and elliptical arcs, splines;
 //   - block references, each with the objects of its block in the order
@@ -15,6 +18,8 @@
 // rule); where that is (0, 0, 1) their points are used exactly as read.
 // A spline-fit 2-D polyline is drawn through its fitted vertices, not its
 // frame. Texts, attributes, points, faces and polyface meshes draw nothing.
+// No chain of chords of a circle, an arc or a bulge ends in a chord of no
+// length (see kStubChord in the source).
 #pragma once
 
 #include <cstddef>
@@ -75,6 +80,9 @@ struct CaptureDrawReport {
   std::size_t circularBlocks = 0;  // references to a block that (through others) holds them,
                                    // or nested deeper than kMaxBlockDepth
   std::size_t undrawnCurves = 0;   // ellipses and splines whose data make no curve
+  std::size_t nonFinite = 0;       // segments with an end that is no finite number as a
+                                   // double; counted and left out by a view's capture
+                                   // (DrawView), not by DrawCaptureSegments
   bool tooMany = false;            // stopped at the most segments; the sink has a part
 };
 

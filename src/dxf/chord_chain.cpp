@@ -190,6 +190,18 @@ void AppendArcChain(const TAcadPoint& centre, double radius, double stDeg, doubl
               out);
 }
 
+double CadArcEnd(double stDeg, double edDeg) {
+  // The sweep AppendArcChain draws, as ArcStepsOf finds it.
+  const double s0 = ToRadians(stDeg);
+  double e0 = ToRadians(edDeg);
+  if (s0 > e0) e0 = e0 + kFullTurn;
+  const double sweep = e0 - s0;
+  if (sweep > 0 && sweep <= kFullTurn) return edDeg;
+  double degrees = std::fmod(edDeg - stDeg, 360.0);
+  if (!(degrees > 0)) degrees += 360;
+  return stDeg + degrees;
+}
+
 std::size_t CircleChainPoints(double stepDeg) {
   return static_cast<std::size_t>(StepsOf(stepDeg).fullTurn) + 2;
 }

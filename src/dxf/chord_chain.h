@@ -37,6 +37,14 @@ void AppendArcChain(const TAcadPoint& centre, double radius, double stDeg, doubl
                     double stepDeg, std::vector<TAcadPoint>& out,
                     ChainAngles angles = ChainAngles::EachComputed);
 
+// The end angle at which CAD programs end an arc from stDeg to edDeg: the
+// arc runs counter-clockwise through (edDeg - stDeg) mod 360 degrees, taken
+// in (0, 360] (equal angles make a full turn). That is edDeg itself
+// wherever AppendArcChain already draws such a sweep (angles written the
+// usual way); otherwise stDeg plus the sweep. AppendArcChain(stDeg,
+// CadArcEnd(stDeg, edDeg), ...) draws the arc as they do.
+double CadArcEnd(double stDeg, double edDeg);
+
 // The number of points AppendCircleChain and AppendArcChain append, found
 // without drawing.
 std::size_t CircleChainPoints(double stepDeg);

@@ -71,19 +71,17 @@ void AppendPolylineLine(DxfModel& model, const TLwpBlk& pl, const TAcadPoint& st
 
 void AppendPolylineArc(DxfModel& model, const TLwpBlk& pl, const TLwpEle& from,
                        const TLwpEle& to) {
-  TAcadPoint centre;
-  double radius = 0, start = 0, end = 0;
-  BulgeToArc(from.code10, to.code10, from.code42, centre, radius, start, end);
+  const BulgeArc bulge = ArcOfBulge(from.code10, to.code10, from.code42, AxisSnap::ToAxes);
   TArcBlk& arc = Append(model.EntArcs);
   arc.bname = pl.bname;
   arc.layer = pl.layer;
   arc.ltype = pl.ltype;
   arc.color = pl.color;
   arc.code67 = pl.code67;
-  arc.center = centre;
-  arc.hankei = radius;
-  arc.st = static_cast<double>(start * kRadToDegL);
-  arc.ed = static_cast<double>(end * kRadToDegL);
+  arc.center = bulge.centre;
+  arc.hankei = static_cast<double>(bulge.radius);
+  arc.st = static_cast<double>(bulge.start * kRadToDegL);
+  arc.ed = static_cast<double>(bulge.end * kRadToDegL);
   arc.code210 = pl.code210;
 }
 

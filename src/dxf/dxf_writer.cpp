@@ -1,5 +1,6 @@
 #include "dxf/dxf_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace kavex {
 namespace {
@@ -314,7 +316,7 @@ void AppendDxfEnd(std::string& bytes) { AppendList(bytes, WriteDxfEnd); }
 
 namespace {
 
-void AppendLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q, std::string_view layer,
+void AppendLine(std::string& bytes, const Vec3& p, const Vec3& q, std::string_view layer,
                 std::string_view linetype, int color, char* (*format)(char*, double)) {
   bytes += "  0\r\nLINE\r\n  8\r\n";
   bytes += layer;
@@ -336,12 +338,21 @@ void AppendLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q, std::s
 
 }  // namespace
 
-void AppendDxfLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
+void AppendDxfLine(std::string& bytes, const Vec3& p, const Vec3& q,
                    std::string_view layer, std::string_view linetype, int color) {
   AppendLine(bytes, p, q, layer, linetype, color, FormatDxfReal);
 }
 
-void AppendDxfLineExact(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
+bool DxfRealsWrittenAlike(double a, double b) {
+  char x[kDxfRealChars];
+  char y[kDxfRealChars];
+  const char* xEnd = FormatDxfReal(x, a);
+  const char* yEnd = FormatDxfReal(y, b);
+  return std::string_view(x, static_cast<std::size_t>(xEnd - x)) ==
+         std::string_view(y, static_cast<std::size_t>(yEnd - y));
+}
+
+void AppendDxfLineExact(std::string& bytes, const Vec3& p, const Vec3& q,
                         std::string_view layer, std::string_view linetype, int color) {
   AppendLine(bytes, p, q, layer, linetype, color, FormatDxfRealExact);
 }

@@ -1,6 +1,8 @@
 // Writes the picture as a minimal R12 DXF file of LINE entities.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 
 #include "common/line_list.h"
 #include "geometry/plane_geometry.h"
+#include "geometry/vec.h"
 
 namespace kavex {
 
@@ -44,17 +47,27 @@ char* FormatDxfReal(char* out, double value);
 // to `bytes` exactly what JoinLineList gives for the list WriteDxfX builds,
 // CR LF ends included, without a string per pair. Nothing is cleared
 // first. A point of a LINE is (x, y, z) in doubles.
-struct DxfPoint {
-  double x = 0;
-  double y = 0;
-  double z = 0;
-};
 void AppendDxfHeader(std::string& bytes);
 void AppendDxfLtypeTable(std::string& bytes);
 void AppendDxfEntitiesStart(std::string& bytes);
-void AppendDxfLine(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
+void AppendDxfLine(std::string& bytes, const Vec3& p, const Vec3& q,
                    std::string_view layer, std::string_view linetype, int color);
 void AppendDxfEnd(std::string& bytes);
+// Whether FormatDxfReal writes a and b alike (the same 15 digits).
+bool DxfRealsWrittenAlike(double a, double b);
+// Whether AppendDxfLine writes p and q as the same point, every coordinate
+// alike: a LINE of no length. Inline, as it is asked of every line of a
+// large file: only numbers this close are written to be compared.
+inline bool DxfPointsWrittenAlike(const Vec3& p, const Vec3& q) {
+  const auto alike = [](double a, double b) {
+    if (a == b) return true;
+    // Apart by more than 1e-13 of their size, two numbers differ within
+    // their first 15 digits.
+    if (std::fabs(a - b) > 1e-13 * std::max(std::fabs(a), std::fabs(b))) return false;
+    return DxfRealsWrittenAlike(a, b);
+  };
+  return alike(p.x, q.x) && alike(p.y, q.y) && alike(p.z, q.z);
+}
 
 // For files whose coordinates must read back as the very doubles written
 // (a program's own data kept as DXF):
@@ -76,7 +89,7 @@ struct DxfLayer {
 // on, with the linetype CONTINUOUS.
 void AppendDxfLayerTable(std::string& bytes, const std::vector<DxfLayer>& layers);
 // A LINE as AppendDxfLine writes it, its coordinates by FormatDxfRealExact.
-void AppendDxfLineExact(std::string& bytes, const DxfPoint& p, const DxfPoint& q,
+void AppendDxfLineExact(std::string& bytes, const Vec3& p, const Vec3& q,
                         std::string_view layer, std::string_view linetype, int color);
 
 }  // namespace kavex

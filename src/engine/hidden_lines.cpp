@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/projection.h"
@@ -13,15 +14,8 @@
 namespace kavex {
 namespace {
 
-using P2 = PlanePoint;
-
-double Cross(P2 a, P2 b) { return a.x * b.y - a.y * b.x; }
-P2 Sub(P2 a, P2 b) { return P2{a.x - b.x, a.y - b.y}; }
-double Dot(P2 a, P2 b) { return a.x * b.x + a.y * b.y; }
-bool Finite(P2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-// Which side of the line a-b the point p lies on.
-double Orient(P2 a, P2 b, P2 p) { return Cross(Sub(b, a), Sub(p, a)); }
+// No index: the end of a list, a point outside the grid, a mark not set.
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // ---------------------------------------------------------------------------
 // A uniform grid of cells over a box, and the cells a segment passes.
@@ -31,15 +25,19 @@ struct Box {
   double y0 = std::numeric_limits<double>::infinity();
   double x1 = -std::numeric_limits<double>::infinity();
   double y1 = -std::numeric_limits<double>::infinity();
-  void Add(P2 p) {
+  void Add(Vec2 p) {
     x0 = std::min(x0, p.x);
     y0 = std::min(y0, p.y);
     x1 = std::max(x1, p.x);
     y1 = std::max(y1, p.y);
   }
   bool Empty() const { return !(x0 <= x1 && y0 <= y1); }
+  // The larger side.
+  double Extent() const { return std::max(x1 - x0, y1 - y0); }
 };
 
+// Cells are numbered row by row from 0; rows and columns are ints, -1 and
+// nx (or ny) standing for "before" and "after" the grid.
 struct Grid {
   int nx = 1;
   int ny = 1;
@@ -73,28 +71,37 @@ struct Grid {
     return g;
   }
 
-  int Cells() const { return nx * ny; }
+  std::size_t Cells() const { return static_cast<std::size_t>(nx * ny); }
+  std::size_t CellAt(int row, int column) const {
+    return static_cast<std::size_t>(row * nx + column);
+  }
   int Column(double x) const {
     return static_cast<int>(std::clamp(std::floor((x - x0) / cw), -1.0, static_cast<double>(nx)));
   }
   int Row(double y) const {
     return static_cast<int>(std::clamp(std::floor((y - y0) / ch), -1.0, static_cast<double>(ny)));
   }
-  // The cell holding p; -1 outside the grid.
-  int Cell(P2 p) const {
+  // The cell holding p; kNone outside the grid.
+  std::size_t Cell(Vec2 p) const {
     const int c = Column(p.x);
     const int r = Row(p.y);
-    if (c < 0 || c >= nx || r < 0 || r >= ny) return -1;
-    return r * nx + c;
+    if (c < 0 || c >= nx || r < 0 || r >= ny) return kNone;
+    return CellAt(r, c);
   }
-  P2 Centre(int cell) const {
-    return P2{x0 + (cell % nx + 0.5) * cw, y0 + (cell / nx + 0.5) * ch};
+  Vec2 Centre(std::size_t cell) const {
+    const auto columns = static_cast<std::size_t>(nx);
+    return Vec2{x0 + (cell % columns + 0.5) * cw, y0 + (cell / columns + 0.5) * ch};
+  }
+  // Whether the bounding box of a-b reaches the grid.
+  bool Meets(Vec2 a, Vec2 b) const {
+    return !(std::max(a.x, b.x) < x0 || std::min(a.x, b.x) > x0 + nx * cw ||
+             std::max(a.y, b.y) < y0 || std::min(a.y, b.y) > y0 + ny * ch);
   }
 
   // Calls f(cell) for each cell the segment a-b passes (widened by the
   // margin), row by row.
   template <class F>
-  void ForCells(P2 a, P2 b, F&& f) const {
+  void ForCells(Vec2 a, Vec2 b, F&& f) const {
     const double minY = std::min(a.y, b.y), maxY = std::max(a.y, b.y);
     const double minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
     const int r0 = std::max(Row(minY - margin), 0);
@@ -114,18 +121,21 @@ struct Grid {
       }
       const int c0 = std::max(Column(lo - margin), 0);
       const int c1 = std::min(Column(hi + margin), nx - 1);
-      for (int c = c0; c <= c1; ++c) f(r * nx + c);
+      for (int c = c0; c <= c1; ++c) f(CellAt(r, c));
     }
   }
 };
 
 // Items listed per cell, in compressed rows: Add every item twice, once in
-// the counting pass and once in the filling pass (Fill runs both).
+// the counting pass and once in the filling pass (Fill runs both). Items
+// and counts are kept in 32 bits, half the memory of the cells' lists.
 struct CellLists {
+  using Item = std::uint32_t;
+
   // The lists for `cells` cells from `addAll(lists)`, which Adds every item
   // to its cells and is called once per pass.
   template <typename AddAll>
-  void Fill(int cells, AddAll&& addAll) {
+  void Fill(std::size_t cells, AddAll&& addAll) {
     Reset(cells);
     addAll(*this);
     StartFilling();
@@ -133,26 +143,26 @@ struct CellLists {
     Done();
   }
 
-  std::vector<int> start;  // cells + 1
-  std::vector<int> items;
+  std::vector<Item> start;  // cells + 1
+  std::vector<Item> items;
   bool filling = false;
 
-  void Reset(int cells) {
-    start.assign(static_cast<std::size_t>(cells) + 1, 0);
+  void Reset(std::size_t cells) {
+    start.assign(cells + 1, 0);
     items.clear();
     filling = false;
   }
-  void Add(int cell, int item) {
+  void Add(std::size_t cell, std::size_t item) {
     if (!filling) {
-      ++start[static_cast<std::size_t>(cell) + 1];
+      ++start[cell + 1];
     } else {
-      items[static_cast<std::size_t>(start[static_cast<std::size_t>(cell)]++)] = item;
+      items[start[cell]++] = static_cast<Item>(item);
     }
   }
   // Between the passes.
   void StartFilling() {
     std::partial_sum(start.begin(), start.end(), start.begin());
-    items.resize(static_cast<std::size_t>(start.back()));
+    items.resize(start.back());
     filling = true;
   }
   // After the filling pass start[c] points at the end of cell c: shift back.
@@ -160,11 +170,8 @@ struct CellLists {
     for (std::size_t c = start.size() - 1; c > 0; --c) start[c] = start[c - 1];
     start[0] = 0;
   }
-  std::span<const int> In(int cell) const {
-    return std::span<const int>(items).subspan(
-        static_cast<std::size_t>(start[static_cast<std::size_t>(cell)]),
-        static_cast<std::size_t>(start[static_cast<std::size_t>(cell) + 1] -
-                                 start[static_cast<std::size_t>(cell)]));
+  std::span<const Item> In(std::size_t cell) const {
+    return std::span<const Item>(items).subspan(start[cell], start[cell + 1] - start[cell]);
   }
 };
 
@@ -175,32 +182,32 @@ struct CellLists {
 // each becomes its position.
 class Snapper {
  public:
-  Snapper(double tol, P2 origin) : tol_(tol), origin_(origin) {}
+  Snapper(double tol, Vec2 origin) : tol_(tol), origin_(origin) {}
 
-  int Vertex(P2 p) {
-    const std::int64_t cx = Index(p.x - origin_.x);
-    const std::int64_t cy = Index(p.y - origin_.y);
+  std::size_t Vertex(Vec2 p) {
+    const std::int64_t cx = Bucket(p.x - origin_.x);
+    const std::int64_t cy = Bucket(p.y - origin_.y);
     for (std::int64_t dx = -1; dx <= 1; ++dx) {
       for (std::int64_t dy = -1; dy <= 1; ++dy) {
         const auto it = head_.find(Key(cx + dx, cy + dy));
-        for (int v = it == head_.end() ? -1 : it->second; v >= 0; v = next_[static_cast<std::size_t>(v)]) {
-          const P2 d = Sub(points[static_cast<std::size_t>(v)], p);
+        for (std::size_t v = it == head_.end() ? kNone : it->second; v != kNone; v = next_[v]) {
+          const Vec2 d = points[v] - p;
           if (Dot(d, d) <= tol_ * tol_) return v;
         }
       }
     }
-    const int v = static_cast<int>(points.size());
+    const std::size_t v = points.size();
     points.push_back(p);
-    auto [it, added] = head_.try_emplace(Key(cx, cy), -1);
+    auto [it, added] = head_.try_emplace(Key(cx, cy), kNone);
     next_.push_back(it->second);
     it->second = v;
     return v;
   }
 
-  std::vector<P2> points;
+  std::vector<Vec2> points;
 
  private:
-  std::int64_t Index(double d) const {
+  std::int64_t Bucket(double d) const {
     return static_cast<std::int64_t>(std::clamp(std::floor(d / tol_), -1e9, 1e9));
   }
   static std::uint64_t Key(std::int64_t x, std::int64_t y) {
@@ -209,289 +216,343 @@ class Snapper {
   }
 
   double tol_;
-  P2 origin_;
-  std::unordered_map<std::uint64_t, int> head_;
-  std::vector<int> next_;
+  Vec2 origin_;
+  std::unordered_map<std::uint64_t, std::size_t> head_;
+  std::vector<std::size_t> next_;
 };
 
 struct UnionFind {
-  std::vector<int> parent;
+  std::vector<std::size_t> parent;
   explicit UnionFind(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
-  int Find(int v) {
-    while (parent[static_cast<std::size_t>(v)] != v) {
-      auto& p = parent[static_cast<std::size_t>(v)];
-      p = parent[static_cast<std::size_t>(p)];
+  std::size_t Find(std::size_t v) {
+    while (parent[v] != v) {
+      auto& p = parent[v];
+      p = parent[p];
       v = p;
     }
     return v;
   }
-  void Join(int a, int b) { parent[static_cast<std::size_t>(Find(a))] = Find(b); }
+  void Join(std::size_t a, std::size_t b) { parent[Find(a)] = Find(b); }
 };
 
 // Where a segment is to be split: at parameter t, the point p.
 struct Split {
-  int segment;
+  std::size_t segment;
   double t;
-  P2 p;
+  Vec2 p;
 };
 
 // The splits two segments give each other: an end of one lying on the
 // other (within the tolerance), or a crossing of both.
-void Meet(std::span<const PlaneSegment> s, int i, int j, double tol, std::vector<Split>& out) {
-  const auto endOn = [&](int on, P2 p) {
-    const P2 a = s[static_cast<std::size_t>(on)].a, b = s[static_cast<std::size_t>(on)].b;
-    const P2 r = Sub(b, a);
-    const double t = Dot(Sub(p, a), r) / Dot(r, r);
+void Meet(std::span<const PlaneSegment> s, std::size_t i, std::size_t j, double tol,
+          std::vector<Split>& out) {
+  const auto endOn = [&](std::size_t on, Vec2 p) {
+    const Vec2 a = s[on].a, b = s[on].b;
+    const Vec2 r = b - a;
+    const double t = Dot(p - a, r) / Dot(r, r);
     if (!(t > 0 && t < 1)) return;
-    const P2 q{a.x + t * r.x, a.y + t * r.y};
-    const P2 d = Sub(p, q);
+    const Vec2 q = a + t * r;
+    const Vec2 d = p - q;
     if (Dot(d, d) <= tol * tol) out.push_back(Split{on, t, p});
   };
-  const PlaneSegment& u = s[static_cast<std::size_t>(i)];
-  const PlaneSegment& v = s[static_cast<std::size_t>(j)];
+  const PlaneSegment& u = s[i];
+  const PlaneSegment& v = s[j];
   endOn(i, v.a);
   endOn(i, v.b);
   endOn(j, u.a);
   endOn(j, u.b);
-  const P2 r = Sub(u.b, u.a);
-  const P2 q = Sub(v.b, v.a);
+  const Vec2 r = u.b - u.a;
+  const Vec2 q = v.b - v.a;
   const double den = Cross(r, q);
   if (den == 0) return;
-  const P2 w = Sub(v.a, u.a);
+  const Vec2 w = v.a - u.a;
   const double t = Cross(w, q) / den;
   const double k = Cross(w, r) / den;
   if (t > 0 && t < 1 && k > 0 && k < 1) {
-    const P2 p{u.a.x + t * r.x, u.a.y + t * r.y};
+    const Vec2 p = u.a + t * r;
     out.push_back(Split{i, t, p});
     out.push_back(Split{j, k, p});
   }
 }
 
 // Whether p lies inside the closed polygon (even-odd).
-bool Inside(std::span<const P2> poly, P2 p) {
+bool Inside(std::span<const Vec2> poly, Vec2 p) {
   bool in = false;
   for (std::size_t k = 0, n = poly.size(); k < n; ++k) {
-    const P2 a = poly[k], b = poly[(k + 1) % n];
+    const Vec2 a = poly[k], b = poly[(k + 1) % n];
     if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) in = !in;
   }
   return in;
 }
 
-double SignedArea(std::span<const P2> poly) {
+double SignedArea(std::span<const Vec2> poly) {
   double a = 0;
   for (std::size_t k = 0, n = poly.size(); k < n; ++k) a += Cross(poly[k], poly[(k + 1) % n]);
   return a / 2;
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------
+// The steps of OuterOutlines.
 
-Outlines OuterOutlines(std::span<const PlaneSegment> segments) {
-  Outlines result;
-  result.componentOf.assign(segments.size(), -1);
-
-  Box box;
-  for (const PlaneSegment& s : segments) {
-    if (Finite(s.a) && Finite(s.b)) {
-      box.Add(s.a);
-      box.Add(s.b);
-    }
-  }
-  if (box.Empty()) return result;
-  const double extent = std::max(box.x1 - box.x0, box.y1 - box.y0);
-  const double tol = extent * kJoinFraction;
-  result.tolerance = tol;
-  if (!(tol > 0) || !std::isfinite(tol)) return result;
-
-  // The segments that take part: finite, longer than the tolerance.
-  std::vector<PlaneSegment> segs;
+// The segments that take part: finite, longer than the tolerance; `source`
+// is the place of each in the input.
+struct TakingPart {
+  std::vector<PlaneSegment> segments;
   std::vector<std::size_t> source;
+};
+
+TakingPart SegmentsTakingPart(std::span<const PlaneSegment> segments, double tol) {
+  TakingPart part;
   for (std::size_t k = 0; k < segments.size(); ++k) {
     const PlaneSegment& s = segments[k];
-    const P2 d = Sub(s.b, s.a);
-    if (Finite(s.a) && Finite(s.b) && Dot(d, d) > tol * tol) {
-      segs.push_back(s);
-      source.push_back(k);
+    const Vec2 d = s.b - s.a;
+    if (IsFinite(s.a) && IsFinite(s.b) && Dot(d, d) > tol * tol) {
+      part.segments.push_back(s);
+      part.source.push_back(k);
     }
   }
+  return part;
+}
 
-  // Every pair of segments that may meet shares a cell of a grid of about
-  // one cell per segment.
+// Where the segments meet, in order along each segment: every pair of
+// segments that may meet shares a cell of a grid of about one cell per
+// segment, listed in `cells`. Nothing when there are more than
+// kMaxMeetTests pairs to test.
+std::optional<std::vector<Split>> MeetingPoints(std::span<const PlaneSegment> segs, const Box& box,
+                                                double tol, CellLists& cells) {
   Grid grid = Grid::Over(box, static_cast<double>(segs.size()), 4096);
   grid.margin = tol * 2;
-  CellLists cells;
   cells.Fill(grid.Cells(), [&](CellLists& lists) {
     for (std::size_t k = 0; k < segs.size(); ++k)
-      grid.ForCells(segs[k].a, segs[k].b, [&](int c) { lists.Add(c, static_cast<int>(k)); });
+      grid.ForCells(segs[k].a, segs[k].b, [&](std::size_t c) { lists.Add(c, k); });
   });
   std::size_t tests = 0;
-  for (int c = 0; c < grid.Cells(); ++c) {
+  for (std::size_t c = 0; c < grid.Cells(); ++c) {
     const std::size_t n = cells.In(c).size();
     tests += n * (n - (n > 0 ? 1 : 0)) / 2;
   }
-  if (tests > kMaxMeetTests) return result;
+  if (tests > kMaxMeetTests) return std::nullopt;
 
   std::vector<Split> splits;
-  const std::span<const PlaneSegment> all(segs);
-  for (int c = 0; c < grid.Cells(); ++c) {
+  for (std::size_t c = 0; c < grid.Cells(); ++c) {
     const auto in = cells.In(c);
     for (std::size_t x = 0; x < in.size(); ++x) {
-      for (std::size_t y = x + 1; y < in.size(); ++y) Meet(all, in[x], in[y], tol, splits);
+      for (std::size_t y = x + 1; y < in.size(); ++y) Meet(segs, in[x], in[y], tol, splits);
     }
   }
   std::sort(splits.begin(), splits.end(), [](const Split& a, const Split& b) {
     return a.segment != b.segment ? a.segment < b.segment : a.t < b.t;
   });
+  return splits;
+}
 
-  // The edges: each segment from vertex to vertex along its splits.
-  Snapper snap(tol, P2{box.x0, box.y0});
-  std::vector<std::uint64_t> edgeKeys;
-  std::vector<int> firstVertex(segs.size());
+// The drawing as a graph: its vertices (the segments' ends and meeting
+// points, snapped together) and its edges, each segment from vertex to
+// vertex along its splits, every edge once.
+struct DrawingGraph {
+  DrawingGraph(double tol, Vec2 origin) : snap(tol, origin) {}
+
+  Snapper snap;                          // the vertices
+  std::vector<std::uint64_t> edgeKeys;   // per edge, ascending: lower vertex << 32 | higher
+  std::vector<std::size_t> firstVertex;  // per segment, the vertex of its first end
+
+  const std::vector<Vec2>& Positions() const { return snap.points; }
+  std::size_t Vertices() const { return snap.points.size(); }
+  std::size_t Edges() const { return edgeKeys.size(); }
+  std::size_t EndA(std::size_t e) const { return edgeKeys[e] >> 32; }
+  std::size_t EndB(std::size_t e) const { return edgeKeys[e] & 0xffffffffu; }
+};
+
+// Fills graph g with the segments split at `splits`.
+void AddSegments(std::span<const PlaneSegment> segs, std::span<const Split> splits,
+                 DrawingGraph& g) {
+  Snapper& snap = g.snap;
+  g.firstVertex.resize(segs.size());
   std::size_t next = 0;
   for (std::size_t k = 0; k < segs.size(); ++k) {
-    int from = snap.Vertex(segs[k].a);
-    firstVertex[k] = from;
-    const auto add = [&](int to) {
+    std::size_t from = snap.Vertex(segs[k].a);
+    g.firstVertex[k] = from;
+    const auto add = [&](std::size_t to) {
       if (to == from) return;
-      const auto lo = static_cast<std::uint64_t>(std::min(from, to));
-      const auto hi = static_cast<std::uint64_t>(std::max(from, to));
-      edgeKeys.push_back(lo << 32 | hi);
+      const std::uint64_t lo = std::min(from, to);
+      const std::uint64_t hi = std::max(from, to);
+      g.edgeKeys.push_back(lo << 32 | hi);
       from = to;
     };
-    for (; next < splits.size() && splits[next].segment == static_cast<int>(k); ++next)
-      add(snap.Vertex(splits[next].p));
+    for (; next < splits.size() && splits[next].segment == k; ++next) add(snap.Vertex(splits[next].p));
     add(snap.Vertex(segs[k].b));
   }
-  std::sort(edgeKeys.begin(), edgeKeys.end());
-  edgeKeys.erase(std::unique(edgeKeys.begin(), edgeKeys.end()), edgeKeys.end());
+  std::sort(g.edgeKeys.begin(), g.edgeKeys.end());
+  g.edgeKeys.erase(std::unique(g.edgeKeys.begin(), g.edgeKeys.end()), g.edgeKeys.end());
+}
 
-  const std::vector<P2>& pos = snap.points;
-  const std::size_t nv = pos.size();
-  const std::size_t ne = edgeKeys.size();
-  const auto endA = [&](std::size_t e) { return static_cast<int>(edgeKeys[e] >> 32); };
-  const auto endB = [&](std::size_t e) { return static_cast<int>(edgeKeys[e] & 0xffffffffu); };
+// The connected pieces of the graph.
+UnionFind PiecesOf(const DrawingGraph& g) {
+  UnionFind pieces(g.Vertices());
+  for (std::size_t e = 0; e < g.Edges(); ++e) pieces.Join(g.EndA(e), g.EndB(e));
+  return pieces;
+}
 
-  // Components, by the segments' vertices and the edges.
-  UnionFind uf(nv);
-  for (std::size_t e = 0; e < ne; ++e) uf.Join(endA(e), endB(e));
+// The edges left when the lines hanging off the drawing (a vertex with one
+// edge, again and again), which bound nothing, are pruned: per edge whether
+// it lives, per vertex how many live edges it has.
+struct LiveEdges {
+  std::vector<char> alive;
+  std::vector<std::size_t> degree;
+  CellLists edgesAt;  // per vertex, all its edges
+};
 
-  // Lines hanging off the drawing (a vertex with one edge, again and again)
-  // bound nothing: pruned.
-  std::vector<int> degree(nv, 0);
-  for (std::size_t e = 0; e < ne; ++e) {
-    ++degree[static_cast<std::size_t>(endA(e))];
-    ++degree[static_cast<std::size_t>(endB(e))];
-  }
-  std::vector<int> adjStart(nv + 1, 0);
-  for (std::size_t v = 0; v < nv; ++v) adjStart[v + 1] = adjStart[v] + degree[v];
-  std::vector<int> adj(static_cast<std::size_t>(adjStart[nv]));
-  {
-    std::vector<int> fill(adjStart.begin(), adjStart.end() - 1);
-    for (std::size_t e = 0; e < ne; ++e) {
-      adj[static_cast<std::size_t>(fill[static_cast<std::size_t>(endA(e))]++)] = static_cast<int>(e);
-      adj[static_cast<std::size_t>(fill[static_cast<std::size_t>(endB(e))]++)] = static_cast<int>(e);
+LiveEdges PruneHangingLines(const DrawingGraph& g) {
+  LiveEdges live{std::vector<char>(g.Edges(), 1), std::vector<std::size_t>(g.Vertices(), 0), {}};
+  std::vector<std::size_t>& degree = live.degree;
+  CellLists& edgesAt = live.edgesAt;
+  edgesAt.Fill(g.Vertices(), [&](CellLists& lists) {
+    for (std::size_t e = 0; e < g.Edges(); ++e) {
+      lists.Add(g.EndA(e), e);
+      lists.Add(g.EndB(e), e);
     }
-  }
-  std::vector<char> alive(ne, 1);
-  std::vector<int> leaves;
-  for (std::size_t v = 0; v < nv; ++v) {
-    if (degree[v] == 1) leaves.push_back(static_cast<int>(v));
+  });
+  for (std::size_t v = 0; v < g.Vertices(); ++v) degree[v] = edgesAt.In(v).size();
+  std::vector<std::size_t> leaves;
+  for (std::size_t v = 0; v < g.Vertices(); ++v) {
+    if (degree[v] == 1) leaves.push_back(v);
   }
   while (!leaves.empty()) {
-    const int v = leaves.back();
+    const std::size_t v = leaves.back();
     leaves.pop_back();
-    if (degree[static_cast<std::size_t>(v)] != 1) continue;
-    for (int k = adjStart[static_cast<std::size_t>(v)]; k < adjStart[static_cast<std::size_t>(v) + 1]; ++k) {
-      const auto e = static_cast<std::size_t>(adj[static_cast<std::size_t>(k)]);
-      if (!alive[e]) continue;
-      alive[e] = 0;
-      const int other = endA(e) == v ? endB(e) : endA(e);
-      degree[static_cast<std::size_t>(v)] = 0;
-      if (--degree[static_cast<std::size_t>(other)] == 1) leaves.push_back(other);
+    if (degree[v] != 1) continue;
+    for (const std::size_t e : edgesAt.In(v)) {
+      if (!live.alive[e]) continue;
+      live.alive[e] = 0;
+      const std::size_t other = g.EndA(e) == v ? g.EndB(e) : g.EndA(e);
+      degree[v] = 0;
+      if (--degree[other] == 1) leaves.push_back(other);
       break;
     }
   }
+  return live;
+}
 
-  // Half-edges 2e (A to B) and 2e + 1 (B to A) of the live edges, sorted
-  // by angle around their start.
-  std::vector<int> outStart(nv + 1, 0);
-  for (std::size_t v = 0; v < nv; ++v) outStart[v + 1] = outStart[v] + degree[v];
-  std::vector<int> out(static_cast<std::size_t>(outStart[nv]));
-  std::vector<double> angle(2 * ne, 0);
-  std::vector<int> slot(2 * ne, -1);  // a half-edge's place around its start
-  const auto from = [&](std::size_t h) { return h % 2 == 0 ? endA(h / 2) : endB(h / 2); };
-  const auto to = [&](std::size_t h) { return h % 2 == 0 ? endB(h / 2) : endA(h / 2); };
-  {
-    std::vector<int> fill(outStart.begin(), outStart.end() - 1);
-    for (std::size_t h = 0; h < 2 * ne; ++h) {
-      if (!alive[h / 2]) continue;
-      const P2 d = Sub(pos[static_cast<std::size_t>(to(h))], pos[static_cast<std::size_t>(from(h))]);
-      angle[h] = std::atan2(d.y, d.x);
-      out[static_cast<std::size_t>(fill[static_cast<std::size_t>(from(h))]++)] = static_cast<int>(h);
-    }
-  }
-  for (std::size_t v = 0; v < nv; ++v) {
-    const auto b = out.begin() + outStart[v], e = out.begin() + outStart[v + 1];
-    std::sort(b, e, [&](int x, int y) {
-      return angle[static_cast<std::size_t>(x)] < angle[static_cast<std::size_t>(y)];
-    });
-    for (int k = outStart[v]; k < outStart[v + 1]; ++k) slot[static_cast<std::size_t>(out[static_cast<std::size_t>(k)])] = k - outStart[v];
-  }
+// The live edges as half-edges, 2e from A to B and 2e + 1 from B to A,
+// sorted by angle around their start, and the walks of the faces they bound.
+class HalfEdges {
+ public:
+  HalfEdges(const DrawingGraph& g, const LiveEdges& live);
+
+  std::size_t Count() const { return 2 * g_.Edges(); }
+  bool Alive(std::size_t h) const { return live_.alive[h / 2] != 0; }
+  std::size_t From(std::size_t h) const { return h % 2 == 0 ? g_.EndA(h / 2) : g_.EndB(h / 2); }
+  std::size_t To(std::size_t h) const { return h % 2 == 0 ? g_.EndB(h / 2) : g_.EndA(h / 2); }
+
   // The face to the left of a half-edge continues along the half-edge that
   // comes next clockwise after its twin around its end: bounded faces run
   // counter-clockwise, the outside of each connected piece clockwise.
-  const auto nextHalf = [&](std::size_t h) {
-    const std::size_t twin = h ^ 1;
-    const auto v = static_cast<std::size_t>(to(h));
-    const int deg = outStart[v + 1] - outStart[v];
-    const int k = (slot[twin] - 1 + deg) % deg;
-    return static_cast<std::size_t>(out[static_cast<std::size_t>(outStart[v] + k)]);
-  };
+  std::size_t Next(std::size_t h) const {
+    const std::size_t v = To(h);
+    const std::size_t twin = slot_[h ^ 1];
+    const std::size_t k = twin > 0 ? twin - 1 : start_[v + 1] - start_[v] - 1;
+    return out_[start_[v] + k];
+  }
 
-  // Each piece's outer boundary is its face walk of least (most negative)
-  // area.
-  std::vector<char> walked(2 * ne, 0);
-  std::unordered_map<int, std::pair<double, std::size_t>> outer;  // root: area, start
-  for (std::size_t h = 0; h < 2 * ne; ++h) {
-    if (!alive[h / 2] || walked[h]) continue;
+ private:
+  const DrawingGraph& g_;
+  const LiveEdges& live_;
+  std::vector<std::size_t> start_;  // per vertex, where its half-edges begin in out_
+  std::vector<std::size_t> out_;    // live half-edges by start, each start's by angle
+  std::vector<std::size_t> slot_;   // a half-edge's place around its start
+  std::vector<double> angle_;       // a half-edge's direction
+};
+
+HalfEdges::HalfEdges(const DrawingGraph& g, const LiveEdges& live)
+    : g_(g),
+      live_(live),
+      start_(g.Vertices() + 1, 0),
+      slot_(2 * g.Edges(), kNone),
+      angle_(2 * g.Edges(), 0) {
+  const std::size_t nv = g.Vertices();
+  for (std::size_t v = 0; v < nv; ++v) start_[v + 1] = start_[v] + live.degree[v];
+  out_.resize(start_[nv]);
+  std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+  for (std::size_t h = 0; h < Count(); ++h) {
+    if (!Alive(h)) continue;
+    const Vec2 d = g.Positions()[To(h)] - g.Positions()[From(h)];
+    angle_[h] = std::atan2(d.y, d.x);
+    out_[fill[From(h)]++] = h;
+  }
+  for (std::size_t v = 0; v < nv; ++v) {
+    std::sort(out_.begin() + start_[v], out_.begin() + start_[v + 1],
+              [&](std::size_t x, std::size_t y) { return angle_[x] < angle_[y]; });
+    for (std::size_t k = start_[v]; k < start_[v + 1]; ++k) slot_[out_[k]] = k - start_[v];
+  }
+}
+
+// A face walk: twice its area, measured from the origin, and a half-edge of
+// it.
+struct Walk {
+  double area = 0;
+  std::size_t start = 0;
+};
+
+// Each connected piece's outer boundary, its face walk of least (most
+// negative) area, by the piece's root.
+std::unordered_map<std::size_t, Walk> OuterWalks(const HalfEdges& half,
+                                                 const std::vector<Vec2>& pos, UnionFind& pieces) {
+  std::vector<char> walked(half.Count(), 0);
+  std::unordered_map<std::size_t, Walk> outer;
+  for (std::size_t h = 0; h < half.Count(); ++h) {
+    if (!half.Alive(h) || walked[h]) continue;
     double area = 0;
     std::size_t g = h;
     do {
       walked[g] = 1;
-      area += Cross(pos[static_cast<std::size_t>(from(g))], pos[static_cast<std::size_t>(to(g))]);
-      g = nextHalf(g);
+      area += Cross(pos[half.From(g)], pos[half.To(g)]);
+      g = half.Next(g);
     } while (g != h);
-    const int root = uf.Find(from(h));
+    const std::size_t root = pieces.Find(half.From(h));
     const auto it = outer.find(root);
-    if (it == outer.end() || area < it->second.first) outer[root] = {area, h};
+    if (it == outer.end() || area < it->second.area) outer[root] = Walk{area, h};
   }
+  return outer;
+}
 
-  struct Found {
-    std::vector<P2> corners;
-    double area;
-    Box box;
-    int root;
-  };
+// An outer boundary that encloses something, as a polygon.
+struct Found {
+  std::vector<Vec2> corners;
+  double area;
+  Box box;
+  std::size_t root;
+};
+
+// The outer walks that enclose anything, the largest first.
+std::vector<Found> EnclosingOutlines(const std::unordered_map<std::size_t, Walk>& outer,
+                                     const HalfEdges& half, const std::vector<Vec2>& pos,
+                                     double tol) {
   std::vector<Found> found;
-  for (const auto& [root, best] : outer) {
-    // Twice the area, measured from the origin: a face whose area is below
-    // the tolerance squared encloses nothing.
-    if (!(best.first < -2 * tol * tol)) continue;
+  for (const auto& [root, walk] : outer) {
+    // A face whose area is below the tolerance squared encloses nothing.
+    if (!(walk.area < -2 * tol * tol)) continue;
     Found f;
     f.root = root;
-    std::size_t g = best.second;
+    std::size_t g = walk.start;
     do {
-      f.corners.push_back(pos[static_cast<std::size_t>(from(g))]);
+      f.corners.push_back(pos[half.From(g)]);
       f.box.Add(f.corners.back());
-      g = nextHalf(g);
-    } while (g != best.second);
+      g = half.Next(g);
+    } while (g != walk.start);
     f.area = -SignedArea(f.corners);
     found.push_back(std::move(f));
   }
-  // An outline inside a larger one adds nothing to it.
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.area != b.area ? a.area > b.area : a.root < b.root;
   });
-  std::unordered_map<int, std::int32_t> componentId;
+  return found;
+}
+
+// The outlines of `found` (the largest first) into `result`, but those a
+// larger one covers: an outline inside a larger one adds nothing to it.
+// Numbers the pieces in that order.
+void KeepUncovered(const std::vector<Found>& found, Outlines& result,
+                   std::unordered_map<std::size_t, std::int32_t>& pieceId) {
   std::vector<Box> keptBoxes;
   for (const Found& f : found) {
     bool covered = false;
@@ -500,20 +561,57 @@ Outlines OuterOutlines(std::span<const PlaneSegment> segments) {
       covered = b.x0 <= f.box.x0 && b.y0 <= f.box.y0 && b.x1 >= f.box.x1 && b.y1 >= f.box.y1 &&
                 Inside(result.outlines[k].corners, f.corners.front());
     }
-    const auto id = static_cast<std::int32_t>(componentId.size());
-    componentId[f.root] = id;
+    const auto id = static_cast<std::int32_t>(pieceId.size());
+    pieceId[f.root] = id;
     if (!covered) {
       result.outlines.push_back(Outline{f.corners, id});
       keptBoxes.push_back(f.box);
     }
   }
-  for (std::size_t k = 0; k < segs.size(); ++k) {
-    const int root = uf.Find(firstVertex[k]);
-    auto it = componentId.find(root);
-    if (it == componentId.end()) {
-      it = componentId.emplace(root, static_cast<std::int32_t>(componentId.size())).first;
+}
+
+}  // namespace
+
+Outlines OuterOutlines(std::span<const PlaneSegment> segments, double joinFraction) {
+  Outlines result;
+  result.componentOf.assign(segments.size(), -1);
+
+  Box box;
+  for (const PlaneSegment& s : segments) {
+    if (IsFinite(s.a) && IsFinite(s.b)) {
+      box.Add(s.a);
+      box.Add(s.b);
     }
-    result.componentOf[source[k]] = it->second;
+  }
+  if (box.Empty()) return result;
+  const double tol = box.Extent() * joinFraction;
+  result.tolerance = tol;
+  if (!(tol > 0) || !std::isfinite(tol)) return result;
+
+  // The steps' large lists all stay until the end: the allocator would hand
+  // memory given back between the steps to the system and take it again.
+  const TakingPart part = SegmentsTakingPart(segments, tol);
+  CellLists cells;
+  const std::optional<std::vector<Split>> splits = MeetingPoints(part.segments, box, tol, cells);
+  if (!splits) return result;
+  DrawingGraph graph(tol, Vec2{box.x0, box.y0});
+  AddSegments(part.segments, *splits, graph);
+  UnionFind pieces = PiecesOf(graph);
+  const LiveEdges live = PruneHangingLines(graph);
+  const HalfEdges half(graph, live);
+  const std::vector<Found> found =
+      EnclosingOutlines(OuterWalks(half, graph.Positions(), pieces), half, graph.Positions(), tol);
+
+  std::unordered_map<std::size_t, std::int32_t> pieceId;
+  KeepUncovered(found, result, pieceId);
+  // The other pieces are numbered on, in the order of their first segments.
+  for (std::size_t k = 0; k < part.segments.size(); ++k) {
+    const std::size_t root = pieces.Find(graph.firstVertex[k]);
+    auto it = pieceId.find(root);
+    if (it == pieceId.end()) {
+      it = pieceId.emplace(root, static_cast<std::int32_t>(pieceId.size())).first;
+    }
+    result.componentOf[part.source[k]] = it->second;
   }
   return result;
 }
@@ -523,20 +621,21 @@ Outlines OuterOutlines(std::span<const PlaneSegment> segments) {
 
 namespace {
 
-// The view's segments in its own plane: (x, y) in the plane, w across it.
-void InPlane(const cadpt& p, Men men, double& x, double& y, double& w) {
+// A world point of view `men` in the view's own plane: (x, y) in the plane
+// as `q`, and `w` across it.
+void InPlane(const cadpt& p, Men men, Vec2& q, double& w) {
   switch (men) {
-    case MenRight: x = p.x, y = p.z, w = p.y; return;
-    case MenLeft: x = p.y, y = p.z, w = p.x; return;
-    default: x = p.x, y = p.y, w = p.z; return;
+    case MenRight: q = Vec2{p.x, p.z}, w = p.y; return;
+    case MenLeft: q = Vec2{p.y, p.z}, w = p.x; return;
+    default: q = Vec2{p.x, p.y}, w = p.z; return;
   }
 }
 
-cadpt FromPlane(double x, double y, double w, Men men) {
+Vec3 FromPlane(Vec2 q, double w, Men men) {
   switch (men) {
-    case MenRight: return cadpt{x, w, y};
-    case MenLeft: return cadpt{w, x, y};
-    default: return cadpt{x, y, w};
+    case MenRight: return Vec3{q.x, w, q.y};
+    case MenLeft: return Vec3{w, q.x, q.y};
+    default: return Vec3{q.x, q.y, w};
   }
 }
 
@@ -546,21 +645,21 @@ std::vector<Wall> ViewWalls(const LineSet& view, Men men) {
   std::vector<PlaneSegment> segs(view.size());
   std::vector<double> wa(view.size()), wb(view.size());
   for (std::size_t k = 0; k < view.size(); ++k) {
-    InPlane(view[k].stpt, men, segs[k].a.x, segs[k].a.y, wa[k]);
-    InPlane(view[k].edpt, men, segs[k].b.x, segs[k].b.y, wb[k]);
+    InPlane(view[k].stpt, men, segs[k].a, wa[k]);
+    InPlane(view[k].edpt, men, segs[k].b, wb[k]);
   }
   const Outlines outlines = OuterOutlines(segs);
   // Each piece's range across the plane.
   std::vector<double> lo, hi;
   for (std::size_t k = 0; k < view.size(); ++k) {
-    const std::int32_t c = outlines.componentOf[k];
-    if (c < 0) continue;
-    if (static_cast<std::size_t>(c) >= lo.size()) {
-      lo.resize(static_cast<std::size_t>(c) + 1, std::numeric_limits<double>::infinity());
-      hi.resize(static_cast<std::size_t>(c) + 1, -std::numeric_limits<double>::infinity());
+    if (outlines.componentOf[k] < 0) continue;
+    const auto c = static_cast<std::size_t>(outlines.componentOf[k]);
+    if (c >= lo.size()) {
+      lo.resize(c + 1, std::numeric_limits<double>::infinity());
+      hi.resize(c + 1, -std::numeric_limits<double>::infinity());
     }
-    lo[static_cast<std::size_t>(c)] = std::min({lo[static_cast<std::size_t>(c)], wa[k], wb[k]});
-    hi[static_cast<std::size_t>(c)] = std::max({hi[static_cast<std::size_t>(c)], wa[k], wb[k]});
+    lo[c] = std::min({lo[c], wa[k], wb[k]});
+    hi[c] = std::max({hi[c], wa[k], wb[k]});
   }
   std::vector<Wall> walls;
   for (const Outline& o : outlines.outlines) {
@@ -571,8 +670,8 @@ std::vector<Wall> ViewWalls(const LineSet& view, Men men) {
     w.offset = lo[c] / 2 + hi[c] / 2;
     if (lo[c] == hi[c]) w.offset = lo[c];
     w.tolerance = outlines.tolerance;
-    w.normal = FromPlane(0, 0, 1, men);
-    for (const P2& p : o.corners) w.corners.push_back(FromPlane(p.x, p.y, w.offset, men));
+    w.normal = FromPlane(Vec2{0, 0}, 1, men);
+    for (const Vec2& p : o.corners) w.corners.push_back(FromPlane(p, w.offset, men));
     walls.push_back(std::move(w));
   }
   return walls;
@@ -601,19 +700,18 @@ std::uint64_t HashSet(const LineSet& set) {
 
 const std::vector<Wall>& WallCache::Walls(const LineModel& model, const std::array<bool, 3>& shown) {
   shown_.clear();
-  for (const Men men : kAllMen) {
-    if (!shown[Index(men)]) continue;
-    const LineSet& set = model.InputSet(men);
+  ForEachView(model, [&](Men men, const View& view) {
+    if (!shown[Index(men)]) return;
     Entry& e = views_[Index(men)];
-    const std::uint64_t key = HashSet(set);
-    if (!e.filled || e.key != key || e.size != set.size()) {
-      e.walls = ViewWalls(set, men);
+    const std::uint64_t key = HashSet(view.Lines);
+    if (!e.filled || e.key != key || e.size != view.Lines.size()) {
+      e.walls = ViewWalls(view.Lines, men);
       e.key = key;
-      e.size = set.size();
+      e.size = view.Lines.size();
       e.filled = true;
     }
     shown_.insert(shown_.end(), e.walls.begin(), e.walls.end());
-  }
+  });
   return shown_;
 }
 
@@ -622,23 +720,239 @@ const std::vector<Wall>& WallCache::Walls(const LineModel& model, const std::arr
 
 namespace {
 
-// A wall in the picture: its outline there, and its plane in view
-// coordinates (n . q = c) with the side of it that lies behind.
+// How the picture sees the world: the turn into view coordinates (x right,
+// y depth, z up; the camera at the origin for the perspective), where the
+// perspective's near plane lies, and how far beyond a wall's plane a point
+// lies behind it: rounding of the turn into view coordinates (some 1e-16 of
+// the scene's reach) never decides.
+struct PictureView {
+  PictureView(const LineModel& model, bool projection, double panDegrees, double swingDegrees)
+      : projection(projection),
+        rot(FromDegrees(panDegrees, swingDegrees)),
+        camera(ToVec(CameraPoint(model))),
+        nearDepth(NearPlaneDepth(model)),
+        depthTol(SceneReach(model) * 1e-9) {}
+
+  Vec3 View(Vec3 p) const { return projection ? rot.Apply(p) : rot.Apply(p - camera); }
+  // A point of view coordinates in the picture.
+  Vec2 Picture(Vec3 v) const { return projection ? Vec2{v.x, v.z} : Vec2{v.x / v.y, v.z / v.y}; }
+
+  bool projection;
+  ViewRotation rot;
+  Vec3 camera;
+  double nearDepth;
+  double depthTol;
+};
+
+// A wall in the picture: its outline there and the outline's box, and its
+// plane in view coordinates (n . q = c) with the side of it that lies
+// behind.
 struct PictureWall {
-  std::vector<P2> outline;
-  cadpt n;
+  std::vector<Vec2> outline;
+  Box box;
+  Vec3 n;
   double c = 0;
   double far = 1;        // g = far * (n . q - c) > depthTol: behind the wall
   double tolerance = 0;  // a segment with both ends this near lies on it
 };
 
-double DotV(const cadpt& a, const cadpt& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+// The part of a polygon of view coordinates in front of the near plane.
+std::vector<Vec3> InFrontOf(const std::vector<Vec3>& q, double nearDepth) {
+  std::vector<Vec3> cut;
+  for (std::size_t k = 0; k < q.size(); ++k) {
+    const Vec3& a = q[k];
+    const Vec3& b = q[(k + 1) % q.size()];
+    const bool aIn = a.y >= nearDepth, bIn = b.y >= nearDepth;
+    if (aIn) cut.push_back(a);
+    if (aIn != bIn) {
+      const double t = (nearDepth - a.y) / (b.y - a.y);
+      cut.push_back(Vec3{a.x + t * (b.x - a.x), nearDepth, a.z + t * (b.z - a.z)});
+    }
+  }
+  return cut;
+}
+
+// Wall w in the picture; nothing when it covers nothing there: its plane
+// holds the camera, no part of it lies in front of the near plane, or it is
+// seen edge-on.
+std::optional<PictureWall> InPicture(const Wall& w, const PictureView& view) {
+  PictureWall p;
+  p.n = view.rot.Apply(w.normal);
+  p.c = w.offset - (view.projection ? 0.0 : Dot(w.normal, view.camera));
+  p.tolerance = std::max(w.tolerance, view.depthTol);
+  if (view.projection) {
+    p.far = p.n.y > 0 ? 1 : -1;
+  } else {
+    // The camera at the origin of view coordinates: n . 0 - c = -c.
+    if (std::fabs(p.c) <= p.tolerance) return std::nullopt;  // the camera in its plane
+    p.far = p.c > 0 ? 1 : -1;
+  }
+  std::vector<Vec3> q;
+  for (const Vec3& corner : w.corners) q.push_back(view.View(corner));
+  // Only the part in front of the near plane has an image.
+  if (!view.projection) q = InFrontOf(q, view.nearDepth);
+  if (q.size() < 3) return std::nullopt;
+  for (const Vec3& v : q) {
+    p.outline.push_back(view.Picture(v));
+    p.box.Add(p.outline.back());
+  }
+  const Box& b = p.box;
+  if (b.Empty() || !std::isfinite(b.x1 - b.x0) || !std::isfinite(b.y1 - b.y0)) return std::nullopt;
+  // Seen edge-on, a wall covers nothing.
+  const double extent = b.Extent();
+  if (!(std::fabs(SignedArea(p.outline)) > extent * extent * 1e-12)) return std::nullopt;
+  return p;
+}
 
 // An edge of a wall's outline in the picture.
 struct PictureEdge {
-  P2 a;
-  P2 b;
-  int wall;
+  Vec2 a;
+  Vec2 b;
+  std::size_t wall;
+};
+
+// The walls in the picture, and a grid over them where they meet the lines'
+// picture: per cell the edges of outlines that pass it, and the walls that
+// hold its centre.
+struct WallPicture {
+  // Nothing when no wall covers anything of the lines' picture.
+  static std::optional<WallPicture> Make(std::span<const Wall> walls, const PictureView& view,
+                                         const LineSet& pictureSet);
+
+  // Whether picture point m in cell `cell` lies inside wall w: the state of
+  // the cell's centre, changed by each edge of w between the centre and m.
+  bool Inside(std::size_t cell, std::size_t w, Vec2 m) const;
+
+  std::vector<PictureWall> walls;
+  std::vector<PictureEdge> edges;
+  Grid grid;
+  CellLists edgeCells;
+  CellLists centreCells;
+  // A piece or a gap shorter than this is not made: 1e-7 of the walls'
+  // extent in the picture.
+  double pictureTol = 0;
+
+ private:
+  void FillEdgeCells(const Box& box, std::size_t segmentCount);
+  // The centres inside each wall, row by row along the rows' centre lines.
+  void FillCentreCells();
+  // Where outline o crosses the centre lines of the grid's rows: (row, x),
+  // in order.
+  std::vector<std::pair<int, double>> RowCrossings(const std::vector<Vec2>& o) const;
+};
+
+std::optional<WallPicture> WallPicture::Make(std::span<const Wall> walls, const PictureView& view,
+                                             const LineSet& pictureSet) {
+  WallPicture p;
+  Box box;
+  for (const Wall& w : walls) {
+    std::optional<PictureWall> pw = InPicture(w, view);
+    if (!pw) continue;
+    box.Add(Vec2{pw->box.x0, pw->box.y0});
+    box.Add(Vec2{pw->box.x1, pw->box.y1});
+    p.walls.push_back(std::move(*pw));
+  }
+  if (p.walls.empty()) return std::nullopt;
+  p.pictureTol = 1e-7 * box.Extent();
+  if (const auto lines = FiniteBounds(pictureSet)) {
+    box.x0 = std::max(box.x0, lines->lo.x);
+    box.y0 = std::max(box.y0, lines->lo.y);
+    box.x1 = std::min(box.x1, lines->hi.x);
+    box.y1 = std::min(box.y1, lines->hi.y);
+  }
+  if (box.Empty()) return std::nullopt;
+  p.FillEdgeCells(box, pictureSet.size());
+  p.FillCentreCells();
+  return p;
+}
+
+void WallPicture::FillEdgeCells(const Box& box, std::size_t segmentCount) {
+  for (std::size_t w = 0; w < walls.size(); ++w) {
+    const auto& o = walls[w].outline;
+    for (std::size_t k = 0; k < o.size(); ++k)
+      edges.push_back(PictureEdge{o[k], o[(k + 1) % o.size()], w});
+  }
+  const double segments = static_cast<double>(segmentCount);
+  grid = Grid::Over(box, std::clamp(std::max(segments, 4.0 * edges.size()), 64.0, 65536.0), 512);
+  edgeCells.Fill(grid.Cells(), [&](CellLists& lists) {
+    for (std::size_t e = 0; e < edges.size(); ++e)
+      grid.ForCells(edges[e].a, edges[e].b, [&](std::size_t c) { lists.Add(c, e); });
+  });
+}
+
+std::vector<std::pair<int, double>> WallPicture::RowCrossings(const std::vector<Vec2>& o) const {
+  std::vector<std::pair<int, double>> crossings;
+  for (std::size_t k = 0; k < o.size(); ++k) {
+    const Vec2 a = o[k], b = o[(k + 1) % o.size()];
+    const int r0 = std::max(grid.Row(std::min(a.y, b.y)), 0);
+    const int r1 = std::min(grid.Row(std::max(a.y, b.y)), grid.ny - 1);
+    for (int r = r0; r <= r1; ++r) {
+      const double yc = grid.y0 + (r + 0.5) * grid.ch;
+      if ((a.y > yc) != (b.y > yc))
+        crossings.emplace_back(r, a.x + (yc - a.y) / (b.y - a.y) * (b.x - a.x));
+    }
+  }
+  std::sort(crossings.begin(), crossings.end());
+  return crossings;
+}
+
+void WallPicture::FillCentreCells() {
+  std::vector<std::vector<std::pair<int, double>>> crossings(walls.size());
+  for (std::size_t w = 0; w < walls.size(); ++w) crossings[w] = RowCrossings(walls[w].outline);
+  centreCells.Fill(grid.Cells(), [&](CellLists& lists) {
+    for (std::size_t w = 0; w < walls.size(); ++w) {
+      const auto& x = crossings[w];
+      // A closed outline crosses each row's line an even number of times
+      // (half-open at its corners): inside from each crossing to the next.
+      for (std::size_t k = 0; k + 1 < x.size(); k += 2) {
+        const int r = x[k].first;
+        // Cells whose centre lies in [x0, x1).
+        const int c0 =
+            std::max(static_cast<int>(std::ceil((x[k].second - grid.x0) / grid.cw - 0.5)), 0);
+        const int c1 = std::min(
+            static_cast<int>(std::ceil((x[k + 1].second - grid.x0) / grid.cw - 0.5)) - 1,
+            grid.nx - 1);
+        for (int c = c0; c <= c1; ++c) lists.Add(grid.CellAt(r, c), w);
+      }
+    }
+  });
+}
+
+bool WallPicture::Inside(std::size_t cell, std::size_t w, Vec2 m) const {
+  bool in = false;
+  for (const std::size_t k : centreCells.In(cell)) {
+    if (k == w) in = true;
+  }
+  const Vec2 centre = grid.Centre(cell);
+  for (const std::size_t e : edgeCells.In(cell)) {
+    const PictureEdge& pe = edges[e];
+    if (pe.wall != w) continue;
+    if ((Orient(pe.a, pe.b, centre) > 0) != (Orient(pe.a, pe.b, m) > 0) &&
+        (Orient(centre, m, pe.a) > 0) != (Orient(centre, m, pe.b) > 0))
+      in = !in;
+  }
+  return in;
+}
+
+// A segment's ends in view coordinates, clipped as its image was, and the
+// change between the parameter along its picture and along it in depth.
+struct SegmentInView {
+  Vec3 a;
+  Vec3 b;
+  bool projection;
+
+  // From the picture's parameter t along the segment to the parameter of
+  // the same point along it in depth.
+  double DepthParameter(double t) const {
+    if (projection) return t;
+    const double d = (1 - t) * b.y + t * a.y;
+    return d > 0 ? t * a.y / d : t;
+  }
+  double PictureParameter(double tau) const {
+    if (projection) return tau;
+    const double d = (1 - tau) * a.y + tau * b.y;
+    return d > 0 ? tau * b.y / d : tau;
+  }
 };
 
 // What one segment knows of one wall it may lie behind.
@@ -648,6 +962,187 @@ struct WallAtSegment {
   bool active = false;
 };
 
+// Cuts the segments of the picture where walls in front of them begin and
+// end, one segment at a time; the lists one segment needs are kept for the
+// next.
+class SegmentCutter {
+ public:
+  SegmentCutter(const PictureView& view, const WallPicture& picture)
+      : view_(view), picture_(picture), stamp_(picture.walls.size(), kNone),
+        at_(picture.walls.size()) {}
+
+  // Appends to `visible` the pieces of picture segment l, the image of input
+  // segment s and entry `index` of the output set, that no wall hides.
+  void Cut(const Tacline& s, const Tacline& l, std::size_t index, LineSet& visible);
+
+ private:
+  // The walls met on the way: those with an edge or the centre of a cell
+  // that picture segment p0-p1 passes, into seen_; the cells into visited_.
+  // False when there are none.
+  bool NoteWallsMet(Vec2 p0, Vec2 p1, std::size_t index);
+  SegmentInView InView(const Tacline& s) const;
+  // Which walls met the segment lies behind somewhere (active), and cuts
+  // where it passes through their planes. False when it lies behind none.
+  bool CutAtWallPlanes(const SegmentInView& seg);
+  // Cuts where the segment, from p0 along d, meets the outlines of the
+  // active walls; then the cuts in order, 0 and 1 among them.
+  void CutAtOutlines(Vec2 p0, Vec2 d);
+  // Each piece between cuts is hidden or not as a whole: its middle tells.
+  // A piece too short to see takes the state of the one before. False when
+  // no piece is hidden.
+  bool MarkHiddenPieces(const SegmentInView& seg, Vec2 p0, Vec2 d, double length);
+  // Whether picture point m of cell `cell`, at parameter tau along the
+  // segment in depth, lies behind an active wall.
+  bool HiddenAt(std::size_t cell, Vec2 m, double tau) const;
+  // The visible runs of pieces.
+  void AppendVisibleRuns(const Tacline& l, double length, LineSet& visible) const;
+
+  const PictureView& view_;
+  const WallPicture& picture_;
+  std::vector<std::size_t> stamp_;  // per wall, the last segment that noted it
+  std::vector<WallAtSegment> at_;   // per wall
+  std::vector<std::size_t> seen_;
+  std::vector<std::size_t> visited_;
+  std::vector<double> cuts_;
+  std::vector<char> hiddenRun_;  // per piece between cuts
+};
+
+void SegmentCutter::Cut(const Tacline& s, const Tacline& l, std::size_t index, LineSet& visible) {
+  const Vec2 p0{l.stpt.x, l.stpt.y}, p1{l.edpt.x, l.edpt.y};
+  if (!picture_.grid.Meets(p0, p1) || !NoteWallsMet(p0, p1, index)) {
+    visible.push_back(l);
+    return;
+  }
+  const SegmentInView seg = InView(s);
+  if (!CutAtWallPlanes(seg)) {
+    visible.push_back(l);
+    return;
+  }
+  const Vec2 d = p1 - p0;
+  CutAtOutlines(p0, d);
+  const double length = std::hypot(d.x, d.y);
+  if (!MarkHiddenPieces(seg, p0, d, length)) {
+    visible.push_back(l);  // whole when nothing was cut away
+    return;
+  }
+  AppendVisibleRuns(l, length, visible);
+}
+
+bool SegmentCutter::NoteWallsMet(Vec2 p0, Vec2 p1, std::size_t index) {
+  visited_.clear();
+  seen_.clear();
+  const auto note = [&](std::size_t w) {
+    if (stamp_[w] != index) {
+      stamp_[w] = index;
+      seen_.push_back(w);
+    }
+  };
+  picture_.grid.ForCells(p0, p1, [&](std::size_t c) {
+    visited_.push_back(c);
+    for (const std::size_t e : picture_.edgeCells.In(c)) note(picture_.edges[e].wall);
+    for (const std::size_t w : picture_.centreCells.In(c)) note(w);
+  });
+  return !seen_.empty();
+}
+
+SegmentInView SegmentCutter::InView(const Tacline& s) const {
+  SegmentInView seg{view_.View(ToVec(s.stpt)), view_.View(ToVec(s.edpt)), view_.projection};
+  if (!view_.projection) {
+    const bool aFront = seg.a.y >= view_.nearDepth, bFront = seg.b.y >= view_.nearDepth;
+    if (!aFront) seg.a = ViewRotation::Cut(seg.b, seg.a, view_.nearDepth);
+    if (!bFront) seg.b = ViewRotation::Cut(seg.a, seg.b, view_.nearDepth);
+  }
+  return seg;
+}
+
+bool SegmentCutter::CutAtWallPlanes(const SegmentInView& seg) {
+  const double depthTol = view_.depthTol;
+  cuts_.clear();
+  bool anyActive = false;
+  for (const std::size_t w : seen_) {
+    const PictureWall& p = picture_.walls[w];
+    WallAtSegment& ws = at_[w];
+    ws.ga = p.far * (Dot(p.n, seg.a) - p.c);
+    ws.gb = p.far * (Dot(p.n, seg.b) - p.c);
+    const bool onWall = std::fabs(ws.ga) <= p.tolerance && std::fabs(ws.gb) <= p.tolerance;
+    ws.active = !onWall && (ws.ga > depthTol || ws.gb > depthTol);
+    if (!ws.active) continue;
+    anyActive = true;
+    if ((ws.ga > depthTol) != (ws.gb > depthTol)) {
+      const double tau = (depthTol - ws.ga) / (ws.gb - ws.ga);
+      cuts_.push_back(seg.PictureParameter(tau));
+    }
+  }
+  return anyActive;
+}
+
+void SegmentCutter::CutAtOutlines(Vec2 p0, Vec2 d) {
+  for (const std::size_t c : visited_) {
+    for (const std::size_t e : picture_.edgeCells.In(c)) {
+      const PictureEdge& pe = picture_.edges[e];
+      if (!at_[pe.wall].active) continue;
+      const Vec2 q = pe.b - pe.a;
+      const double den = Cross(d, q);
+      if (den == 0) continue;
+      const Vec2 w0 = pe.a - p0;
+      const double t = Cross(w0, q) / den;
+      const double u = Cross(w0, d) / den;
+      if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts_.push_back(t);
+    }
+  }
+  cuts_.push_back(0);
+  cuts_.push_back(1);
+  std::sort(cuts_.begin(), cuts_.end());
+  cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
+  cuts_.erase(std::remove_if(cuts_.begin(), cuts_.end(), [](double t) { return !(t >= 0 && t <= 1); }),
+              cuts_.end());
+}
+
+bool SegmentCutter::MarkHiddenPieces(const SegmentInView& seg, Vec2 p0, Vec2 d, double length) {
+  hiddenRun_.assign(cuts_.size() - 1, 0);
+  for (std::size_t j = 0; j + 1 < cuts_.size(); ++j) {
+    if ((cuts_[j + 1] - cuts_[j]) * length <= picture_.pictureTol) {
+      hiddenRun_[j] = j > 0 ? hiddenRun_[j - 1] : 0;
+      continue;
+    }
+    const double tm = (cuts_[j] + cuts_[j + 1]) / 2;
+    const Vec2 m = p0 + tm * d;
+    const std::size_t cell = picture_.grid.Cell(m);
+    if (cell == kNone) continue;
+    if (HiddenAt(cell, m, seg.DepthParameter(tm))) hiddenRun_[j] = 1;
+  }
+  return std::find(hiddenRun_.begin(), hiddenRun_.end(), 1) != hiddenRun_.end();
+}
+
+bool SegmentCutter::HiddenAt(std::size_t cell, Vec2 m, double tau) const {
+  for (const std::size_t w : seen_) {
+    const WallAtSegment& ws = at_[w];
+    if (!ws.active) continue;
+    if (!(ws.ga + tau * (ws.gb - ws.ga) > view_.depthTol)) continue;
+    if (picture_.Inside(cell, w, m)) return true;
+  }
+  return false;
+}
+
+void SegmentCutter::AppendVisibleRuns(const Tacline& l, double length, LineSet& visible) const {
+  const auto at = [&](double t) {
+    return ToCadpt(ToVec(l.stpt) + t * (ToVec(l.edpt) - ToVec(l.stpt)));
+  };
+  for (std::size_t j = 0; j < hiddenRun_.size();) {
+    if (hiddenRun_[j]) {
+      ++j;
+      continue;
+    }
+    std::size_t e = j;
+    while (e < hiddenRun_.size() && !hiddenRun_[e]) ++e;
+    const double t0 = cuts_[j], t1 = cuts_[e];
+    if ((t1 - t0) * length > picture_.pictureTol) {
+      visible.push_back(Tacline{t0 == 0 ? l.stpt : at(t0), t1 == 1 ? l.edpt : at(t1), l.men});
+    }
+    j = e;
+  }
+}
+
 }  // namespace
 
 void RemoveHiddenLines(const LineModel& model, std::span<const Wall> walls, bool projection,
@@ -655,315 +1150,26 @@ void RemoveHiddenLines(const LineModel& model, std::span<const Wall> walls, bool
                        const std::array<bool, 3>& shown, LineSet& visible) {
   visible.clear();
   const LineSet& pictureSet = projection ? model.ProjectionLines : model.PerspectiveLines;
-  const ViewRotation rot = FromDegrees(panDegrees, swingDegrees);
-  const cadpt camera = CameraPoint(model);
-  const double reach = SceneReach(model);
-  const double nearDepth = NearPlaneDepth(model);
-  // A point of a segment that does not lie on a wall is behind it when it
-  // is further than this beyond the wall's plane: rounding of the turn into
-  // view coordinates (some 1e-16 of the reach) never decides.
-  const double depthTol = reach * 1e-9;
-  const auto view = [&](const cadpt& p) {
-    return projection ? rot.Apply(p.x, p.y, p.z)
-                      : rot.Apply(p.x - camera.x, p.y - camera.y, p.z - camera.z);
-  };
   const auto isShown = [&](std::int32_t men) {
     return men >= 0 && men <= 2 && shown[static_cast<std::size_t>(men)];
   };
-
-  // The walls in the picture.
-  std::vector<PictureWall> pw;
-  Box wallBox;
-  for (const Wall& w : walls) {
-    PictureWall p;
-    p.n = rot.Apply(w.normal.x, w.normal.y, w.normal.z);
-    p.c = w.offset - (projection ? 0.0 : DotV(w.normal, camera));
-    p.tolerance = std::max(w.tolerance, depthTol);
-    if (projection) {
-      p.far = p.n.y > 0 ? 1 : -1;
-    } else {
-      // The camera at the origin of view coordinates: n . 0 - c = -c.
-      if (std::fabs(p.c) <= p.tolerance) continue;  // the camera in its plane
-      p.far = p.c > 0 ? 1 : -1;
-    }
-    std::vector<cadpt> q;
-    for (const cadpt& corner : w.corners) q.push_back(view(corner));
-    if (!projection) {
-      // Only the part in front of the near plane has an image.
-      std::vector<cadpt> cut;
-      for (std::size_t k = 0; k < q.size(); ++k) {
-        const cadpt& a = q[k];
-        const cadpt& b = q[(k + 1) % q.size()];
-        const bool aIn = a.y >= nearDepth, bIn = b.y >= nearDepth;
-        if (aIn) cut.push_back(a);
-        if (aIn != bIn) {
-          const double t = (nearDepth - a.y) / (b.y - a.y);
-          cut.push_back(cadpt{a.x + t * (b.x - a.x), nearDepth, a.z + t * (b.z - a.z)});
-        }
-      }
-      q.swap(cut);
-    }
-    if (q.size() < 3) continue;
-    Box b;
-    for (const cadpt& v : q) {
-      const P2 pt = projection ? P2{v.x, v.z} : P2{v.x / v.y, v.z / v.y};
-      p.outline.push_back(pt);
-      b.Add(pt);
-    }
-    if (b.Empty() || !std::isfinite(b.x1 - b.x0) || !std::isfinite(b.y1 - b.y0)) continue;
-    const double extent = std::max(b.x1 - b.x0, b.y1 - b.y0);
-    // Seen edge-on, a wall covers nothing.
-    if (!(std::fabs(SignedArea(p.outline)) > extent * extent * 1e-12)) continue;
-    wallBox.Add(P2{b.x0, b.y0});
-    wallBox.Add(P2{b.x1, b.y1});
-    pw.push_back(std::move(p));
-  }
-
-  // Segments no wall can reach are copied as they are.
-  const auto copyAll = [&] {
+  const PictureView view(model, projection, panDegrees, swingDegrees);
+  const std::optional<WallPicture> picture = WallPicture::Make(walls, view, pictureSet);
+  if (!picture) {
+    // Segments no wall can reach are copied as they are.
     for (const Tacline& l : pictureSet) {
       if (isShown(l.men) && IsFiniteLine(l)) visible.push_back(l);
     }
-  };
-  if (pw.empty()) {
-    copyAll();
     return;
   }
-
-  // A grid over the walls' picture where it meets the lines' picture: per
-  // cell the edges of outlines that pass it, and the walls that hold its
-  // centre.
-  const double pictureTol = 1e-7 * std::max(wallBox.x1 - wallBox.x0, wallBox.y1 - wallBox.y0);
-  if (const auto lines = FiniteBounds(pictureSet)) {
-    wallBox.x0 = std::max(wallBox.x0, lines->lo.x);
-    wallBox.y0 = std::max(wallBox.y0, lines->lo.y);
-    wallBox.x1 = std::min(wallBox.x1, lines->hi.x);
-    wallBox.y1 = std::min(wallBox.y1, lines->hi.y);
-  }
-  if (wallBox.Empty()) {
-    copyAll();
-    return;
-  }
-  std::vector<PictureEdge> edges;
-  for (std::size_t w = 0; w < pw.size(); ++w) {
-    const auto& o = pw[w].outline;
-    for (std::size_t k = 0; k < o.size(); ++k)
-      edges.push_back(PictureEdge{o[k], o[(k + 1) % o.size()], static_cast<int>(w)});
-  }
-  const double segmentCount = static_cast<double>(pictureSet.size());
-  const Grid grid =
-      Grid::Over(wallBox, std::clamp(std::max(segmentCount, 4.0 * edges.size()), 64.0, 65536.0), 512);
-  CellLists edgeCells;
-  edgeCells.Fill(grid.Cells(), [&](CellLists& lists) {
-    for (std::size_t e = 0; e < edges.size(); ++e)
-      grid.ForCells(edges[e].a, edges[e].b, [&](int c) { lists.Add(c, static_cast<int>(e)); });
-  });
-
-  // The centres inside each wall, row by row along the rows' centre lines.
-  CellLists centreCells;
-  {
-    std::vector<std::vector<std::pair<int, double>>> perWall(pw.size());  // row, x
-    for (std::size_t w = 0; w < pw.size(); ++w) {
-      const auto& o = pw[w].outline;
-      for (std::size_t k = 0; k < o.size(); ++k) {
-        const P2 a = o[k], b = o[(k + 1) % o.size()];
-        const int r0 = std::max(grid.Row(std::min(a.y, b.y)), 0);
-        const int r1 = std::min(grid.Row(std::max(a.y, b.y)), grid.ny - 1);
-        for (int r = r0; r <= r1; ++r) {
-          const double yc = grid.y0 + (r + 0.5) * grid.ch;
-          if ((a.y > yc) != (b.y > yc))
-            perWall[w].emplace_back(r, a.x + (yc - a.y) / (b.y - a.y) * (b.x - a.x));
-        }
-      }
-      std::sort(perWall[w].begin(), perWall[w].end());
-    }
-    centreCells.Fill(grid.Cells(), [&](CellLists& lists) {
-      for (std::size_t w = 0; w < pw.size(); ++w) {
-        const auto& x = perWall[w];
-        // A closed outline crosses each row's line an even number of times
-        // (half-open at its corners): inside from each crossing to the next.
-        for (std::size_t k = 0; k + 1 < x.size(); k += 2) {
-          const int r = x[k].first;
-          // Cells whose centre lies in [x0, x1).
-          const int c0 = std::max(
-              static_cast<int>(std::ceil((x[k].second - grid.x0) / grid.cw - 0.5)), 0);
-          const int c1 = std::min(
-              static_cast<int>(std::ceil((x[k + 1].second - grid.x0) / grid.cw - 0.5)) - 1,
-              grid.nx - 1);
-          for (int c = c0; c <= c1; ++c) lists.Add(r * grid.nx + c, static_cast<int>(w));
-        }
-      }
-    });
-  }
-
-  // Whether picture point m in cell `cell` lies inside wall w: the state of
-  // the cell's centre, changed by each edge of w between the centre and m.
-  const auto inside = [&](int cell, int w, P2 m) {
-    bool in = false;
-    for (const int k : centreCells.In(cell)) {
-      if (k == w) in = true;
-    }
-    const P2 centre = grid.Centre(cell);
-    for (const int e : edgeCells.In(cell)) {
-      const PictureEdge& pe = edges[static_cast<std::size_t>(e)];
-      if (pe.wall != w) continue;
-      if ((Orient(pe.a, pe.b, centre) > 0) != (Orient(pe.a, pe.b, m) > 0) &&
-          (Orient(centre, m, pe.a) > 0) != (Orient(centre, m, pe.b) > 0))
-        in = !in;
-    }
-    return in;
-  };
-
-  std::vector<int> stamp(pw.size(), -1);
-  std::vector<WallAtSegment> at(pw.size());
-  std::vector<int> seen;
-  std::vector<int> visited;
-  std::vector<double> cuts;
-  std::vector<char> hiddenRun;
-
+  SegmentCutter cutter(view, *picture);
   std::size_t index = 0;
-  for (const View& input : model.Views) {
-    for (const Tacline& s : input.Lines) {
-      const std::size_t k = index++;
-      if (k >= pictureSet.size()) break;
-      const Tacline& l = pictureSet[k];
-      if (!isShown(l.men) || !IsFiniteLine(l)) continue;
-      const P2 p0{l.stpt.x, l.stpt.y}, p1{l.edpt.x, l.edpt.y};
-      if (std::max(p0.x, p1.x) < grid.x0 || std::min(p0.x, p1.x) > grid.x0 + grid.nx * grid.cw ||
-          std::max(p0.y, p1.y) < grid.y0 || std::min(p0.y, p1.y) > grid.y0 + grid.ny * grid.ch) {
-        visible.push_back(l);
-        continue;
-      }
-      // The walls met on the way.
-      visited.clear();
-      seen.clear();
-      const int mark = static_cast<int>(k);
-      grid.ForCells(p0, p1, [&](int c) {
-        visited.push_back(c);
-        const auto note = [&](int w) {
-          if (stamp[static_cast<std::size_t>(w)] != mark) {
-            stamp[static_cast<std::size_t>(w)] = mark;
-            seen.push_back(w);
-          }
-        };
-        for (const int e : edgeCells.In(c)) note(edges[static_cast<std::size_t>(e)].wall);
-        for (const int w : centreCells.In(c)) note(w);
-      });
-      if (seen.empty()) {
-        visible.push_back(l);
-        continue;
-      }
-      // The segment's ends in view coordinates, clipped as its image was.
-      cadpt a = view(s.stpt), b = view(s.edpt);
-      if (!projection) {
-        const bool aFront = a.y >= nearDepth, bFront = b.y >= nearDepth;
-        if (!aFront) a = ViewRotation::Cut(b, a, nearDepth);
-        if (!bFront) b = ViewRotation::Cut(a, b, nearDepth);
-      }
-      // From the picture's parameter t along the segment to the parameter
-      // of the same point along it in depth.
-      const auto depthParameter = [&](double t) {
-        if (projection) return t;
-        const double d = (1 - t) * b.y + t * a.y;
-        return d > 0 ? t * a.y / d : t;
-      };
-      const auto pictureParameter = [&](double tau) {
-        if (projection) return tau;
-        const double d = (1 - tau) * a.y + tau * b.y;
-        return d > 0 ? tau * b.y / d : tau;
-      };
-      cuts.clear();
-      bool anyActive = false;
-      for (const int w : seen) {
-        const PictureWall& p = pw[static_cast<std::size_t>(w)];
-        WallAtSegment& ws = at[static_cast<std::size_t>(w)];
-        ws.ga = p.far * (DotV(p.n, a) - p.c);
-        ws.gb = p.far * (DotV(p.n, b) - p.c);
-        const bool onWall = std::fabs(ws.ga) <= p.tolerance && std::fabs(ws.gb) <= p.tolerance;
-        ws.active = !onWall && (ws.ga > depthTol || ws.gb > depthTol);
-        if (!ws.active) continue;
-        anyActive = true;
-        if ((ws.ga > depthTol) != (ws.gb > depthTol)) {
-          const double tau = (depthTol - ws.ga) / (ws.gb - ws.ga);
-          cuts.push_back(pictureParameter(tau));
-        }
-      }
-      if (!anyActive) {
-        visible.push_back(l);
-        continue;
-      }
-      // Where the segment meets the outlines of those walls.
-      const P2 d = Sub(p1, p0);
-      for (const int c : visited) {
-        for (const int e : edgeCells.In(c)) {
-          const PictureEdge& pe = edges[static_cast<std::size_t>(e)];
-          if (!at[static_cast<std::size_t>(pe.wall)].active) continue;
-          const P2 q = Sub(pe.b, pe.a);
-          const double den = Cross(d, q);
-          if (den == 0) continue;
-          const P2 w0 = Sub(pe.a, p0);
-          const double t = Cross(w0, q) / den;
-          const double u = Cross(w0, d) / den;
-          if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts.push_back(t);
-        }
-      }
-      cuts.push_back(0);
-      cuts.push_back(1);
-      std::sort(cuts.begin(), cuts.end());
-      cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-      cuts.erase(std::remove_if(cuts.begin(), cuts.end(), [](double t) { return !(t >= 0 && t <= 1); }),
-                 cuts.end());
-
-      // Each piece between cuts is hidden or not as a whole: its middle
-      // tells. A piece too short to see takes the state of the one before.
-      const double length = std::hypot(d.x, d.y);
-      hiddenRun.assign(cuts.size() - 1, 0);
-      for (std::size_t j = 0; j + 1 < cuts.size(); ++j) {
-        if ((cuts[j + 1] - cuts[j]) * length <= pictureTol) {
-          hiddenRun[j] = j > 0 ? hiddenRun[j - 1] : 0;
-          continue;
-        }
-        const double tm = (cuts[j] + cuts[j + 1]) / 2;
-        const P2 m{p0.x + tm * d.x, p0.y + tm * d.y};
-        const int cell = grid.Cell(m);
-        if (cell < 0) continue;
-        const double tau = depthParameter(tm);
-        for (const int w : seen) {
-          const WallAtSegment& ws = at[static_cast<std::size_t>(w)];
-          if (!ws.active) continue;
-          if (!(ws.ga + tau * (ws.gb - ws.ga) > depthTol)) continue;
-          if (inside(cell, w, m)) {
-            hiddenRun[j] = 1;
-            break;
-          }
-        }
-      }
-      // The visible runs, whole when nothing was cut away.
-      bool any = false;
-      for (const char h : hiddenRun) any = any || h;
-      if (!any) {
-        visible.push_back(l);
-        continue;
-      }
-      const auto at3 = [&](double t) {
-        return cadpt{l.stpt.x + t * (l.edpt.x - l.stpt.x), l.stpt.y + t * (l.edpt.y - l.stpt.y),
-                     l.stpt.z + t * (l.edpt.z - l.stpt.z)};
-      };
-      for (std::size_t j = 0; j < hiddenRun.size();) {
-        if (hiddenRun[j]) {
-          ++j;
-          continue;
-        }
-        std::size_t e = j;
-        while (e < hiddenRun.size() && !hiddenRun[e]) ++e;
-        const double t0 = cuts[j], t1 = cuts[e];
-        if ((t1 - t0) * length > pictureTol) {
-          visible.push_back(Tacline{t0 == 0 ? l.stpt : at3(t0), t1 == 1 ? l.edpt : at3(t1), l.men});
-        }
-        j = e;
-      }
-    }
-  }
+  ForEachInputLine(model, [&](const Tacline& s) {
+    const std::size_t k = index++;
+    if (k >= pictureSet.size()) return;
+    const Tacline& l = pictureSet[k];
+    if (isShown(l.men) && IsFiniteLine(l)) cutter.Cut(s, l, k, visible);
+  });
 }
 
 }  // namespace kavex

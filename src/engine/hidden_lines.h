@@ -18,17 +18,14 @@
 #include <vector>
 
 #include "engine/line_model.h"
+#include "geometry/vec.h"
 
 namespace kavex {
 
-// A point and a segment in a view's own plane.
-struct PlanePoint {
-  double x = 0;
-  double y = 0;
-};
+// A segment in a view's own plane.
 struct PlaneSegment {
-  PlanePoint a;
-  PlanePoint b;
+  Vec2 a;
+  Vec2 b;
 };
 
 // Ends of segments closer than this fraction of the view's extent (the
@@ -36,6 +33,7 @@ struct PlaneSegment {
 // that the drawing meant to meet count as joined, and a line that ends this
 // close to another one meets it there. On a house 8 m across it is 0.08 mm:
 // far below what a drawing means, far above the rounding of its numbers.
+// The default of OuterOutlines, and what the walls use.
 inline constexpr double kJoinFraction = 1e-5;
 
 // A view whose segments would be tested against each other more often than
@@ -45,15 +43,15 @@ inline constexpr std::size_t kMaxMeetTests = 100'000'000;
 
 // The outer boundaries of the regions a view's segments enclose.
 struct Outline {
-  std::vector<PlanePoint> corners;  // closed: the last corner joins the first
-  std::int32_t component = 0;       // the connected piece it bounds
+  std::vector<Vec2> corners;   // closed: the last corner joins the first
+  std::int32_t component = 0;  // the connected piece it bounds
 };
 struct Outlines {
   std::vector<Outline> outlines;
   // Per input segment, the connected piece its first end belongs to; -1 for
   // a segment without length or with an end that is not finite.
   std::vector<std::int32_t> componentOf;
-  double tolerance = 0;  // the join distance used, kJoinFraction of the extent
+  double tolerance = 0;  // the join distance used: joinFraction of the extent
 };
 
 // One outline per connected piece of the drawing that encloses anything:
@@ -65,14 +63,19 @@ struct Outlines {
 // may repeat where two enclosed regions touch at a point or are joined by a
 // single line: the boundary then runs along that line both ways, which an
 // even-odd inside test does not notice.
-Outlines OuterOutlines(std::span<const PlaneSegment> segments);
+//
+// `joinFraction` is the join distance as a fraction of the view's extent
+// (see kJoinFraction): a larger one closes wider gaps of a drawing whose
+// lines were meant to meet.
+Outlines OuterOutlines(std::span<const PlaneSegment> segments,
+                       double joinFraction = kJoinFraction);
 
 // A wall: one outline of a view standing in the world in the view's plane.
 struct Wall {
-  std::vector<cadpt> corners;  // closed polygon in world coordinates
-  cadpt normal;                // unit normal: +y (right), +x (left), +z (plan)
-  double offset = 0;           // normal . p for every point p of the wall
-  double tolerance = 0;        // a point this close to the plane lies on it
+  std::vector<Vec3> corners;  // closed polygon in world coordinates
+  Vec3 normal;                // unit normal: +y (right), +x (left), +z (plan)
+  double offset = 0;          // normal . p for every point p of the wall
+  double tolerance = 0;       // a point this close to the plane lies on it
   std::int32_t men = MenRight;
 };
 

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "geometry/vec.h"
+
 namespace kavex {
 
 // A point in drawing units: x, y, z.
@@ -23,6 +25,10 @@ struct cadpt {
   double y = 0;
   double z = 0;
 };
+
+// A point as a vector for arithmetic, and back.
+constexpr Vec3 ToVec(const cadpt& p) { return {p.x, p.y, p.z}; }
+constexpr cadpt ToCadpt(const Vec3& v) { return {v.x, v.y, v.z}; }
 
 // View tags carried in Tacline::men.
 enum Men : std::int32_t {

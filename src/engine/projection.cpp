@@ -37,8 +37,8 @@ namespace {
 
 // Widens `reach` to the largest finite |d| of an end's offsets from the
 // camera (NaN must not win a max, and an infinite offset is no reach).
-inline void Reach(double& reach, double dx, double dy, double dz) {
-  for (const double d : {dx, dy, dz}) {
+inline void Reach(double& reach, Vec3 offset) {
+  for (const double d : {offset.x, offset.y, offset.z}) {
     const double a = std::fabs(d);
     if (a > reach && a <= std::numeric_limits<double>::max()) reach = a;
   }
@@ -54,11 +54,11 @@ double NearDepthOfReach(double reach) {
 }  // namespace
 
 double SceneReach(const LineModel& model) {
-  const cadpt camera = CameraPoint(model);
+  const Vec3 camera = ToVec(CameraPoint(model));
   double reach = 0;
   ForEachInputLine(model, [&](const Tacline& s) {
-    Reach(reach, s.stpt.x - camera.x, s.stpt.y - camera.y, s.stpt.z - camera.z);
-    Reach(reach, s.edpt.x - camera.x, s.edpt.y - camera.y, s.edpt.z - camera.z);
+    Reach(reach, ToVec(s.stpt) - camera);
+    Reach(reach, ToVec(s.edpt) - camera);
   });
   return reach;
 }
@@ -68,6 +68,7 @@ double NearPlaneDepth(const LineModel& model) { return NearDepthOfReach(SceneRea
 void RebuildOutputs(LineModel& model, double panDegrees, double swingDegrees) {
   const ViewRotation rot = FromDegrees(panDegrees, swingDegrees);
   const cadpt camera = CameraPoint(model);
+  const Vec3 cameraVec = ToVec(camera);
 
   const std::size_t n = model.InputCount();
   model.ProjectionLines.resize(n);
@@ -86,16 +87,16 @@ void RebuildOutputs(LineModel& model, double panDegrees, double swingDegrees) {
   std::size_t k = 0;
   ForEachInputLine(model, [&](const Tacline& s) {
       proj[k] = Tacline{rot.Projection(s.stpt), rot.Projection(s.edpt), s.men};
-      const double ax = s.stpt.x - camera.x, ay = s.stpt.y - camera.y, az = s.stpt.z - camera.z;
-      const double bx = s.edpt.x - camera.x, by = s.edpt.y - camera.y, bz = s.edpt.z - camera.z;
-      Reach(reach, ax, ay, az);
-      Reach(reach, bx, by, bz);
-      const cadpt a = rot.Apply(ax, ay, az);
-      const cadpt b = rot.Apply(bx, by, bz);
+      const Vec3 fromCameraA = ToVec(s.stpt) - cameraVec;
+      const Vec3 fromCameraB = ToVec(s.edpt) - cameraVec;
+      Reach(reach, fromCameraA);
+      Reach(reach, fromCameraB);
+      const Vec3 a = rot.Apply(fromCameraA);
+      const Vec3 b = rot.Apply(fromCameraB);
       // A NaN depth fails every comparison: it forces the second pass too.
       if (!(a.y >= nearest)) nearest = a.y;
       if (!(b.y >= nearest)) nearest = b.y;
-      pers[k] = Tacline{cadpt{a.x / a.y, a.z / a.y, 0}, cadpt{b.x / b.y, b.z / b.y, 0}, s.men};
+      pers[k] = Tacline{ViewRotation::Image(a), ViewRotation::Image(b), s.men};
       ++k;
   });
   const double nearDepth = NearDepthOfReach(reach);

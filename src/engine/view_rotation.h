@@ -27,33 +27,36 @@ struct ViewRotation {
   }
 
   // RotateYZ(RotateXY(v, z), x) with the sines and cosines above.
-  cadpt Apply(double vx, double vy, double vz) const {
-    const double rx = vx * cosZ - vy * sinZ;
-    const double ry = vx * sinZ + vy * cosZ;
-    return cadpt{rx, ry * cosX - vz * sinX, ry * sinX + vz * cosX};
+  Vec3 Apply(Vec3 v) const {
+    const double rx = v.x * cosZ - v.y * sinZ;
+    const double ry = v.x * sinZ + v.y * cosZ;
+    return Vec3{rx, ry * cosX - v.z * sinX, ry * sinX + v.z * cosX};
   }
 
   cadpt Projection(const cadpt& p) const {
-    const cadpt q = Apply(p.x, p.y, p.z);
+    const Vec3 q = Apply(ToVec(p));
     return cadpt{q.x, q.z, q.y};
   }
 
   cadpt Perspective(const cadpt& p, const cadpt& camera) const {
-    const cadpt q = Apply(p.x - camera.x, p.y - camera.y, p.z - camera.z);
+    const Vec3 q = Apply(ToVec(p) - ToVec(camera));
     if (q.y == 0) {
       constexpr double nan = std::numeric_limits<double>::quiet_NaN();
       return cadpt{nan, nan, 0};
     }
-    return cadpt{q.x / q.y, q.z / q.y, 0};
+    return Image(q);
   }
+
+  // The image of a point of view coordinates with a depth (y) other than 0.
+  static cadpt Image(Vec3 q) { return cadpt{q.x / q.y, q.z / q.y, 0}; }
 
   // The part of s at least `nearDepth` (> 0) in front of the camera,
   // projected; no image (NaN) when no part of it is. The ends of a segment
   // wholly in front are divided exactly as Perspective divides them, so
   // such a segment comes out as it did before there was a near plane.
   Tacline PerspectiveSegment(const Tacline& s, const cadpt& camera, double nearDepth) const {
-    cadpt a = Apply(s.stpt.x - camera.x, s.stpt.y - camera.y, s.stpt.z - camera.z);
-    cadpt b = Apply(s.edpt.x - camera.x, s.edpt.y - camera.y, s.edpt.z - camera.z);
+    Vec3 a = Apply(ToVec(s.stpt) - ToVec(camera));
+    Vec3 b = Apply(ToVec(s.edpt) - ToVec(camera));
     const bool aFront = a.y >= nearDepth;
     const bool bFront = b.y >= nearDepth;
     if (!aFront && !bFront) return NoImage(s.men);
@@ -62,14 +65,14 @@ struct ViewRotation {
     // the segment stays straight.
     if (!aFront) a = Cut(b, a, nearDepth);
     if (!bFront) b = Cut(a, b, nearDepth);
-    return Tacline{cadpt{a.x / a.y, a.z / a.y, 0}, cadpt{b.x / b.y, b.z / b.y, 0}, s.men};
+    return Tacline{Image(a), Image(b), s.men};
   }
 
   // The point of the segment front-back (view coordinates) at depth
   // `nearDepth`, with `front` at or beyond that depth and `back` short of it.
-  static cadpt Cut(const cadpt& front, const cadpt& back, double nearDepth) {
+  static Vec3 Cut(Vec3 front, Vec3 back, double nearDepth) {
     const double t = (front.y - nearDepth) / (front.y - back.y);
-    return cadpt{front.x + t * (back.x - front.x), nearDepth, front.z + t * (back.z - front.z)};
+    return Vec3{front.x + t * (back.x - front.x), nearDepth, front.z + t * (back.z - front.z)};
   }
 
   static Tacline NoImage(std::int32_t men) {

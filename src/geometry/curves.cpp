@@ -27,33 +27,7 @@ constexpr long double kNoise = 1e-15L;
 // points' extent) is closed as given.
 constexpr long double kCloses = 1e-6L;
 
-bool Finite(const TAcadPoint& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-TAcadPoint Sub(const TAcadPoint& a, const TAcadPoint& b) {
-  return TAcadPoint{a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-TAcadPoint Add(const TAcadPoint& a, const TAcadPoint& b) {
-  return TAcadPoint{a.x + b.x, a.y + b.y, a.z + b.z};
-}
-
-TAcadPoint Scale(const TAcadPoint& a, long double s) {
-  return TAcadPoint{a.x * s, a.y * s, a.z * s};
-}
-
-long double Dot(const TAcadPoint& a, const TAcadPoint& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-TAcadPoint Cross(const TAcadPoint& a, const TAcadPoint& b) {
-  return TAcadPoint{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-bool Same(const TAcadPoint& a, const TAcadPoint& b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z;
-}
+bool Finite(const TAcadPoint& p) { return IsFinite(ToVec(p)); }
 
 // The diagonal of the points' bounding box, and their largest coordinate.
 struct Size {
@@ -69,15 +43,14 @@ Size SizeOf(std::span<const TAcadPoint> points) {
     lo = TAcadPoint{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
     hi = TAcadPoint{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
-  const TAcadPoint d = Sub(hi, lo);
   const long double m = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(lo.z),
                                   std::fabs(hi.x), std::fabs(hi.y), std::fabs(hi.z)});
-  return Size{std::sqrt(Dot(d, d)), m};
+  return Size{Length(ToVec(hi) - ToVec(lo)), m};
 }
 
 // Whether the angle between u and v is at most the half turn. A zero vector
 // (a tangent where the curve stands still) says nothing and passes.
-bool Along(const TAcadPoint& u, const TAcadPoint& v) {
+bool Along(Vec3L u, Vec3L v) {
   const long double uu = Dot(u, u);
   const long double vv = Dot(v, v);
   if (uu == 0 || vv == 0) return true;
@@ -133,7 +106,7 @@ class NurbsChords {
   // The point at t in the span [knots[k], knots[k + 1]) and the direction of
   // the tangent there (not its length), by de Boor's algorithm on homogeneous
   // points. At the span's ends the tangent is that of this span's piece.
-  void Eval(std::size_t k, long double t, TAcadPoint& point, TAcadPoint& tangent) {
+  void Eval(std::size_t k, long double t, TAcadPoint& point, Vec3L& tangent) {
     if (k != span_) Prepare(k);
     Homogeneous* d = scratch_.data();
     std::copy(spanPoints_.begin(), spanPoints_.end(), d);
@@ -161,14 +134,13 @@ class NurbsChords {
     const Homogeneous& h = d[p_];
     point = TAcadPoint{h.x / h.w, h.y / h.w, h.z / h.w};
     // (x w)' - w' x, which is w^2 x' up to a positive factor.
-    tangent =
-        TAcadPoint{diff.x - diff.w * point.x, diff.y - diff.w * point.y, diff.z - diff.w * point.z};
-    if (Dot(tangent, tangent) <= tangentNoise_ * tangentNoise_) tangent = TAcadPoint{};
+    tangent = Vec3L{diff.x - diff.w * point.x, diff.y - diff.w * point.y, diff.z - diff.w * point.z};
+    if (Dot(tangent, tangent) <= tangentNoise_ * tangentNoise_) tangent = Vec3L{};
   }
 
   // Where the curve starts and ends (the ends of its domain).
   void Ends(TAcadPoint& start, TAcadPoint& end) {
-    TAcadPoint tangent;
+    Vec3L tangent;
     std::size_t firstSpan = p_;
     while (!(knots_[firstSpan] < knots_[firstSpan + 1])) ++firstSpan;
     std::size_t lastSpan = control_.size() - 1;
@@ -200,7 +172,7 @@ class NurbsChords {
       const long double b = knots_[k + 1];
       if (!(a < b)) continue;
       TAcadPoint pa;
-      TAcadPoint ta;
+      Vec3L ta;
       Eval(k, a, pa, ta);
       // Where the previous span ended, but for rounding; unless the curve
       // breaks there (a knot of multiplicity degree + 1).
@@ -213,7 +185,7 @@ class NurbsChords {
       for (std::size_t i = 1; i <= pieces; ++i) {
         const long double t = i == pieces ? b : a + (b - a) * static_cast<long double>(i) / pieces;
         TAcadPoint pb;
-        TAcadPoint tb;
+        Vec3L tb;
         Eval(k, t, pb, tb);
         Refine(k, ta0, pa, ta, t, pb, tb, 0);
         ta0 = t;
@@ -247,23 +219,23 @@ class NurbsChords {
     }
   }
 
-  bool Flat(const TAcadPoint& pa, const TAcadPoint& ta, const TAcadPoint& pm, const TAcadPoint& tm,
-            const TAcadPoint& pb, const TAcadPoint& tb) const {
-    const TAcadPoint chord = Sub(pb, pa);
-    const TAcadPoint toMiddle = Sub(pm, pa);
+  bool Flat(const TAcadPoint& pa, Vec3L ta, const TAcadPoint& pm, Vec3L tm, const TAcadPoint& pb,
+            Vec3L tb) const {
+    const Vec3L chord = ToVec(pb) - ToVec(pa);
+    const Vec3L toMiddle = ToVec(pm) - ToVec(pa);
     const long double noise = pointNoise_ * pointNoise_;
     // A piece that ends where it starts is a point, or a loop to cut.
     if (Dot(chord, chord) <= noise) return Dot(toMiddle, toMiddle) <= noise;
     return Along(chord, ta) && Along(chord, tb) && Along(chord, tm) && Along(chord, toMiddle) &&
-           Along(chord, Sub(pb, pm));
+           Along(chord, ToVec(pb) - ToVec(pm));
   }
 
-  void Refine(std::size_t k, long double a, const TAcadPoint& pa, const TAcadPoint& ta,
-              long double b, const TAcadPoint& pb, const TAcadPoint& tb, int depth) {
+  void Refine(std::size_t k, long double a, const TAcadPoint& pa, Vec3L ta, long double b,
+              const TAcadPoint& pb, Vec3L tb, int depth) {
     if (depth < maxHalvings_) {
       const long double m = a + (b - a) / 2;
       TAcadPoint pm;
-      TAcadPoint tm;
+      Vec3L tm;
       Eval(k, m, pm, tm);
       if (!Flat(pa, ta, pm, tm, pb, tb)) {
         Refine(k, a, pa, ta, m, pm, tm, depth + 1);
@@ -278,7 +250,7 @@ class NurbsChords {
   // chord straight on from the last chord, which then just grows.
   void Emit(const TAcadPoint& p) {
     const std::size_t size = out_.size();
-    const TAcadPoint step = Sub(p, out_.back());
+    const Vec3L step = ToVec(p) - ToVec(out_.back());
     const long double stepSquared = Dot(step, step);
     if (stepSquared <= pointNoise_ * pointNoise_) {
       // Keep the exact point (an end of the curve comes last), never moving
@@ -287,9 +259,9 @@ class NurbsChords {
       return;
     }
     if (size - first_ >= 2) {
-      const TAcadPoint last = Sub(out_.back(), out_[size - 2]);
+      const Vec3L last = ToVec(out_.back()) - ToVec(out_[size - 2]);
       if (Dot(last, step) > 0) {
-        const TAcadPoint c = Cross(last, step);
+        const Vec3L c = Cross(last, step);
         if (Dot(c, c) <= kStraightSine * kStraightSine * Dot(last, last) * stepSquared) {
           out_.back() = p;
           return;
@@ -319,17 +291,15 @@ class NurbsChords {
 // are diagonally dominant). diag and rhs are overwritten; the answer is left
 // in rhs.
 void SolveTridiagonal(std::span<const long double> sub, std::span<long double> diag,
-                      std::span<const long double> sup, std::span<TAcadPoint> rhs) {
+                      std::span<const long double> sup, std::span<Vec3L> rhs) {
   const std::size_t n = diag.size();
   for (std::size_t i = 1; i < n; ++i) {
     const long double f = sub[i] / diag[i - 1];
     diag[i] -= f * sup[i - 1];
-    rhs[i] = Sub(rhs[i], Scale(rhs[i - 1], f));
+    rhs[i] = rhs[i] - rhs[i - 1] * f;
   }
-  rhs[n - 1] = Scale(rhs[n - 1], 1 / diag[n - 1]);
-  for (std::size_t i = n - 1; i-- > 0;) {
-    rhs[i] = Scale(Sub(rhs[i], Scale(rhs[i + 1], sup[i])), 1 / diag[i]);
-  }
+  rhs[n - 1] = rhs[n - 1] * (1 / diag[n - 1]);
+  for (std::size_t i = n - 1; i-- > 0;) rhs[i] = (rhs[i] - rhs[i + 1] * sup[i]) * (1 / diag[i]);
 }
 
 // The same for scalars.
@@ -355,12 +325,12 @@ void AppendEllipsePoints(const TAcadPoint& centre, const TAcadPoint& major,
     return;
   }
   if (major.x == 0 && major.y == 0 && major.z == 0) return;
-  TAcadPoint n{0, 0, 1};
+  Vec3L n{0, 0, 1};
   if (Finite(normal)) {
-    const long double length = std::sqrt(Dot(normal, normal));
-    if (length > 0 && std::isfinite(length)) n = Scale(normal, 1 / length);
+    const long double length = Length(ToVec(normal));
+    if (length > 0 && std::isfinite(length)) n = ToVec(normal) * (1 / length);
   }
-  const TAcadPoint minor = Scale(Cross(n, major), ratio);
+  const Vec3L minor = Cross(n, ToVec(major)) * static_cast<long double>(ratio);
 
   const long double start = t0;
   const long double end = t1;
@@ -375,14 +345,13 @@ void AppendEllipsePoints(const TAcadPoint& centre, const TAcadPoint& major,
   const auto at = [&](long double t) {
     const long double c = std::cos(t);
     const long double s = std::sin(t);
-    return TAcadPoint{centre.x + c * major.x + s * minor.x, centre.y + c * major.y + s * minor.y,
-                      centre.z + c * major.z + s * minor.z};
+    return ToAcadPoint(ToVec(centre) + c * ToVec(major) + s * minor);
   };
   // Along a flat ellipse the direction turns fastest at the ends of the
   // major axis: at the parameter t it turns at a·b / (a² sin² t + b² cos² t)
   // per unit of t. Each 10° step is cut into as many equal pieces as keep
   // the turn along each piece within 10° there.
-  const long double a = std::sqrt(Dot(major, major));
+  const long double a = Length(ToVec(major));
   const long double b = std::fabs(static_cast<long double>(ratio)) * a;
   const std::size_t budget = kMaxCurvePoints - 1 - count;  // pieces beyond the steps
   std::size_t spent = 0;
@@ -433,7 +402,7 @@ bool AppendClosedNurbsPoints(int degree, std::span<const double> knots,
     TAcadPoint start;
     TAcadPoint end;
     given.Ends(start, end);
-    const TAcadPoint gap = Sub(end, start);
+    const Vec3L gap = ToVec(end) - ToVec(start);
     const long double tolerance = kCloses * SizeOf(control).extent;
     if (Dot(gap, gap) <= tolerance * tolerance) {
       given.Run();
@@ -502,9 +471,9 @@ bool AppendFitPointSplinePoints(std::span<const TAcadPoint> fit, const TAcadPoin
   pts.reserve(fit.size());
   for (const TAcadPoint& f : fit) {
     if (!Finite(f)) return false;
-    if (pts.empty() || !Same(pts.back(), f)) pts.push_back(f);
+    if (pts.empty() || ToVec(pts.back()) != ToVec(f)) pts.push_back(f);
   }
-  if (closed && pts.size() >= 2 && Same(pts.back(), pts.front())) pts.pop_back();
+  if (closed && pts.size() >= 2 && ToVec(pts.back()) == ToVec(pts.front())) pts.pop_back();
   const std::size_t n = pts.size();
   if (n < 2) return false;
   if (n == 2) {
@@ -522,16 +491,16 @@ bool AppendFitPointSplinePoints(std::span<const TAcadPoint> fit, const TAcadPoin
   // which makes the second derivative continuous.
   const std::size_t segments = closed ? n : n - 1;
   std::vector<long double> h(segments);
-  std::vector<TAcadPoint> slope(segments);
+  std::vector<Vec3L> slope(segments);
   for (std::size_t i = 0; i < segments; ++i) {
-    const TAcadPoint d = Sub(pts[(i + 1) % n], pts[i]);
-    h[i] = std::sqrt(Dot(d, d));
-    slope[i] = Scale(d, 1 / h[i]);
+    const Vec3L d = ToVec(pts[(i + 1) % n]) - ToVec(pts[i]);
+    h[i] = Length(d);
+    slope[i] = d * (1 / h[i]);
   }
   std::vector<long double> sub(n);
   std::vector<long double> diag(n);
   std::vector<long double> sup(n);
-  std::vector<TAcadPoint> D(n);
+  std::vector<Vec3L> D(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (!closed && (i == 0 || i == n - 1)) continue;
     const std::size_t before = (i + segments - 1) % segments;
@@ -539,20 +508,22 @@ bool AppendFitPointSplinePoints(std::span<const TAcadPoint> fit, const TAcadPoin
     sub[i] = h[after];
     diag[i] = 2 * (h[before] + h[after]);
     sup[i] = h[before];
-    D[i] = Scale(Add(Scale(slope[before], h[after]), Scale(slope[after], h[before])), 3);
+    D[i] = (slope[before] * h[after] + slope[after] * h[before]) * 3.0L;
   }
   if (!closed) {
     // A given tangent: unit length along the chord-length parameter. None:
     // a natural end, 2 D[0] + D[1] = 3 s[0] (and alike at the other end).
-    const auto unit = [](const TAcadPoint& t) { return Scale(t, 1 / std::sqrt(Dot(t, t))); };
-    const bool hasStart = Dot(startTangent, startTangent) > 0;
-    const bool hasEnd = Dot(endTangent, endTangent) > 0;
+    const Vec3L start = ToVec(startTangent);
+    const Vec3L end = ToVec(endTangent);
+    const auto unit = [](Vec3L t) { return t * (1 / Length(t)); };
+    const bool hasStart = Dot(start, start) > 0;
+    const bool hasEnd = Dot(end, end) > 0;
     diag[0] = hasStart ? 1 : 2;
     sup[0] = hasStart ? 0 : 1;
-    D[0] = hasStart ? unit(startTangent) : Scale(slope[0], 3);
+    D[0] = hasStart ? unit(start) : slope[0] * 3.0L;
     sub[n - 1] = hasEnd ? 0 : 1;
     diag[n - 1] = hasEnd ? 1 : 2;
-    D[n - 1] = hasEnd ? unit(endTangent) : Scale(slope[n - 2], 3);
+    D[n - 1] = hasEnd ? unit(end) : slope[n - 2] * 3.0L;
     SolveTridiagonal(sub, diag, sup, D);
   } else {
     // Periodic: row 0 reaches back to D[n-1] and row n-1 on to D[0]. Solved
@@ -571,8 +542,8 @@ bool AppendFitPointSplinePoints(std::span<const TAcadPoint> fit, const TAcadPoin
     SolveTridiagonal(sub, diag2, sup, D);
     SolveTridiagonal(sub, diag3, sup, std::span<long double>(z));
     const long double denominator = 1 + z[0] + corner0 * z[n - 1] / gamma;
-    const TAcadPoint factor = Scale(Add(D[0], Scale(D[n - 1], corner0 / gamma)), 1 / denominator);
-    for (std::size_t i = 0; i < n; ++i) D[i] = Sub(D[i], Scale(factor, z[i]));
+    const Vec3L factor = (D[0] + D[n - 1] * (corner0 / gamma)) * (1 / denominator);
+    for (std::size_t i = 0; i < n; ++i) D[i] = D[i] - factor * z[i];
   }
 
   // Each segment as a cubic Bézier (a B-spline span with knots of
@@ -586,8 +557,8 @@ bool AppendFitPointSplinePoints(std::span<const TAcadPoint> fit, const TAcadPoin
     const TAcadPoint& from = pts[i];
     const TAcadPoint& to = pts[(i + 1) % n];
     control.push_back(from);
-    control.push_back(Add(from, Scale(D[i], h[i] / 3)));
-    control.push_back(Sub(to, Scale(D[(i + 1) % n], h[i] / 3)));
+    control.push_back(ToAcadPoint(ToVec(from) + D[i] * (h[i] / 3)));
+    control.push_back(ToAcadPoint(ToVec(to) - D[(i + 1) % n] * (h[i] / 3)));
     for (int r = 0; r < 3; ++r) knots.push_back(static_cast<double>(i));
   }
   control.push_back(closed ? pts[0] : pts[n - 1]);

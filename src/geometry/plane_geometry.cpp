@@ -47,25 +47,26 @@ long double AngleOf(const TAcadPoint& p1, const TAcadPoint& p2) {
   return kTwoPiL - a;
 }
 
-void BulgeToArc(const TAcadPoint& p1, const TAcadPoint& p2, double bulge, TAcadPoint& centre,
-                double& radius, double& startAngle, double& endAngle) {
-  const double theta = static_cast<double>(4 * std::atan(static_cast<long double>(bulge)));
-  const double h = static_cast<double>(Distance2D(p1, p2) / 2);
-  const long double halfSine = std::sin(static_cast<long double>(theta) / 2);
-  // A zero bulge is a straight segment and has no arc; answer as for a
-  // segment of no length instead of dividing by zero.
-  const double r = halfSine == 0 ? 0.0 : static_cast<double>(h / halfSine);
-  radius = std::fabs(r);
-  const double phi = static_cast<double>(kHalfPiL - static_cast<long double>(theta) / 2);
-  centre = PolarPoint(p1, static_cast<double>(AngleOf(p1, p2) + phi), r);
-  centre.z = p1.z;
-  if (bulge >= 0) {
-    startAngle = static_cast<double>(AngleOf(centre, p1));
-    endAngle = static_cast<double>(AngleOf(centre, p2));
-  } else {
-    startAngle = static_cast<double>(AngleOf(centre, p2));
-    endAngle = static_cast<double>(AngleOf(centre, p1));
+BulgeArc ArcOfBulge(const TAcadPoint& p1, const TAcadPoint& p2, double bulge, AxisSnap snap) {
+  BulgeArc arc;
+  arc.centre = p1;
+  if (bulge != 0) {
+    const long double b = bulge;
+    const long double dx = p2.x - p1.x;
+    const long double dy = p2.y - p1.y;
+    const long double offset = (1 - b * b) / (4 * b);  // per unit of chord, to the left
+    arc.centre.x = (p1.x + p2.x) / 2 - dy * offset;
+    arc.centre.y = (p1.y + p2.y) / 2 + dx * offset;
+    arc.radius = std::sqrt(dx * dx + dy * dy) * (1 + b * b) / (4 * std::fabs(b));
   }
+  const auto angle = [&](const TAcadPoint& p) {
+    if (snap == AxisSnap::ToAxes) return AngleOf(arc.centre, p);
+    const long double a = std::atan2(p.y - arc.centre.y, p.x - arc.centre.x);
+    return a < 0 ? a + kTwoPiL : a;
+  };
+  arc.start = angle(bulge > 0 ? p1 : p2);
+  arc.end = angle(bulge > 0 ? p2 : p1);
+  return arc;
 }
 
 }  // namespace kavex

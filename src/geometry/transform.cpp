@@ -11,21 +11,6 @@ namespace {
 // takes its X axis from the world Y axis.
 constexpr long double kArbitraryAxisBound = 1.0L / 64.0L;
 
-bool Finite(const TAcadPoint& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-TAcadPoint Cross(const TAcadPoint& a, const TAcadPoint& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-long double Length(const TAcadPoint& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); }
-
-TAcadPoint Unit(const TAcadPoint& p) {
-  const long double l = Length(p);
-  return {p.x / l, p.y / l, p.z / l};
-}
-
 }  // namespace
 
 TAcadPoint Apply(const Affine3& a, const TAcadPoint& p) {
@@ -53,19 +38,20 @@ Affine3 Compose(const Affine3& outer, const Affine3& inner) {
 
 bool IsPlainExtrusion(const TAcadPoint& normal) {
   if (normal.x == 0 && normal.y == 0 && normal.z == 1) return true;
-  return !Finite(normal) || Length(normal) == 0;
+  return !IsFinite(ToVec(normal)) || Length(ToVec(normal)) == 0;
 }
 
 Affine3 ObjectToWorld(const TAcadPoint& normal) {
   Affine3 r;
   if (IsPlainExtrusion(normal)) return r;
-  const TAcadPoint n = Unit(normal);
-  const TAcadPoint ax = std::fabs(n.x) < kArbitraryAxisBound && std::fabs(n.y) < kArbitraryAxisBound
-                            ? Unit(Cross(TAcadPoint{0, 1, 0}, n))
-                            : Unit(Cross(TAcadPoint{0, 0, 1}, n));
-  const TAcadPoint ay = Unit(Cross(n, ax));
+  // None of these vectors is zero (a usable normal, and axes across it).
+  const Vec3L n = Normalized(ToVec(normal));
+  const Vec3L ax = std::fabs(n.x) < kArbitraryAxisBound && std::fabs(n.y) < kArbitraryAxisBound
+                       ? Normalized(Cross(Vec3L{0, 1, 0}, n))
+                       : Normalized(Cross(Vec3L{0, 0, 1}, n));
+  const Vec3L ay = Normalized(Cross(n, ax));
   // The columns are the object's axes in world coordinates.
-  const TAcadPoint* axes[3] = {&ax, &ay, &n};
+  const Vec3L* axes[3] = {&ax, &ay, &n};
   for (int j = 0; j < 3; ++j) {
     r.m[0][j] = axes[j]->x;
     r.m[1][j] = axes[j]->y;

@@ -3,8 +3,8 @@
 // the drawing's own points). Plain aggregates: {x, y} and {x, y, z}.
 //
 // The record types of the line model and the entity model (cadpt,
-// TAcadPoint) keep their layouts; ToVec and the record's constructor from a
-// vector convert in one line where arithmetic starts and ends.
+// TAcadPoint) keep their layouts; ToVec and ToCadpt / ToAcadPoint (beside
+// each record) convert in one line where arithmetic starts and ends.
 #pragma once
 
 #include <cmath>

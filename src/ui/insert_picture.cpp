@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "common/file_bytes.h"
 #include "common/utf8_path.h"
@@ -19,9 +20,18 @@ bool Shown(const std::array<bool, 3>& shown, std::int32_t men) {
   return men >= 0 && men <= 2 && shown[static_cast<std::size_t>(men)];
 }
 
-// Whether a line of the picture's set goes into the file.
-bool Written(const InsertPicture& pic, const Tacline& l) {
-  return Shown(pic.shown, l.men) && (pic.projection || IsFiniteLine(l));
+// The ends of a line of the picture's set as the file has them.
+std::pair<Vec3, Vec3> WrittenEnds(const InsertPicture& pic, const Tacline& l) {
+  if (pic.projection) return {Vec3{l.stpt.x, l.stpt.y, 0}, Vec3{l.edpt.x, l.edpt.y, 0}};
+  return {Vec3{l.stpt.x - pic.centreX, l.stpt.y - pic.centreY, l.stpt.z},
+          Vec3{l.edpt.x - pic.centreX, l.edpt.y - pic.centreY, l.edpt.z}};
+}
+
+// Whether a line of the picture's set goes into the file: shown, with an
+// image, and of some length as written (ends `p`, `q`: its WrittenEnds).
+bool Written(const InsertPicture& pic, const Tacline& l, const Vec3& p, const Vec3& q) {
+  return Shown(pic.shown, l.men) && (pic.projection || IsFiniteLine(l)) &&
+         !DxfPointsWrittenAlike(p, q);
 }
 
 // Builds the file's text into `bytes`, handing it to `flush` whenever it has
@@ -34,15 +44,9 @@ bool BuildFile(const InsertPicture& pic, std::string& bytes, Flush flush) {
   AppendDxfEntitiesStart(bytes);
   const LineSet none;  // a picture made by hand, of no set
   for (const Tacline& l : pic.lines != nullptr ? *pic.lines : none) {
-    if (!Written(pic, l)) continue;
-    if (pic.projection) {
-      AppendDxfLine(bytes, DxfPoint{l.stpt.x, l.stpt.y, 0}, DxfPoint{l.edpt.x, l.edpt.y, 0}, "0",
-                    "BYLAYER", 256);
-    } else {
-      AppendDxfLine(bytes, DxfPoint{l.stpt.x - pic.centreX, l.stpt.y - pic.centreY, l.stpt.z},
-                    DxfPoint{l.edpt.x - pic.centreX, l.edpt.y - pic.centreY, l.edpt.z}, "0",
-                    "BYLAYER", 256);
-    }
+    const auto [p, q] = WrittenEnds(pic, l);
+    if (!Written(pic, l, p, q)) continue;
+    AppendDxfLine(bytes, p, q, "0", "BYLAYER", 256);
     if (bytes.size() >= kFilePieceBytes && !flush(bytes)) return false;
   }
   AppendDxfEnd(bytes);
@@ -88,7 +92,8 @@ std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool proj
   }
   if (visible != nullptr) pic.lines = visible;
   for (const Tacline& l : *pic.lines) {
-    if (Written(pic, l)) ++pic.lineCount;
+    const auto [p, q] = WrittenEnds(pic, l);
+    if (Written(pic, l, p, q)) ++pic.lineCount;
   }
   return pic;
 }

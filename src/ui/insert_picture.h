@@ -33,7 +33,9 @@ struct InsertPicture {
 // height becomes the model's height range, 25000.0 when either is zero).
 // `shown[men]` tells whether a view's lines are written; all lines count for
 // the bounding box and the height range. Perspective lines without a finite
-// image are left out of both. Nothing when the output set is empty.
+// image are left out of both. A line whose ends the file would write alike
+// (a chord of no length, a line seen end-on) is not written: the file holds
+// no LINE of no length. Nothing when the output set is empty.
 // With `visible` (the output set with its hidden lines removed, as the
 // preview shows it), its lines are written instead; the centre and the
 // scale are still those of the whole output set, so that the picture lands

@@ -33,6 +33,7 @@ std::string UndrawnText(const CaptureDrawReport& report) {
   line(report.missingBlocks, "定義が見つからないブロックの参照");
   line(report.circularBlocks, "自分自身を含むブロック、または入れ子が深すぎるブロックの参照");
   line(report.undrawnCurves, "形の定まらない楕円・スプライン");
+  line(report.nonFinite, "座標が大きすぎる、または数でない線分");
   if (!text.empty()) text.pop_back();
   return text;
 }

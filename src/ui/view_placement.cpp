@@ -2,29 +2,26 @@
 
 #include "dxf/dxf_lists.h"
 #include "engine/projection.h"
-#include "geometry/angles.h"
 
 namespace kavex {
 namespace {
 
-cadpt Place(cadpt p, Men men, const cadpt& origin, double d) {
-  p.x -= origin.x;
-  p.y -= origin.y;
-  p.z -= origin.z;
-  if (men == MenPlan) {
-    p.z += d;
-    return p;
+cadpt Place(const cadpt& p, Men men, const cadpt& origin, double d) {
+  const double u = p.x - origin.x;
+  const double v = p.y - origin.y;
+  const double w = p.z - origin.z;
+  switch (men) {
+    case MenRight: return cadpt{u, d - w, v};
+    case MenLeft: return cadpt{d - w, -u, v};
+    default: return cadpt{u, v, w + d};
   }
-  p.z -= d;
-  p = RotateYZ(p, kHalfPi);
-  if (men == MenLeft) p = RotateXY(p, -kHalfPi);
-  return p;
 }
 
 // Keeps each segment it is handed, in drawing coordinates.
 class Keeper final : public SegmentSink {
  public:
-  Keeper(LineSet& set, Men men) : set_(set), men_(men) {}
+  Keeper(LineSet& set, Men men, std::size_t& nonFinite)
+      : set_(set), men_(men), nonFinite_(nonFinite) {}
 
   // Room for all of them at once: a view of millions of segments is not
   // copied again and again as it grows.
@@ -44,26 +41,36 @@ class Keeper final : public SegmentSink {
     cadpt from = ToCadpt(chain.front());
     for (std::size_t k = 1; k < chain.size(); ++k) {
       const cadpt to = ToCadpt(chain[k]);
-      set_.push_back(Tacline{from, to, men_});
+      Keep(from, to);
       from = to;
     }
   }
-  void Add(const TAcadPoint& st, const TAcadPoint& ed) {
-    set_.push_back(Tacline{ToCadpt(st), ToCadpt(ed), men_});
-  }
+  void Add(const TAcadPoint& st, const TAcadPoint& ed) { Keep(ToCadpt(st), ToCadpt(ed)); }
 
  private:
+  void Keep(const cadpt& st, const cadpt& ed) {
+    const Tacline line{st, ed, men_};
+    if (IsFiniteLine(line)) {
+      set_.push_back(line);
+    } else {
+      ++nonFinite_;
+    }
+  }
+
   LineSet& set_;
   Men men_;
+  std::size_t& nonFinite_;  // segments left out
 };
 
 }  // namespace
 
 CaptureDrawReport DrawView(const DxfModel& dxf, Men men, LineSet& drawn) {
   drawn.reserve(drawn.size() + dxf.EntLines.size());
-  Keeper keeper(drawn, men);
+  std::size_t nonFinite = 0;
+  Keeper keeper(drawn, men, nonFinite);
   for (const TAcadLineBlk& l : dxf.EntLines) keeper.Add(l.st, l.ed);
-  const CaptureDrawReport report = DrawCaptureSegments(dxf, keeper);
+  CaptureDrawReport report = DrawCaptureSegments(dxf, keeper);
+  report.nonFinite = nonFinite;
   if (report.tooMany) LineSet().swap(drawn);
   return report;
 }

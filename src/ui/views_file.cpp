@@ -126,8 +126,7 @@ bool BuildFile(const ThreeViews& views, std::string& bytes, Flush flush) {
     const std::string_view layer = InfoOf(men).layer;
     for (const Tacline& l : views[Index(men)].Lines) {
       if (!IsFiniteLine(l)) continue;
-      AppendDxfLineExact(bytes, DxfPoint{l.stpt.x, l.stpt.y, l.stpt.z},
-                         DxfPoint{l.edpt.x, l.edpt.y, l.edpt.z}, layer, "BYLAYER", 256);
+      AppendDxfLineExact(bytes, ToVec(l.stpt), ToVec(l.edpt), layer, "BYLAYER", 256);
       if (bytes.size() >= kFilePieceBytes && !flush(bytes)) return false;
     }
   }

@@ -87,15 +87,15 @@ TEST_F(DumpTest, LinesAndSummary) {
   EXPECT_NE(out.find("\"EntCircles\": 1,"), std::string::npos);
   EXPECT_EQ(out.find("\"st\""), std::string::npos);
 
-  // The line, the circle's 37 chords, the polyline's straight closing
-  // segment and its half circle as 18 chords plus a zero-length end chord.
+  // The line, the circle's 36 chords, the polyline's straight closing
+  // segment and its half circle as 18 chords.
   ASSERT_EQ(Run({"--lines", file, "--summary"}), 0);
-  EXPECT_NE(out.find("\"EntLines\": 58,"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"EntLines\": 56,"), std::string::npos) << out;
   ASSERT_EQ(Run({file, "--lines"}), 0);
   EXPECT_EQ(out.find("\"EntCircles\""), std::string::npos);
   std::size_t lines = 0;
   for (std::size_t i = 0; (i = out.find("\"bname\"", i)) != std::string::npos; ++i) ++lines;
-  EXPECT_EQ(lines, 58u);
+  EXPECT_EQ(lines, 56u);
 }
 
 // The views file the window keeps between runs is a drawing like any

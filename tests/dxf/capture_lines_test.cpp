@@ -111,9 +111,9 @@ TEST(CaptureLines, NestedBlocksComposeTheirPlacements) {
       "0/INSERT|8/0|2/OUTER|10/100|20/0|30/0|42/-1|50/180"));
   Collected got;
   Draw(m, got);
-  // The circle's 37 chords come first, then the nested reference's line.
-  ASSERT_EQ(got.segments.size(), 37u + 1u);
-  for (std::size_t i = 0; i < 37; ++i) {
+  // The circle's 36 chords come first, then the nested reference's line.
+  ASSERT_EQ(got.segments.size(), 36u + 1u);
+  for (std::size_t i = 0; i < 36; ++i) {
     EXPECT_NEAR(static_cast<double>(Dist(got.segments[i].st, TAcadPoint{100, 0, 0})), 1, 1e-9);
   }
   // W's line lies from (5, 0) to (7, 0) in OUTER, (95, 0) to (93, 0) when placed.
@@ -174,7 +174,7 @@ TEST(CaptureLines, ObjectsInAMirroredPlaneLandWhereTheCadDrawsThem) {
     const DxfModel m = Read(Entities("0/CIRCLE|8/0|10/10|20/5|30/0|40/2" + down));
     Collected got;
     Draw(m, got);
-    ASSERT_EQ(got.segments.size(), 37u);
+    ASSERT_EQ(got.segments.size(), 36u);
     for (const Segment& s : got.segments) {
       EXPECT_NEAR(static_cast<double>(Dist(s.st, TAcadPoint{-10, 5, 0})), 2, 1e-9);
     }
@@ -320,9 +320,12 @@ TEST(CaptureLines, FrameOnlySplineFitPolylineIsDrawnAsItsBSpline) {
 // bit for bit but for the inner points of arcs, which are turned one from
 // the next rather than each computed at its angle rounded to a double
 // (which alone moves a point by up to 10^-16 of the radius), and the arcs of
-// bulges, found without BulgeToArc's snap of near-axis directions. (An arc
-// of a whole multiple of 10 degrees may then end in one chord more or less
-// of no length; the bulges here make none.)
+// bulges, whose end angles are measured exactly rather than with AngleOf's
+// snap of near-axis directions (ArcOfBulge, AxisSnap); and but for the
+// chords of no length the conversions end a circle with (from its point
+// at 360 degrees to the one at 0) and an arc of a whole number of 10-degree
+// steps, which a capture does not draw. (Meshes and arcs of more than a
+// turn the capture draws as CAD programs do: see below.)
 TEST(CaptureLines, PlainDrawingMatchesTheConversionsToLines) {
   const std::string text = Entities(
       "0/LINE|8/0|10/0|20/0|30/0|11/1|21/1|31/0|"
@@ -330,14 +333,14 @@ TEST(CaptureLines, PlainDrawingMatchesTheConversionsToLines) {
       "0/CIRCLE|8/0|10/3.3|20/-7.1|30/2|40/12.5|"
       "0/ARC|8/0|10/1|20/2|30/0|40/3|50/350|51/10|"
       "0/ARC|8/0|10/1|20/2|30/0|40/3|50/12.5|51/95|"
-      "0/POLYLINE|8/0|66/1|70/16|71/3|72/2|10/0|20/0|30/0|"
-      "0/VERTEX|8/0|10/0|20/0|30/0|0/VERTEX|8/0|10/1|20/0|30/0|0/VERTEX|8/0|10/0|20/1|30/1|"
-      "0/VERTEX|8/0|10/1|20/1|30/1|0/VERTEX|8/0|10/0|20/2|30/2|0/VERTEX|8/0|10/1|20/2|30/2|"
-      "0/SEQEND|0/LWPOLYLINE|8/0|90/2|70/0|10/5|20/5|42/0.8|10/6|20/6");
+      "0/LWPOLYLINE|8/0|90/2|70/0|10/5|20/5|42/0.8|10/6|20/6");
   DxfModel expected = Read(text);
   ExplodeLwPolylines(expected);
   CirclesToLines(expected, true, 10);
   ArcsToLines(expected, true, 10);
+  std::erase_if(expected.EntLines, [](const TAcadLineBlk& l) {
+    return Dist(l.st, l.ed) < 1e-12;  // a circle's or a 20-degree arc's last chord
+  });
   DxfModel drawn = Read(text);
   ConvertCaptureToLines(drawn);
   ASSERT_EQ(drawn.EntLines.size(), expected.EntLines.size());
@@ -353,6 +356,100 @@ TEST(CaptureLines, PlainDrawingMatchesTheConversionsToLines) {
     EXPECT_EQ(a.layer, b.layer);
     EXPECT_EQ(a.color, b.color);
   }
+}
+
+// A 3-D polygon mesh draws its whole wireframe: the lines along M (flag 1
+// closes them) and those along N (flag 32 closes them). The conversion to
+// lines keeps to M.
+TEST(CaptureLines, PolygonMeshDrawsItsLinesAlongMAndN) {
+  // M = 3 rows of N = 2 vertices, vertex (m, n) at index m * N + n.
+  const std::string vertices =
+      "0/VERTEX|8/0|70/64|10/0|20/0|30/0|0/VERTEX|8/0|70/64|10/1|20/0|30/0|"
+      "0/VERTEX|8/0|70/64|10/0|20/1|30/1|0/VERTEX|8/0|70/64|10/1|20/1|30/1|"
+      "0/VERTEX|8/0|70/64|10/0|20/2|30/2|0/VERTEX|8/0|70/64|10/1|20/2|30/2|0/SEQEND";
+  const auto mesh = [&](int flags) {
+    return Read(Entities("0/POLYLINE|8/0|66/1|70/" + std::to_string(flags) +
+                         "|71/3|72/2|10/0|20/0|30/0|" + vertices));
+  };
+  const TAcadPoint v[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 1}, {1, 1, 1}, {0, 2, 2}, {1, 2, 2}};
+  {
+    Collected got;
+    Draw(mesh(16), got);
+    const std::pair<int, int> expected[] = {{0, 2}, {2, 4}, {1, 3}, {3, 5},  // along M
+                                            {0, 1}, {2, 3}, {4, 5}};         // along N
+    ASSERT_EQ(got.segments.size(), std::size(expected));
+    for (std::size_t i = 0; i < got.segments.size(); ++i) {
+      SCOPED_TRACE(i);
+      const TAcadPoint& a = v[expected[i].first];
+      const TAcadPoint& b = v[expected[i].second];
+      ExpectPoint(got.segments[i].st, static_cast<double>(a.x), static_cast<double>(a.y),
+                  static_cast<double>(a.z));
+      ExpectPoint(got.segments[i].ed, static_cast<double>(b.x), static_cast<double>(b.y),
+                  static_cast<double>(b.z));
+    }
+  }
+  const struct {
+    int flags;
+    std::size_t segments;
+  } closed[] = {{16 | 1, 7 + 2}, {16 | 32, 7 + 3}, {16 | 1 | 32, 7 + 5}};
+  for (const auto& c : closed) {
+    Collected got;
+    Draw(mesh(c.flags), got);
+    EXPECT_EQ(got.segments.size(), c.segments) << c.flags;
+  }
+  DxfModel converted = mesh(16);
+  ExplodeLwPolylines(converted);
+  EXPECT_EQ(converted.EntLines.size(), 4u);
+}
+
+// An arc runs counter-clockwise through (end - start) mod 360 degrees, in
+// (0, 360], as CAD programs draw it, whatever angles the file writes; no
+// arc or circle ends in a chord of no length.
+TEST(CaptureLines, ArcsSweepTheirAnglesModuloAFullTurn) {
+  const struct {
+    const char* what;
+    std::string object;  // radius 2 about (10, 5)
+    double from, to;     // degrees
+    std::size_t chords;
+  } cases[] = {
+      {"ordinary", "ARC|8/0|10/10|20/5|30/0|40/2|50/30|51/100", 30, 100, 7},
+      {"across 0", "ARC|8/0|10/10|20/5|30/0|40/2|50/350|51/10", 350, 370, 2},
+      {"whole steps", "ARC|8/0|10/10|20/5|30/0|40/2|50/0|51/90", 0, 90, 9},
+      {"beyond a turn", "ARC|8/0|10/10|20/5|30/0|40/2|50/0|51/725", 0, 5, 1},
+      {"a turn on", "ARC|8/0|10/10|20/5|30/0|40/2|50/10|51/370", 10, 370, 36},
+      {"equal angles", "ARC|8/0|10/10|20/5|30/0|40/2|50/45|51/45", 45, 405, 36},
+      {"from below -360", "ARC|8/0|10/10|20/5|30/0|40/2|50/-400|51/10", -400, -350, 5},
+      {"circle", "CIRCLE|8/0|10/10|20/5|30/0|40/2", 0, 360, 36},
+  };
+  constexpr double kRad = 3.14159265358979323846 / 180;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Collected got;
+    Draw(Read(Entities("0/" + c.object)), got);
+    ASSERT_EQ(got.segments.size(), c.chords);
+    ExpectPoint(got.segments.front().st, 10 + 2 * std::cos(c.from * kRad),
+                5 + 2 * std::sin(c.from * kRad), 0);
+    ExpectPoint(got.segments.back().ed, 10 + 2 * std::cos(c.to * kRad),
+                5 + 2 * std::sin(c.to * kRad), 0);
+    for (std::size_t i = 0; i < got.segments.size(); ++i) {
+      if (i > 0) {
+        EXPECT_EQ(Dist(got.segments[i - 1].ed, got.segments[i].st), 0) << i;
+      }
+      EXPECT_GT(Dist(got.segments[i].st, got.segments[i].ed), 0.08) << i;  // 2 sin(2.5 degrees)
+    }
+  }
+}
+
+TEST(CaptureLines, BulgesEndInNoChordOfNoLength) {
+  // A quarter circle (bulge tan 22.5 degrees) makes nine chords of 10 degrees.
+  const DxfModel m = Read(
+      Entities("0/LWPOLYLINE|8/0|90/2|70/0|10/2|20/0|42/0.41421356237309503|10/0|20/2"));
+  Collected got;
+  Draw(m, got);
+  ASSERT_EQ(got.segments.size(), 9u);
+  ExpectPoint(got.segments.front().st, 2, 0, 0);
+  ExpectPoint(got.segments.back().ed, 0, 2, 0);
+  for (const Segment& s : got.segments) EXPECT_NEAR(static_cast<double>(Dist(s.st, s.ed)), 0.3486, 1e-4);
 }
 
 }  // namespace

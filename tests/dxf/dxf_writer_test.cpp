@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <iomanip>
 #include <limits>
 #include <random>
 
@@ -184,9 +185,37 @@ TEST(FormatDxfRealChars, SameTextAsTheStringForRandomValues) {
   }
 }
 
+// Two points are written alike when every coordinate has the same 15-digit
+// text: a LINE between them has no length.
+TEST(DxfWriter, PointsWrittenAlikeAreThoseOfTheSameText) {
+  const double nan = std::nan("");
+  const struct {
+    double a, b;
+    bool alike;
+  } cases[] = {
+      {1, 1, true},
+      {0.0, -0.0, true},                                  // -0 is written as 0
+      {1, std::nextafter(1.0, 2.0), true},                // the 16th digit
+      {1234.5678901234567, 1234.5678901234569, true},
+      {999.9999999999999, 1000, true},                    // both "1000"
+      {1, 1 + 1e-13, false},                              // the 14th digit
+      {0, 1e-300, false},
+      {12000, 12000.000000001, false},
+      {nan, nan, true},
+      {1, nan, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.a << " " << c.b);
+    EXPECT_EQ(DxfPointsWrittenAlike(Vec3{c.a, 5, 6}, Vec3{c.b, 5, 6}), c.alike);
+    EXPECT_EQ(DxfPointsWrittenAlike(Vec3{7, 8, c.a}, Vec3{7, 8, c.b}), c.alike);
+    EXPECT_EQ(Chars(c.a) == Chars(c.b), c.alike);  // the texts themselves
+  }
+  EXPECT_FALSE(DxfPointsWrittenAlike(Vec3{1, 2, 3}, Vec3{1, 2, 4}));
+}
+
 TEST(DxfWriter, AppendedBytesAreTheJoinedList) {
   const struct {
-    DxfPoint p, q;
+    Vec3 p, q;
     const char* layer;
     const char* linetype;
     int color;

@@ -15,7 +15,7 @@ namespace {
 
 // --- Outlines of a drawing in its plane ---
 
-std::vector<PlaneSegment> Polygon(std::vector<PlanePoint> corners) {
+std::vector<PlaneSegment> Polygon(std::vector<Vec2> corners) {
   std::vector<PlaneSegment> s;
   for (std::size_t k = 0; k < corners.size(); ++k)
     s.push_back(PlaneSegment{corners[k], corners[(k + 1) % corners.size()]});
@@ -30,11 +30,11 @@ void Append(std::vector<PlaneSegment>& to, const std::vector<PlaneSegment>& more
   to.insert(to.end(), more.begin(), more.end());
 }
 
-double Area(const std::vector<PlanePoint>& p) {
+double Area(const std::vector<Vec2>& p) {
   double a = 0;
   for (std::size_t k = 0; k < p.size(); ++k) {
-    const PlanePoint& u = p[k];
-    const PlanePoint& v = p[(k + 1) % p.size()];
+    const Vec2& u = p[k];
+    const Vec2& v = p[(k + 1) % p.size()];
     a += u.x * v.y - u.y * v.x;
   }
   return std::fabs(a) / 2;
@@ -51,13 +51,14 @@ struct OutlineCase {
   const char* name;
   std::vector<PlaneSegment> segments;
   std::vector<double> areas;  // of the outlines found, ascending
+  double joinFraction = kJoinFraction;
 };
 
 class OuterOutlineCases : public ::testing::TestWithParam<OutlineCase> {};
 
 TEST_P(OuterOutlineCases, EncloseWhatTheDrawingEncloses) {
   const OutlineCase& c = GetParam();
-  const Outlines o = OuterOutlines(c.segments);
+  const Outlines o = OuterOutlines(c.segments, c.joinFraction);
   const std::vector<double> areas = Areas(o);
   ASSERT_EQ(areas.size(), c.areas.size()) << c.name;
   for (std::size_t k = 0; k < areas.size(); ++k) EXPECT_NEAR(areas[k], c.areas[k], 1e-3) << c.name;
@@ -90,6 +91,15 @@ std::vector<OutlineCase> OutlineCasesTable() {
                      {{{0, 0}, {8000, 0}}, {{8000 + g, g}, {8000, 3000}}, {{8000, 3000}, {0, 3000}},
                       {{0, 3000 - g}, {0, 0}}},
                      {}});
+    // Ends 1e-4 of the extent apart are apart by default, and joined where
+    // the caller asks for a join of 2e-4.
+    const double h = 8000 * 1e-4;
+    const std::vector<PlaneSegment> gapped{{{0, 0}, {8000, 0}},
+                                           {{8000 + h, h}, {8000, 3000}},
+                                           {{8000, 3000}, {0, 3000}},
+                                           {{0, 3000 - h}, {0, 0}}};
+    cases.push_back({"small gap open by default", gapped, {}});
+    cases.push_back({"small gap joined when asked", gapped, {8000.0 * 3000}, 2e-4});
   }
   // Four lines crossing as a # enclose its middle only; the arms hang off.
   cases.push_back({"hash",
@@ -139,7 +149,7 @@ TEST(ViewWalls, StandInTheViewsPlaneWhereItsLinesStand) {
   ASSERT_EQ(walls.size(), 1u);
   EXPECT_EQ(walls[0].offset, 250);
   EXPECT_EQ(walls[0].normal.z, 1);
-  for (const cadpt& p : walls[0].corners) EXPECT_EQ(p.z, 250);
+  for (const Vec3& p : walls[0].corners) EXPECT_EQ(p.z, 250);
 
   LineSet left;  // in the plane x = -40, drawing (y, z)
   AddPolygon(left, MenLeft, {{-40, 0, 0}, {-40, 6000, 0}, {-40, 6000, 3000}, {-40, 0, 3000}});
@@ -147,7 +157,7 @@ TEST(ViewWalls, StandInTheViewsPlaneWhereItsLinesStand) {
   ASSERT_EQ(side.size(), 1u);
   EXPECT_EQ(side[0].offset, -40);
   EXPECT_EQ(side[0].normal.x, 1);
-  for (const cadpt& p : side[0].corners) EXPECT_EQ(p.x, -40);
+  for (const Vec3& p : side[0].corners) EXPECT_EQ(p.x, -40);
 }
 
 TEST(WallCache, FollowsTheViewsAndTheShownChecks) {

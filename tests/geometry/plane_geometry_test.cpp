@@ -70,7 +70,7 @@ TEST(AngleOf, ToleranceAndQuadrants) {
   EXPECT_EQ(AngleOf(P(0, 0), P(-1, 0.000001L)), kPiL);
 }
 
-TEST(BulgeToArc, HalfCirclesAndAShallowArc) {
+TEST(ArcOfBulge, HalfCirclesAndAShallowArc) {
   const struct {
     double bulge;
     double radius, cx, cy, start, end;
@@ -79,38 +79,62 @@ TEST(BulgeToArc, HalfCirclesAndAShallowArc) {
       {-1, 1, 1, 0, 0, std::numbers::pi},          // upper half circle
       {0.5, 1.25, 1, 0.75, 3.78509, 5.63968},
   };
-  for (const auto& c : cases) {
-    TAcadPoint centre;
-    double radius = -1, start = -1, end = -1;
-    BulgeToArc(P(0, 0, 7), P(2, 0, 9), c.bulge, centre, radius, start, end);
-    EXPECT_NEAR(radius, c.radius, 1e-12) << c.bulge;
-    EXPECT_NEAR(static_cast<double>(centre.x), c.cx, 1e-12) << c.bulge;
-    EXPECT_NEAR(static_cast<double>(centre.y), c.cy, 1e-12) << c.bulge;
-    EXPECT_EQ(centre.z, 7) << c.bulge;
-    EXPECT_NEAR(start, c.start, 1e-5) << c.bulge;
-    EXPECT_NEAR(end, c.end, 1e-5) << c.bulge;
+  for (const AxisSnap snap : {AxisSnap::ToAxes, AxisSnap::Exact}) {
+    for (const auto& c : cases) {
+      const BulgeArc arc = ArcOfBulge(P(0, 0, 7), P(2, 0, 9), c.bulge, snap);
+      EXPECT_NEAR(static_cast<double>(arc.radius), c.radius, 1e-12) << c.bulge;
+      EXPECT_NEAR(static_cast<double>(arc.centre.x), c.cx, 1e-12) << c.bulge;
+      EXPECT_NEAR(static_cast<double>(arc.centre.y), c.cy, 1e-12) << c.bulge;
+      EXPECT_EQ(arc.centre.z, 7) << c.bulge;
+      EXPECT_NEAR(static_cast<double>(arc.start), c.start, 1e-5) << c.bulge;
+      EXPECT_NEAR(static_cast<double>(arc.end), c.end, 1e-5) << c.bulge;
+    }
   }
   // The shallow arc's lowest point lies 0.5 below the chord.
-  TAcadPoint centre;
-  double radius, start, end;
-  BulgeToArc(P(0, 0), P(2, 0), 0.5, centre, radius, start, end);
-  EXPECT_NEAR(static_cast<double>(centre.y) - radius, -0.5, 1e-12);
+  const BulgeArc arc = ArcOfBulge(P(0, 0), P(2, 0), 0.5, AxisSnap::ToAxes);
+  EXPECT_NEAR(static_cast<double>(arc.centre.y - arc.radius), -0.5, 1e-12);
 }
 
-TEST(BulgeToArc, DegenerateInputsStayFinite) {
-  TAcadPoint centre;
-  double radius = -1, start = -1, end = -1;
-  // Coincident points: radius 0, centre at the point, both angles 3pi/2.
-  BulgeToArc(P(4, 5), P(4, 5), 0.7, centre, radius, start, end);
-  EXPECT_EQ(radius, 0);
-  EXPECT_EQ(centre.x, 4);
-  EXPECT_EQ(centre.y, 5);
-  EXPECT_EQ(start, static_cast<double>(kThreeHalfPiL));
-  EXPECT_EQ(end, static_cast<double>(kThreeHalfPiL));
+TEST(ArcOfBulge, TheSnapMovesOnlyAnglesNearAnAxis) {
+  // A half circle whose chord leans a hair off the X axis: snapped, the
+  // angles of its ends are the axis's own; exact, they point at the
+  // vertices. The centre and the radius do not depend on the snap.
+  const TAcadPoint p1 = P(0, 0), p2 = P(2, 0.000002L);
+  const BulgeArc snapped = ArcOfBulge(p1, p2, 1, AxisSnap::ToAxes);
+  const BulgeArc exact = ArcOfBulge(p1, p2, 1, AxisSnap::Exact);
+  EXPECT_EQ(snapped.centre.x, exact.centre.x);
+  EXPECT_EQ(snapped.centre.y, exact.centre.y);
+  EXPECT_EQ(snapped.radius, exact.radius);
+  EXPECT_EQ(snapped.start, kPiL);
+  EXPECT_EQ(snapped.end, 0);
+  for (const auto& [angle, p] : {std::pair{exact.start, p1}, std::pair{exact.end, p2}}) {
+    EXPECT_NEAR(static_cast<double>(exact.centre.x + exact.radius * std::cos(angle)),
+                static_cast<double>(p.x), 1e-15);
+    EXPECT_NEAR(static_cast<double>(exact.centre.y + exact.radius * std::sin(angle)),
+                static_cast<double>(p.y), 1e-15);
+  }
+  EXPECT_GT(exact.start, kPiL);  // a hair past pi, not negative
+  EXPECT_GT(exact.end, 0);
+}
+
+TEST(ArcOfBulge, DegenerateInputsStayFinite) {
+  // Coincident points: radius 0, centre at the point, both angles 3pi/2
+  // (snapped) or 0 (exact).
+  const BulgeArc point = ArcOfBulge(P(4, 5), P(4, 5), 0.7, AxisSnap::ToAxes);
+  EXPECT_EQ(point.radius, 0);
+  EXPECT_EQ(point.centre.x, 4);
+  EXPECT_EQ(point.centre.y, 5);
+  EXPECT_EQ(static_cast<double>(point.start), static_cast<double>(kThreeHalfPiL));
+  EXPECT_EQ(static_cast<double>(point.end), static_cast<double>(kThreeHalfPiL));
+  EXPECT_EQ(ArcOfBulge(P(4, 5), P(4, 5), 0.7, AxisSnap::Exact).start, 0);
   // A zero bulge has no arc; it must not divide by zero.
-  BulgeToArc(P(0, 0), P(2, 0), 0, centre, radius, start, end);
-  EXPECT_EQ(radius, 0);
-  EXPECT_TRUE(std::isfinite(static_cast<double>(centre.x)));
+  for (const AxisSnap snap : {AxisSnap::ToAxes, AxisSnap::Exact}) {
+    const BulgeArc straight = ArcOfBulge(P(0, 0, 3), P(2, 0), 0, snap);
+    EXPECT_EQ(straight.radius, 0);
+    EXPECT_EQ(straight.centre.x, 0);
+    EXPECT_EQ(straight.centre.y, 0);
+    EXPECT_EQ(straight.centre.z, 3);
+  }
 }
 
 }  // namespace

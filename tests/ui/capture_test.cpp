@@ -313,7 +313,7 @@ TEST_F(CaptureTest, CirclesArriveAsChordsOfTheView) {
   Capture(MenLeft,
           "  0\r\nCIRCLE\r\n  8\r\n0\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n 40\r\n500.0\r\n",
           {0, 0, 0});
-  ASSERT_EQ(Set(MenLeft).size(), 37u);
+  ASSERT_EQ(Set(MenLeft).size(), 36u);  // no chord of no length back to 0 degrees
   for (const Tacline& l : Set(MenLeft)) EXPECT_EQ(l.men, MenLeft);
 }
 

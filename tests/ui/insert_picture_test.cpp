@@ -104,6 +104,33 @@ TEST(InsertPictureFile, SameBytesAsTheListWriters) {
             drawing.PerspectiveLines.size());
 }
 
+// No LINE of no length: a line whose ends are written alike (a chord that
+// rounding left a hair long, a line seen end-on) is not written, nor
+// counted.
+TEST(InsertPictureFile, NoLineOfNoLength) {
+  LineModel m;
+  m.PlanLines() = {Tacline{{0, 0, 0}, {1, 1, 0}, MenPlan}};
+  // The perspective's file is centred on (0.5, 0.25): 0.75 is written
+  // 0.25, and the double after it too.
+  const double hair = std::nextafter(0.75, 1.0);
+  const LineSet picture = {
+      Tacline{{0, 0, 0}, {1, 0.5, 0}, MenPlan},                  // written
+      Tacline{{0.75, 0.4, 0}, {0.75, 0.4, 0}, MenPlan},          // no length
+      Tacline{{0.75, 0.4, 0}, {hair, 0.4, 0}, MenPlan},          // none as written
+      Tacline{{0.75, 0.4, 0}, {0.75 + 1e-9, 0.4, 0}, MenPlan},  // short, but written
+  };
+  for (const bool projection : {true, false}) {
+    SCOPED_TRACE(projection);
+    m.ProjectionLines = picture;
+    m.PerspectiveLines = picture;
+    const auto pic = MakeInsertPicture(m, projection, {true, true, true});
+    ASSERT_TRUE(pic);
+    const std::string bytes = InsertPictureBytes(*pic);
+    EXPECT_EQ(pic->lineCount, 2u);
+    EXPECT_EQ(CountEntities(bytes), 2u);
+  }
+}
+
 TEST(InsertPictureFile, SavedFileSpanningManyBlocks) {
   const test::TempDir temp("kavex insert ");
   // Some 2 MiB of text: the file is written in more than one block.
