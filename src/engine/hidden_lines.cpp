@@ -285,7 +285,7 @@ double SignedArea(std::span<const P2> poly) {
 
 }  // namespace
 
-Outlines OuterOutlines(std::span<const PlaneSegment> segments) {
+Outlines OuterOutlines(std::span<const PlaneSegment> segments, double joinFraction) {
   Outlines result;
   result.componentOf.assign(segments.size(), -1);
 
@@ -298,7 +298,7 @@ Outlines OuterOutlines(std::span<const PlaneSegment> segments) {
   }
   if (box.Empty()) return result;
   const double extent = std::max(box.x1 - box.x0, box.y1 - box.y0);
-  const double tol = extent * kJoinFraction;
+  const double tol = extent * joinFraction;
   result.tolerance = tol;
   if (!(tol > 0) || !std::isfinite(tol)) return result;
 

@@ -64,8 +64,10 @@ struct Outlines {
 // piece of the drawing that encloses nothing has no outline. The corners
 // may repeat where two enclosed regions touch at a point or are joined by a
 // single line: the boundary then runs along that line both ways, which an
-// even-odd inside test does not notice.
-Outlines OuterOutlines(std::span<const PlaneSegment> segments);
+// even-odd inside test does not notice. `joinFraction` is the join
+// distance as a fraction of the extent (kJoinFraction unless given).
+Outlines OuterOutlines(std::span<const PlaneSegment> segments,
+                       double joinFraction = kJoinFraction);
 
 // A wall: one outline of a view standing in the world in the view's plane.
 struct Wall {

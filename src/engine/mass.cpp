@@ -1,0 +1,739 @@
+#include "engine/mass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <span>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/hidden_lines.h"
+#include "geometry/polygon_boolean.h"
+#include "geometry/triangulation.h"
+#include "geometry/vec.h"
+
+namespace kavex {
+namespace {
+
+// The world axes (0 x, 1 y, 2 z) of each view's drawing and the axis the
+// view is seen along, indexed by Men: right elevation (x, z) along y, left
+// elevation (y, z) along x, plan (x, y) along z.
+constexpr std::array<std::array<int, 2>, 3> kViewAxes{{{0, 2}, {1, 2}, {0, 1}}};
+constexpr std::array<int, 3> kDepthAxis{1, 0, 2};
+
+// The axis two views share: the one neither is seen along.
+int SharedAxis(int v, int u) { return 3 - kDepthAxis[static_cast<std::size_t>(v)] - kDepthAxis[static_cast<std::size_t>(u)]; }
+
+double Get(const cadpt& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+void Set(Vec3& p, int axis, double v) { (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v; }
+double Get(const Vec3& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+// Steps of the silhouettes' grid in one step of the faces' grid. The
+// silhouettes lie on a grid of about 2^-28 of the model's size, the faces'
+// corners on one 4096 times finer (about 2^-40 of the size): what the
+// polygon Booleans round stays a hundred thousand times below the weld
+// distance.
+constexpr double kFaceSteps = 4096;
+
+// The silhouettes' grid: `unit` per step from `origin` on each axis. The
+// unit is a power of two, so that the round numbers of drawings land on
+// grid points exactly and the same number in two views lands on the same
+// point.
+struct InputGrid {
+  double unit = 1;
+  std::array<double, 3> origin{};
+
+  std::int64_t To(double v, int axis) const {
+    return std::llround((v - origin[static_cast<std::size_t>(axis)]) / unit);
+  }
+  double From(double steps, int axis) const {
+    return origin[static_cast<std::size_t>(axis)] + steps * unit;
+  }
+};
+
+// A view's silhouette in its drawing's two axes, in grid steps: outer
+// rings counter-clockwise, holes clockwise, so that the inside lies left
+// of every edge.
+using Silhouette = GridRegion;
+
+// Clips a ring to lo <= p[axis] <= hi (Sutherland-Hodgman). Inside the
+// band every point keeps its winding number, so a region of several rings
+// under the non-zero rule is clipped ring by ring.
+void ClipBand(std::vector<Vec2>& ring, int axis, double lo, double hi) {
+  std::vector<Vec2> out;
+  const auto c = [axis](Vec2 p) { return axis == 0 ? p.x : p.y; };
+  for (int pass = 0; pass < 2; ++pass) {
+    out.clear();
+    const double bound = pass == 0 ? lo : hi;
+    const auto in = [&](Vec2 p) { return pass == 0 ? c(p) >= bound : c(p) <= bound; };
+    for (std::size_t k = 0, n = ring.size(); k < n; ++k) {
+      const Vec2 a = ring[k], b = ring[(k + 1) % n];
+      const bool ia = in(a), ib = in(b);
+      if (ia) out.push_back(a);
+      if (ia != ib) {
+        const double t = (bound - c(a)) / (c(b) - c(a));
+        Vec2 p = a + (b - a) * t;
+        (axis == 0 ? p.x : p.y) = bound;
+        out.push_back(p);
+      }
+    }
+    ring.swap(out);
+    if (ring.size() < 3) {
+      ring.clear();
+      return;
+    }
+  }
+}
+
+// Where the line "coordinate `at` of the drawing = value", moved an
+// infinitely small step toward `side` (+1 or -1), runs inside the
+// silhouette: intervals of the drawing's other coordinate, in grid steps,
+// none without length.
+std::vector<std::pair<double, double>> Slice(const Silhouette& s, int at, std::int64_t value, int side) {
+  struct Crossing {
+    double w;
+    int turn;
+  };
+  std::vector<Crossing> xs;
+  for (const GridRing& ring : s) {
+    for (std::size_t k = 0, n = ring.size(); k < n; ++k) {
+      const GridPoint a = ring[k], b = ring[(k + 1) % n];
+      const std::int64_t ca = at == 0 ? a.x : a.y, cb = at == 0 ? b.x : b.y;
+      const std::int64_t oa = at == 0 ? a.y : a.x, ob = at == 0 ? b.y : b.x;
+      const std::int64_t lo = std::min(ca, cb), hi = std::max(ca, cb);
+      if (side > 0 ? !(lo <= value && value < hi) : !(lo < value && value <= hi)) continue;
+      const double t = static_cast<double>(value - ca) / static_cast<double>(cb - ca);
+      xs.push_back(Crossing{static_cast<double>(oa) + t * static_cast<double>(ob - oa), cb > ca ? 1 : -1});
+    }
+  }
+  std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.w < b.w; });
+  std::vector<std::pair<double, double>> out;
+  int winding = 0;
+  for (std::size_t k = 0; k < xs.size();) {
+    const double w = xs[k].w;
+    for (; k < xs.size() && xs[k].w == w; ++k) winding += xs[k].turn;
+    if (winding != 0 && k < xs.size()) {
+      if (!out.empty() && out.back().second == w) {
+        out.back().second = xs[k].w;
+      } else {
+        out.emplace_back(w, xs[k].w);
+      }
+    }
+  }
+  return out;
+}
+
+// The plane of a face and its outward side. Faces of one key are one face.
+struct PlaneKey {
+  int kind = 0;  // 0..2: the plane is square to this axis; 3 + view: upright on a view's line
+  std::int64_t a = 0;  // the plane's coordinate; the line's direction
+  std::int64_t b = 0;  // the outward side (+1, -1); the line's direction
+  std::int64_t c = 0;  // the line's place
+  friend auto operator<=>(const PlaneKey&, const PlaneKey&) = default;
+};
+
+// A plane the faces lie in, with the frame its faces are worked out in:
+// c1 runs along `first`, c2 along `second` (face steps), and
+// first x second points outward unless `reversed`.
+struct Plane {
+  // Square to an axis: c1 and c2 are the coordinates on axis1 < axis2.
+  int normalAxis = -1;
+  std::int64_t coordinate = 0;
+  int axis1 = 0, axis2 = 0;
+  // Upright on a line of view `view`: c1 runs along the line from its
+  // point nearest the origin (`foot`, face steps in the view's axes) in
+  // direction `dir`; c2 is the coordinate on the depth axis.
+  int view = 0;
+  Vec2 dir;
+  Vec2 foot;
+
+  Vec3 normal;
+  double offset = 0;
+  bool reversed = false;
+  GridRegion parts;
+};
+
+std::int64_t Gcd(std::int64_t a, std::int64_t b) {
+  a = a < 0 ? -a : a;
+  b = b < 0 ? -b : b;
+  while (b != 0) {
+    const std::int64_t t = a % b;
+    a = b;
+    b = t;
+  }
+  return a;
+}
+
+GridRing RoundRing(const std::vector<Vec2>& ring, bool swap) {
+  GridRing out;
+  out.reserve(ring.size());
+  for (const Vec2& p : ring) {
+    const auto x = std::llround(p.x), y = std::llround(p.y);
+    out.push_back(swap ? GridPoint{y, x} : GridPoint{x, y});
+  }
+  return out;
+}
+
+// The faces of the mass before they are welded: per face its rings (the
+// outer one first) as world points, counter-clockwise seen from outside.
+struct LooseFace {
+  std::vector<std::vector<Vec3>> rings;
+  Vec3 normal;
+  double offset = 0;
+};
+
+class FaceMaker {
+ public:
+  FaceMaker(const std::array<Silhouette, 3>& s, const InputGrid& grid, double tolerance)
+      : s_(s), grid_(grid), tolerance_(tolerance / grid.unit * kFaceSteps) {}
+
+  // The face that view v's silhouette edge p -> q (the inside on its
+  // left) makes.
+  void Edge(int v, GridPoint p, GridPoint q) {
+    const std::int64_t d0 = q.x - p.x, d1 = q.y - p.y;
+    if (d0 == 0 && d1 == 0) return;
+    const auto& ax = kViewAxes[static_cast<std::size_t>(v)];
+    const int depth = kDepthAxis[static_cast<std::size_t>(v)];
+    const std::array<std::int64_t, 2> pv{p.x, p.y}, qv{q.x, q.y};
+    // The other two views and where the axis each shares with v lies
+    // among v's two.
+    std::array<int, 2> others{};
+    for (int u = 0, n = 0; u < 3; ++u) {
+      if (u != v) others[static_cast<std::size_t>(n++)] = u;
+    }
+
+    if (d0 == 0 || d1 == 0) {
+      // Square to an axis of v's drawing: `fixed` is the position of that
+      // axis, `run` the one the edge runs along.
+      const int fixed = d0 == 0 ? 0 : 1, run = 1 - fixed;
+      const int normalAxis = ax[static_cast<std::size_t>(fixed)];
+      const int runAxis = ax[static_cast<std::size_t>(run)];
+      // Outward normal (d1, -d0) in v's drawing.
+      const int out = fixed == 0 ? (d1 > 0 ? 1 : -1) : (d0 < 0 ? 1 : -1);
+      const std::int64_t at = pv[static_cast<std::size_t>(fixed)];
+      Plane& plane = PlaneOf(PlaneKey{normalAxis, at, out, 0}, [&](Plane& pl) {
+        pl.normalAxis = normalAxis;
+        pl.coordinate = at;
+        pl.axis1 = std::min(runAxis, depth);
+        pl.axis2 = std::max(runAxis, depth);
+        Set(pl.normal, normalAxis, out);
+        pl.offset = out * grid_.From(static_cast<double>(at), normalAxis);
+        // axis1 x axis2 is +normalAxis for (x, y) and (y, z), -y for (x, z).
+        const int frameSign = (pl.axis1 == 0 && pl.axis2 == 2) ? -1 : 1;
+        pl.reversed = frameSign * out < 0;
+      });
+      const bool swap = depth < runAxis;  // (s, w) -> (c1, c2)
+      const double sLo = static_cast<double>(std::min(pv[static_cast<std::size_t>(run)], qv[static_cast<std::size_t>(run)])) * kFaceSteps;
+      const double sHi = static_cast<double>(std::max(pv[static_cast<std::size_t>(run)], qv[static_cast<std::size_t>(run)])) * kFaceSteps;
+      int sliced = -1, banded = -1;
+      for (const int u : others) (SharedAxis(v, u) == normalAxis ? sliced : banded) = u;
+      // The sliced view, cut along the plane from the side the solid lies
+      // on (inward: -out).
+      const auto& sAx = kViewAxes[static_cast<std::size_t>(sliced)];
+      const int at2 = sAx[0] == normalAxis ? 0 : 1;
+      const auto spans = Slice(s_[static_cast<std::size_t>(sliced)], at2, at, -out);
+      if (spans.empty()) return;
+      GridRegion strips;
+      for (const auto& [w0, w1] : spans) {
+        const std::vector<Vec2> r{{sLo, w0 * kFaceSteps}, {sHi, w0 * kFaceSteps},
+                                  {sHi, w1 * kFaceSteps}, {sLo, w1 * kFaceSteps}};
+        strips.push_back(RoundRing(r, swap));
+      }
+      const GridRegion band = Pullback(banded, runAxis, sLo, sHi, swap,
+                                       [](double value) { return value * kFaceSteps; });
+      if (band.empty()) return;
+      Add(plane, Boolean(BooleanOp::kIntersection, band, strips));
+      return;
+    }
+
+    // Upright on a line across both axes of v's drawing.
+    const std::int64_t g = Gcd(d0, d1);
+    const std::int64_t r0 = d0 / g, r1 = d1 / g;
+    const std::int64_t place = r0 * p.y - r1 * p.x;  // (-r1, r0) . p
+    Plane& plane = PlaneOf(PlaneKey{3 + v, r0, r1, place}, [&](Plane& pl) {
+      pl.view = v;
+      const double len = std::hypot(static_cast<double>(r0), static_cast<double>(r1));
+      pl.dir = Vec2{static_cast<double>(r0) / len, static_cast<double>(r1) / len};
+      // The point of the line nearest the origin: n * place / |n|^2.
+      const double k = static_cast<double>(place) / (len * len) * kFaceSteps;
+      pl.foot = Vec2{-static_cast<double>(r1) * k, static_cast<double>(r0) * k};
+      const Vec2 out{pl.dir.y, -pl.dir.x};
+      Set(pl.normal, ax[0], out.x);
+      Set(pl.normal, ax[1], out.y);
+      const Vec2 footSteps = pl.foot / kFaceSteps;
+      pl.offset = out.x * grid_.From(footSteps.x, ax[0]) + out.y * grid_.From(footSteps.y, ax[1]);
+      // dir x depth axis against the outward normal.
+      Vec3 first, second;
+      Set(first, ax[0], pl.dir.x);
+      Set(first, ax[1], pl.dir.y);
+      Set(second, depth, 1);
+      pl.reversed = Dot(Cross(first, second), pl.normal) < 0;
+    });
+    const auto along = [&](std::array<std::int64_t, 2> pt) {
+      return (static_cast<double>(pt[0]) * plane.dir.x + static_cast<double>(pt[1]) * plane.dir.y) * kFaceSteps;
+    };
+    const double sLo = along(pv), sHi = along(qv);
+    GridRegion pulled[2];
+    for (int k = 0; k < 2; ++k) {
+      const int u = others[static_cast<std::size_t>(k)];
+      const int shared = SharedAxis(v, u);
+      const int at = ax[0] == shared ? 0 : 1;
+      const double f = at == 0 ? plane.foot.x : plane.foot.y;
+      const double dirAt = at == 0 ? plane.dir.x : plane.dir.y;
+      pulled[k] = Pullback(u, shared, sLo, sHi, false,
+                           [=](double value) { return (value * kFaceSteps - f) / dirAt; });
+      if (pulled[k].empty()) return;
+    }
+    Add(plane, Boolean(BooleanOp::kIntersection, pulled[0], pulled[1]));
+  }
+
+  // The united faces of each plane, cleaned and placed in the world.
+  std::vector<LooseFace> Faces() const {
+    std::vector<LooseFace> faces;
+    const auto keep = [&](const GridRing& ring) {
+      const GridRing r = CleanRing(ring, tolerance_ / 2);
+      if (r.size() < 3) return GridRing{};
+      double perimeter = 0;
+      for (std::size_t k = 0; k < r.size(); ++k) {
+        const GridPoint a = r[k], b = r[(k + 1) % r.size()];
+        perimeter += std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+      }
+      // Narrower than the weld distance: nothing.
+      if (std::fabs(static_cast<double>(TwiceArea(r))) < tolerance_ * perimeter / 2) return GridRing{};
+      return r;
+    };
+    for (const auto& [key, plane] : planes_) {
+      for (const GridPolygon& poly : Polygons(plane.parts)) {
+        const GridRing outer = keep(poly.outer);
+        if (outer.empty()) continue;
+        LooseFace& f = faces.emplace_back();
+        f.normal = plane.normal;
+        f.offset = plane.offset;
+        f.rings.push_back(World(plane, outer));
+        for (const GridRing& hole : poly.holes) {
+          const GridRing h = keep(hole);
+          if (!h.empty()) f.rings.push_back(World(plane, h));
+        }
+      }
+    }
+    return faces;
+  }
+
+ private:
+  template <class Init>
+  Plane& PlaneOf(const PlaneKey& key, Init&& init) {
+    auto [it, added] = planes_.try_emplace(key);
+    if (added) init(it->second);
+    return it->second;
+  }
+
+  void Add(Plane& plane, GridRegion&& region) {
+    for (GridRing& r : region) plane.parts.push_back(std::move(r));
+  }
+
+  // View u's silhouette drawn onto a face's plane: each corner's
+  // coordinate on the axis u shares with the face's view turned into s by
+  // `toS`, its other coordinate (on the face's depth axis) into w (face
+  // steps), the result clipped to sLo <= s <= sHi
+  // and rounded, (s, w) swapped into (c1, c2) when `swap`.
+  template <class ToS>
+  GridRegion Pullback(int u, int shared, double sLo, double sHi, bool swap, ToS toS) const {
+    const auto& uAx = kViewAxes[static_cast<std::size_t>(u)];
+    const int sharedAt = uAx[0] == shared ? 0 : 1;
+    GridRegion out;
+    std::vector<Vec2> ring;
+    for (const GridRing& r : s_[static_cast<std::size_t>(u)]) {
+      // Rings wholly beside the band add nothing.
+      std::int64_t lo = std::numeric_limits<std::int64_t>::max(), hi = std::numeric_limits<std::int64_t>::min();
+      for (const GridPoint& p : r) {
+        const std::int64_t c = sharedAt == 0 ? p.x : p.y;
+        lo = std::min(lo, c);
+        hi = std::max(hi, c);
+      }
+      const double s0 = toS(static_cast<double>(lo)), s1 = toS(static_cast<double>(hi));
+      if (std::max(s0, s1) < sLo || std::min(s0, s1) > sHi) continue;
+      ring.clear();
+      for (const GridPoint& p : r) {
+        const double c = static_cast<double>(sharedAt == 0 ? p.x : p.y);
+        const double w = static_cast<double>(sharedAt == 0 ? p.y : p.x);
+        ring.push_back(Vec2{toS(c), w * kFaceSteps});
+      }
+      ClipBand(ring, 0, sLo, sHi);
+      if (!ring.empty()) out.push_back(RoundRing(ring, swap));
+    }
+    return out;
+  }
+
+  // A ring of a plane's frame (face steps) as world points, counter-
+  // clockwise seen from outside.
+  std::vector<Vec3> World(const Plane& plane, const GridRing& ring) const {
+    std::vector<Vec3> out;
+    out.reserve(ring.size());
+    for (const GridPoint& p : ring) {
+      const double c1 = static_cast<double>(p.x) / kFaceSteps, c2 = static_cast<double>(p.y) / kFaceSteps;
+      Vec3 w;
+      if (plane.normalAxis >= 0) {
+        Set(w, plane.normalAxis, grid_.From(static_cast<double>(plane.coordinate), plane.normalAxis));
+        Set(w, plane.axis1, grid_.From(c1, plane.axis1));
+        Set(w, plane.axis2, grid_.From(c2, plane.axis2));
+      } else {
+        const auto& ax = kViewAxes[static_cast<std::size_t>(plane.view)];
+        const Vec2 q = plane.foot / kFaceSteps + plane.dir * c1;
+        Set(w, ax[0], grid_.From(q.x, ax[0]));
+        Set(w, ax[1], grid_.From(q.y, ax[1]));
+        const int depth = kDepthAxis[static_cast<std::size_t>(plane.view)];
+        Set(w, depth, grid_.From(c2, depth));
+      }
+      out.push_back(w);
+    }
+    if (plane.reversed) std::reverse(out.begin(), out.end());
+    return out;
+  }
+
+  const std::array<Silhouette, 3>& s_;
+  InputGrid grid_;
+  double tolerance_;  // the weld distance in face steps
+  std::map<PlaneKey, Plane> planes_;
+};
+
+// ---------------------------------------------------------------------------
+// Welding the faces into one mesh.
+
+class Welder {
+ public:
+  Welder(double tolerance, Vec3 origin) : tol_(tolerance), origin_(origin) {}
+
+  std::uint32_t Vertex(const Vec3& p) {
+    const std::array<std::int64_t, 3> c = Cell(p);
+    for (std::int64_t dx = -1; dx <= 1; ++dx) {
+      for (std::int64_t dy = -1; dy <= 1; ++dy) {
+        for (std::int64_t dz = -1; dz <= 1; ++dz) {
+          const auto it = cells_.find(Key(c[0] + dx, c[1] + dy, c[2] + dz));
+          if (it == cells_.end()) continue;
+          for (const std::uint32_t v : it->second) {
+            const Vec3 d = points[v] - p;
+            if (Dot(d, d) <= tol_ * tol_) return v;
+          }
+        }
+      }
+    }
+    const auto v = static_cast<std::uint32_t>(points.size());
+    points.push_back(p);
+    cells_[Key(c[0], c[1], c[2])].push_back(v);
+    return v;
+  }
+
+  std::vector<Vec3> points;
+
+ private:
+  std::array<std::int64_t, 3> Cell(const Vec3& p) const {
+    const auto f = [&](double v, double o) {
+      return static_cast<std::int64_t>(std::clamp(std::floor((v - o) / tol_), -1e15, 1e15));
+    };
+    return {f(p.x, origin_.x), f(p.y, origin_.y), f(p.z, origin_.z)};
+  }
+  static std::uint64_t Key(std::int64_t x, std::int64_t y, std::int64_t z) {
+    std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return h;
+  }
+
+  double tol_;
+  Vec3 origin_;
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+};
+
+// A ring of welded corners without repeats and spikes: a corner equal to
+// the next goes, and so does a corner whose neighbours are one.
+void Tidy(std::vector<std::uint32_t>& ring) {
+  bool changed = true;
+  while (changed && ring.size() >= 3) {
+    changed = false;
+    for (std::size_t k = 0; k < ring.size() && ring.size() >= 3; ++k) {
+      const std::size_t n = ring.size();
+      const std::uint32_t a = ring[(k + n - 1) % n], b = ring[k], c = ring[(k + 1) % n];
+      if (a == b) {
+        ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(k));
+        changed = true;
+        break;
+      }
+      if (a == c) {
+        // a b a: the spike goes, and one of the two a.
+        const std::size_t kn = (k + 1) % n;
+        ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(std::max(k, kn)));
+        ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(std::min(k, kn)));
+        changed = true;
+        break;
+      }
+    }
+  }
+  if (ring.size() < 3) ring.clear();
+}
+
+// Splits every edge of the rings where a corner of the mesh lies on it
+// (within the tolerance): each corner where two faces meet is a corner of
+// both.
+void SplitEdges(const std::vector<Vec3>& pts, double tol, std::vector<std::vector<std::uint32_t>*>& rings) {
+  std::array<std::vector<std::uint32_t>, 3> byAxis;
+  for (int a = 0; a < 3; ++a) {
+    auto& order = byAxis[static_cast<std::size_t>(a)];
+    order.resize(pts.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t i, std::uint32_t j) {
+      return Get(pts[i], a) < Get(pts[j], a);
+    });
+  }
+  std::vector<std::pair<double, std::uint32_t>> on;
+  std::vector<std::uint32_t> out;
+  for (auto* ring : rings) {
+    out.clear();
+    const std::size_t n = ring->size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t ia = (*ring)[k], ib = (*ring)[(k + 1) % n];
+      out.push_back(ia);
+      const Vec3 a = pts[ia], b = pts[ib];
+      const Vec3 d = b - a;
+      const double len2 = Dot(d, d);
+      if (!(len2 > 0)) continue;
+      // Look among the corners near the edge along the axis it spans least.
+      int axis = 0;
+      for (int x = 1; x < 3; ++x) {
+        if (std::fabs(Get(d, x)) < std::fabs(Get(d, axis))) axis = x;
+      }
+      const double lo = std::min(Get(a, axis), Get(b, axis)) - tol;
+      const double hi = std::max(Get(a, axis), Get(b, axis)) + tol;
+      const auto& order = byAxis[static_cast<std::size_t>(axis)];
+      auto it = std::lower_bound(order.begin(), order.end(), lo, [&](std::uint32_t i, double v) {
+        return Get(pts[i], axis) < v;
+      });
+      on.clear();
+      for (; it != order.end() && Get(pts[*it], axis) <= hi; ++it) {
+        const std::uint32_t iv = *it;
+        if (iv == ia || iv == ib) continue;
+        const Vec3 p = pts[iv];
+        const double t = Dot(p - a, d) / len2;
+        if (!(t > 0 && t < 1)) continue;
+        const Vec3 foot = a + d * t;
+        const Vec3 off = p - foot;
+        if (Dot(off, off) > tol * tol) continue;
+        on.emplace_back(t, iv);
+      }
+      std::sort(on.begin(), on.end());
+      for (const auto& [t, iv] : on) {
+        if (out.back() != iv) out.push_back(iv);
+      }
+    }
+    ring->swap(out);
+  }
+}
+
+// The mass's faces welded into one mesh.
+Mass Weld(const std::vector<LooseFace>& loose, double size, Vec3 origin) {
+  Mass m;
+  m.size = size;
+  m.tolerance = size * kMassWeldFraction;
+  Welder welder(m.tolerance, origin);
+  for (const LooseFace& f : loose) {
+    MassFace face;
+    face.normal = cadpt{f.normal.x, f.normal.y, f.normal.z};
+    face.offset = f.offset;
+    for (std::size_t r = 0; r < f.rings.size(); ++r) {
+      std::vector<std::uint32_t> ring;
+      for (const Vec3& p : f.rings[r]) ring.push_back(welder.Vertex(p));
+      Tidy(ring);
+      if (ring.empty()) {
+        if (r == 0) break;
+        continue;
+      }
+      if (r == 0) {
+        face.outer = std::move(ring);
+      } else {
+        face.holes.push_back(std::move(ring));
+      }
+    }
+    if (!face.outer.empty()) m.faces.push_back(std::move(face));
+  }
+  std::vector<std::vector<std::uint32_t>*> rings;
+  for (MassFace& f : m.faces) {
+    rings.push_back(&f.outer);
+    for (auto& h : f.holes) rings.push_back(&h);
+  }
+  SplitEdges(welder.points, m.tolerance, rings);
+  m.vertices.reserve(welder.points.size());
+  for (const Vec3& p : welder.points) m.vertices.push_back(cadpt{p.x, p.y, p.z});
+  return m;
+}
+
+}  // namespace
+
+MassResult BuildMass(const ThreeViews& views) {
+  MassResult result;
+  const auto fail = [&](MassFailure why, int v) {
+    result.failure = why;
+    result.view = static_cast<Men>(v);
+    return result;
+  };
+  for (const Men men : kAllMen) {
+    if (views[Index(men)].Lines.empty()) return fail(MassFailure::kViewMissing, men);
+  }
+
+  // Each view's outer outlines in its drawing's two axes.
+  std::array<Outlines, 3> outlines;
+  std::array<std::array<double, 4>, 3> box{};  // x0, y0, x1, y1 of each view's outlines
+  for (const Men men : kAllMen) {
+    const std::size_t v = Index(men);
+    const auto& ax = kViewAxes[v];
+    std::vector<PlaneSegment> segs;
+    segs.reserve(views[v].Lines.size());
+    for (const Tacline& l : views[v].Lines) {
+      segs.push_back(PlaneSegment{{Get(l.stpt, ax[0]), Get(l.stpt, ax[1])},
+                                  {Get(l.edpt, ax[0]), Get(l.edpt, ax[1])}});
+    }
+    outlines[v] = OuterOutlines(segs, kMassJoinFraction);
+    if (outlines[v].outlines.empty()) return fail(MassFailure::kNoOutline, men);
+    box[v] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+              -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (const Outline& o : outlines[v].outlines) {
+      for (const PlanePoint& p : o.corners) {
+        box[v][0] = std::min(box[v][0], p.x);
+        box[v][1] = std::min(box[v][1], p.y);
+        box[v][2] = std::max(box[v][2], p.x);
+        box[v][3] = std::max(box[v][3], p.y);
+      }
+    }
+  }
+
+  // The box the mass lies in: on each axis, where the two views that show
+  // it overlap.
+  std::array<double, 3> lo{}, hi{};
+  lo.fill(-std::numeric_limits<double>::infinity());
+  hi.fill(std::numeric_limits<double>::infinity());
+  for (std::size_t v = 0; v < 3; ++v) {
+    for (int k = 0; k < 2; ++k) {
+      const auto a = static_cast<std::size_t>(kViewAxes[v][static_cast<std::size_t>(k)]);
+      lo[a] = std::max(lo[a], box[v][static_cast<std::size_t>(k)]);
+      hi[a] = std::min(hi[a], box[v][static_cast<std::size_t>(k) + 2]);
+    }
+  }
+  double size = 0;
+  for (std::size_t a = 0; a < 3; ++a) {
+    if (!(lo[a] < hi[a]) || !std::isfinite(hi[a] - lo[a])) return fail(MassFailure::kNoOverlap, MenRight);
+    size = std::max(size, hi[a] - lo[a]);
+  }
+  InputGrid grid;
+  int exponent = 0;
+  std::frexp(size * 0x1p-28, &exponent);
+  grid.unit = std::ldexp(1.0, exponent);
+  for (std::size_t a = 0; a < 3; ++a) {
+    grid.origin[a] = std::round((lo[a] / 2 + hi[a] / 2) / grid.unit) * grid.unit;
+  }
+
+  // The silhouettes on the grid, each cut to the box (what lies beyond it
+  // is no part of the mass).
+  std::array<Silhouette, 3> sil;
+  for (std::size_t v = 0; v < 3; ++v) {
+    const auto& ax = kViewAxes[v];
+    GridRegion rings;
+    std::vector<Vec2> ring;
+    for (const Outline& o : outlines[v].outlines) {
+      ring.clear();
+      // The outline runs clockwise: reversed, its inside is on the left.
+      for (auto it = o.corners.rbegin(); it != o.corners.rend(); ++it) ring.push_back(Vec2{it->x, it->y});
+      ClipBand(ring, 0, lo[static_cast<std::size_t>(ax[0])], hi[static_cast<std::size_t>(ax[0])]);
+      ClipBand(ring, 1, lo[static_cast<std::size_t>(ax[1])], hi[static_cast<std::size_t>(ax[1])]);
+      if (ring.empty()) continue;
+      GridRing g;
+      for (const Vec2& p : ring) g.push_back(GridPoint{grid.To(p.x, ax[0]), grid.To(p.y, ax[1])});
+      rings.push_back(std::move(g));
+    }
+    sil[v] = Simplify(rings);
+    if (sil[v].empty()) return fail(MassFailure::kNoOverlap, static_cast<int>(v));
+  }
+
+  // Every silhouette edge drawn out into a face.
+  FaceMaker maker(sil, grid, size * kMassWeldFraction);
+  for (int v = 0; v < 3; ++v) {
+    for (const GridRing& ring : sil[static_cast<std::size_t>(v)]) {
+      for (std::size_t k = 0, n = ring.size(); k < n; ++k) maker.Edge(v, ring[k], ring[(k + 1) % n]);
+    }
+  }
+  const std::vector<LooseFace> loose = maker.Faces();
+  if (loose.empty()) return fail(MassFailure::kNoOverlap, MenRight);
+  result.mass = Weld(loose, size, Vec3{grid.origin[0], grid.origin[1], grid.origin[2]});
+  if (result.mass.faces.empty() || !(MassVolume(result.mass) > 0)) {
+    result.mass = Mass{};
+    return fail(MassFailure::kNoOverlap, MenRight);
+  }
+  if (!IsClosed(result.mass)) result.failure = MassFailure::kOpen;
+  return result;
+}
+
+double MassVolume(const Mass& mass) {
+  if (mass.vertices.empty()) return 0;
+  const cadpt& o = mass.vertices.front();
+  const auto rel = [&](std::uint32_t i) {
+    const cadpt& p = mass.vertices[i];
+    return Vec3{p.x - o.x, p.y - o.y, p.z - o.z};
+  };
+  double six = 0;
+  const auto ring = [&](const std::vector<std::uint32_t>& r) {
+    if (r.size() < 3) return;
+    const Vec3 p0 = rel(r[0]);
+    for (std::size_t k = 1; k + 1 < r.size(); ++k) six += Dot(p0, Cross(rel(r[k]), rel(r[k + 1])));
+  };
+  for (const MassFace& f : mass.faces) {
+    ring(f.outer);
+    for (const auto& h : f.holes) ring(h);
+  }
+  return six / 6;
+}
+
+bool IsClosed(const Mass& mass) {
+  std::unordered_map<std::uint64_t, int> runs;
+  const auto ring = [&](const std::vector<std::uint32_t>& r) {
+    for (std::size_t k = 0, n = r.size(); k < n; ++k) {
+      const std::uint64_t a = r[k], b = r[(k + 1) % n];
+      if (a != b) ++runs[a << 32 | b];
+    }
+  };
+  for (const MassFace& f : mass.faces) {
+    ring(f.outer);
+    for (const auto& h : f.holes) ring(h);
+  }
+  for (const auto& [edge, count] : runs) {
+    const std::uint64_t back = edge >> 32 | (edge & 0xffffffffu) << 32;
+    const auto it = runs.find(back);
+    if (it == runs.end() || it->second != count) return false;
+  }
+  return true;
+}
+
+std::vector<std::array<cadpt, 3>> MassTriangles(const Mass& mass) {
+  std::vector<std::array<cadpt, 3>> out;
+  std::vector<Vec2> flat(mass.vertices.size());
+  for (const MassFace& f : mass.faces) {
+    // A frame in the face's plane with u x v along the outward normal:
+    // counter-clockwise from outside is counter-clockwise in (u, v).
+    const Vec3 n{f.normal.x, f.normal.y, f.normal.z};
+    const Vec3 helper = std::fabs(n.x) < 0.6 ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+    const Vec3 u = Normalized(Cross(helper, n));
+    const Vec3 v = Cross(n, u);
+    const auto put = [&](const std::vector<std::uint32_t>& r) {
+      for (const std::uint32_t i : r) {
+        const cadpt& p = mass.vertices[i];
+        flat[i] = Vec2{Dot(Vec3{p.x, p.y, p.z}, u), Dot(Vec3{p.x, p.y, p.z}, v)};
+      }
+    };
+    put(f.outer);
+    for (const auto& h : f.holes) put(h);
+    for (const Triangle& t : Triangulate(flat, f.outer, f.holes)) {
+      out.push_back({mass.vertices[t[0]], mass.vertices[t[1]], mass.vertices[t[2]]});
+    }
+  }
+  return out;
+}
+
+}  // namespace kavex

@@ -1,0 +1,97 @@
+// The building's mass: the solid the three views enclose together (their
+// visual hull), as a closed mesh of planar faces.
+//
+// Each view's silhouette is the region inside its outer outlines
+// (OuterOutlines: inner outlines make no holes; ends closer than
+// kMassJoinFraction of the view's extent close an outline). The mass is
+//   H = {X : (x, y) in the plan's, (x, z) in the right elevation's,
+//            (y, z) in the left elevation's silhouette},
+// the views standing as they are placed in the world: the plan seen along
+// z, the right elevation along y, the left elevation along x. It is exact
+// for gable, shed and hip roofs on rectangular plans and for setbacks seen
+// in the elevations; it fills what no outline shows (a valley between two
+// roofs, a courtyard).
+//
+// How: each silhouette edge, drawn out along its view's direction, is a
+// strip of a plane; the part of it inside the other two views' silhouettes
+// (their pullbacks onto that plane, clipped with polygon Booleans) is a
+// face of the mass. Where an edge runs parallel to a shared axis the
+// pullback is the other silhouette cut along a line, taken from the side
+// of the strip the solid lies on. Faces of one plane and one outward side
+// (a flat roof seen in both elevations, a wall seen in the plan and in an
+// elevation) are united into one; the corners of all faces are welded and
+// each edge is split where another face's corner lies on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/line_model.h"
+
+namespace kavex {
+
+// Ends of a view's lines closer than this fraction of the view's extent
+// close its outline for the mass: 2 mm on a 10 m house. Drawings leave
+// such gaps (up to 2.2 mm in the surveyed buildings we test with).
+inline constexpr double kMassJoinFraction = 2e-4;
+
+// Corners of the mass closer than this fraction of its size (the longest
+// side of its bounding box) are one: 1 micrometre on a 10 m house, a
+// hundredth of the finest feature a drawing means (0.1 mm), a hundred
+// thousand times the rounding of the polygon Booleans below it.
+inline constexpr double kMassWeldFraction = 1e-7;
+
+// Why the views make no mass.
+enum class MassFailure : std::uint8_t {
+  kNone = 0,
+  kViewMissing,  // a view holds no lines (MassResult::view says which)
+  kNoOutline,    // a view's lines enclose nothing (MassResult::view)
+  kNoOverlap,    // the views' silhouettes have no solid in common
+  kOpen,         // the faces found do not close (the mesh is kept to look at)
+};
+
+// A face: a planar polygon with holes, its corners indices into
+// Mass::vertices. Seen from outside, the outer ring runs counter-clockwise
+// and the holes clockwise. No two faces of the mass share a plane and an
+// outward side where they touch along an edge: such faces are one.
+struct MassFace {
+  std::vector<std::uint32_t> outer;
+  std::vector<std::vector<std::uint32_t>> holes;
+  cadpt normal;       // unit, outward
+  double offset = 0;  // normal . p for the points p of the face's plane
+};
+
+// The mesh: closed at `tolerance` (every edge of a ring is run the other
+// way by another ring as often as this way; where two parts of the mass
+// touch only along an edge, that edge belongs to four faces, twice each
+// way), oriented outward. A corner of one face that lies on an edge of
+// another is a corner of both.
+struct Mass {
+  std::vector<cadpt> vertices;
+  std::vector<MassFace> faces;
+  double tolerance = 0;  // the weld distance, kMassWeldFraction of `size`
+  double size = 0;       // the longest side of the bounding box
+};
+
+struct MassResult {
+  Mass mass;
+  MassFailure failure = MassFailure::kNone;
+  Men view = MenRight;  // the view a failure is about, when it is about one
+  bool Ok() const { return failure == MassFailure::kNone; }
+};
+
+// The mass of the three views, placed in the world as captures place them.
+MassResult BuildMass(const ThreeViews& views);
+
+// The volume the mesh encloses (the divergence theorem over its faces).
+double MassVolume(const Mass& mass);
+
+// Whether every edge of the mesh is run as often one way as the other.
+bool IsClosed(const Mass& mass);
+
+// The faces as triangles, corners counter-clockwise seen from outside,
+// none without area.
+std::vector<std::array<cadpt, 3>> MassTriangles(const Mass& mass);
+
+}  // namespace kavex
