@@ -17,11 +17,11 @@
 namespace kavex {
 namespace {
 
-// The world axes (0 x, 1 y, 2 z) of each view's drawing and the axis the
-// view is seen along, indexed by Men: right elevation (x, z) along y, left
-// elevation (y, z) along x, plan (x, y) along z.
-constexpr std::array<std::array<int, 2>, 3> kViewAxes{{{0, 2}, {1, 2}, {0, 1}}};
-constexpr std::array<int, 3> kDepthAxis{1, 0, 2};
+// The world axes of each view's drawing and the axis it is seen along.
+constexpr std::array<std::array<int, 2>, 3> kViewAxes{
+    kViewFrames[0].axes, kViewFrames[1].axes, kViewFrames[2].axes};
+constexpr std::array<int, 3> kDepthAxis{kViewFrames[0].depth, kViewFrames[1].depth,
+                                        kViewFrames[2].depth};
 
 // The axis two views share: the one neither is seen along.
 int SharedAxis(int v, int u) { return 3 - kDepthAxis[static_cast<std::size_t>(v)] - kDepthAxis[static_cast<std::size_t>(u)]; }
@@ -709,6 +709,26 @@ bool IsClosed(const Mass& mass) {
     if (it == runs.end() || it->second != count) return false;
   }
   return true;
+}
+
+std::vector<MassOccluder> MassOccluders(const Mass& mass) {
+  std::vector<MassOccluder> out;
+  out.reserve(mass.faces.size());
+  const auto corners = [&](const std::vector<std::uint32_t>& r) {
+    std::vector<cadpt> c;
+    c.reserve(r.size());
+    for (const std::uint32_t i : r) c.push_back(mass.vertices[i]);
+    return c;
+  };
+  for (const MassFace& f : mass.faces) {
+    MassOccluder& o = out.emplace_back();
+    o.rings.push_back(corners(f.outer));
+    for (const auto& h : f.holes) o.rings.push_back(corners(h));
+    o.normal = f.normal;
+    o.offset = f.offset;
+    o.tolerance = mass.tolerance;
+  }
+  return out;
 }
 
 std::vector<std::array<cadpt, 3>> MassTriangles(const Mass& mass) {

@@ -42,6 +42,18 @@ inline constexpr double kMassJoinFraction = 2e-4;
 // thousand times the rounding of the polygon Booleans below it.
 inline constexpr double kMassWeldFraction = 1e-7;
 
+// How each view (indexed by Men) stands in the world: the world axes
+// (0 x, 1 y, 2 z) of its drawing's two axes, the axis it is seen along, and
+// on which side of the building along that axis the viewer stands: the
+// right elevation (x, z) is seen from -y, the left elevation (y, z) from
+// -x, the plan (x, y) from +z.
+struct ViewFrame {
+  std::array<int, 2> axes;
+  int depth;
+  int viewer;
+};
+inline constexpr std::array<ViewFrame, 3> kViewFrames{{{{0, 2}, 1, -1}, {{1, 2}, 0, -1}, {{0, 1}, 2, 1}}};
+
 // Why the views make no mass.
 enum class MassFailure : std::uint8_t {
   kNone = 0,
@@ -89,6 +101,19 @@ double MassVolume(const Mass& mass);
 
 // Whether every edge of the mesh is run as often one way as the other.
 bool IsClosed(const Mass& mass);
+
+// A face of the mass as the hidden-line removal takes an occluder: a
+// planar polygon with holes in world coordinates (the outer ring first,
+// counter-clockwise seen from outside, then the holes), its plane
+// (normal . p = offset, the normal outward) and the distance within which
+// a point lies on it (the mass's weld distance).
+struct MassOccluder {
+  std::vector<std::vector<cadpt>> rings;
+  cadpt normal;
+  double offset = 0;
+  double tolerance = 0;
+};
+std::vector<MassOccluder> MassOccluders(const Mass& mass);
 
 // The faces as triangles, corners counter-clockwise seen from outside,
 // none without area.
