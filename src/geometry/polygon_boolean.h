@@ -4,14 +4,16 @@
 // A region is a set of closed rings; a point belongs to it when the rings
 // wind around it a number of times other than zero (the non-zero rule), so
 // rings may overlap, touch, nest or run either way round. Results are
-// regions whose rings neither cross nor overlap: outer rings run
-// counter-clockwise (positive area), holes clockwise, and no corner lies on
-// the straight line through its neighbours.
+// regions whose rings do not overlap: outer rings run counter-clockwise
+// (positive area), holes clockwise, and no corner lies on the straight
+// line through its neighbours.
 //
 // Points are integers: callers scale their coordinates onto a grid fine
 // enough for what they need (PolygonGrid) and back. Corners the operations
 // make (where two edges cross) are rounded to the nearest grid point, so a
-// result lies within one grid unit of the exact one.
+// result lies within one grid unit of the exact one; such a corner may then
+// stand across a nearby edge by a fraction of a unit (a crossing of no
+// area to speak of).
 #pragma once
 
 #include <cstdint>
@@ -49,8 +51,9 @@ GridRegion Boolean(BooleanOp op, const GridRegion& a, const GridRegion& b);
 // The region itself with its rings made simple: the union of its rings.
 GridRegion Simplify(const GridRegion& region);
 
-// The region as polygons with holes. Their rings are strictly simple: no
-// ring touches itself, and rings touch each other at most at single points.
+// The region as polygons with holes. No ring touches itself (but for the
+// rounding above); a hole may touch its outer ring or another hole at
+// corners, and two polygons may touch at corners.
 std::vector<GridPolygon> Polygons(const GridRegion& region);
 
 // Twice the signed area of a ring: positive when it runs counter-clockwise.
