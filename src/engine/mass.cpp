@@ -731,13 +731,29 @@ std::vector<MassOccluder> MassOccluders(const Mass& mass) {
   return out;
 }
 
-std::vector<std::array<cadpt, 3>> MassTriangles(const Mass& mass) {
-  std::vector<std::array<cadpt, 3>> out;
+std::vector<MassPatch> MassPatches(const Mass& mass) {
+  std::vector<MassPatch> out;
   std::vector<Vec2> flat(mass.vertices.size());
   for (const MassFace& f : mass.faces) {
+    const Vec3 n{f.normal.x, f.normal.y, f.normal.z};
+    if (f.holes.empty() && f.outer.size() == 4) {
+      bool convex = true;
+      for (std::size_t k = 0; k < 4 && convex; ++k) {
+        const cadpt& a = mass.vertices[f.outer[k]];
+        const cadpt& b = mass.vertices[f.outer[(k + 1) % 4]];
+        const cadpt& c = mass.vertices[f.outer[(k + 2) % 4]];
+        const Vec3 turn = Cross(Vec3{b.x - a.x, b.y - a.y, b.z - a.z}, Vec3{c.x - b.x, c.y - b.y, c.z - b.z});
+        convex = Dot(turn, n) > mass.tolerance * mass.tolerance;
+      }
+      if (convex) {
+        out.push_back(MassPatch{{mass.vertices[f.outer[0]], mass.vertices[f.outer[1]],
+                                 mass.vertices[f.outer[2]], mass.vertices[f.outer[3]]},
+                                4});
+        continue;
+      }
+    }
     // A frame in the face's plane with u x v along the outward normal:
     // counter-clockwise from outside is counter-clockwise in (u, v).
-    const Vec3 n{f.normal.x, f.normal.y, f.normal.z};
     const Vec3 helper = std::fabs(n.x) < 0.6 ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
     const Vec3 u = Normalized(Cross(helper, n));
     const Vec3 v = Cross(n, u);
@@ -750,7 +766,7 @@ std::vector<std::array<cadpt, 3>> MassTriangles(const Mass& mass) {
     put(f.outer);
     for (const auto& h : f.holes) put(h);
     for (const Triangle& t : Triangulate(flat, f.outer, f.holes)) {
-      out.push_back({mass.vertices[t[0]], mass.vertices[t[1]], mass.vertices[t[2]]});
+      out.push_back(MassPatch{{mass.vertices[t[0]], mass.vertices[t[1]], mass.vertices[t[2]], cadpt{}}, 3});
     }
   }
   return out;

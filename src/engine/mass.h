@@ -115,8 +115,16 @@ struct MassOccluder {
 };
 std::vector<MassOccluder> MassOccluders(const Mass& mass);
 
-// The faces as triangles, corners counter-clockwise seen from outside,
-// none without area.
-std::vector<std::array<cadpt, 3>> MassTriangles(const Mass& mass);
+// A piece of a face: a triangle or a convex quadrilateral, its corners
+// counter-clockwise seen from outside.
+struct MassPatch {
+  std::array<cadpt, 4> corners;
+  int count = 3;
+};
+
+// The faces in pieces: a face of four corners that turns the same way at
+// each of them whole, every other face cut into triangles; none without
+// area.
+std::vector<MassPatch> MassPatches(const Mass& mass);
 
 }  // namespace kavex

@@ -153,6 +153,16 @@ std::string MeshProblems(const Mass& m) {
   return out.str();
 }
 
+// The mass's patches as triangles.
+std::vector<std::array<cadpt, 3>> Triangles(const Mass& m) {
+  std::vector<std::array<cadpt, 3>> out;
+  for (const MassPatch& p : MassPatches(m)) {
+    EXPECT_TRUE(p.count == 3 || p.count == 4);
+    for (int k = 2; k < p.count; ++k) out.push_back({p.corners[0], p.corners[static_cast<std::size_t>(k) - 1], p.corners[static_cast<std::size_t>(k)]});
+  }
+  return out;
+}
+
 // Whether p lies inside the triangles' solid: crossings of a ray in a
 // direction no face of these solids is parallel to.
 bool Inside(const std::vector<std::array<cadpt, 3>>& tris, const Vec3& p) {
@@ -189,9 +199,10 @@ TEST_P(MassSolids, ClosedOutwardAndExact) {
   if (c.faces > 0) {
     EXPECT_EQ(r.mass.faces.size(), c.faces) << c.name;
   }
-  // The triangles of the 3-D faces enclose the same volume.
+  // The pieces of the faces (as a DXF file has them) enclose the same
+  // volume.
   double six = 0;
-  for (const auto& t : MassTriangles(r.mass)) six += Dot(V(t[0]), Cross(V(t[1]), V(t[2])));
+  for (const auto& t : Triangles(r.mass)) six += Dot(V(t[0]), Cross(V(t[1]), V(t[2])));
   EXPECT_NEAR(six / 6, MassVolume(r.mass), MassVolume(r.mass) * 1e-9) << c.name;
 }
 
@@ -222,7 +233,7 @@ TEST(MassSolids, AgreeWithAnIndependentHull) {
   for (const SolidCase& c : Solids()) {
     const MassResult r = BuildMass(ViewsOf(c));
     ASSERT_TRUE(r.Ok()) << c.name;
-    const auto tris = MassTriangles(r.mass);
+    const auto tris = Triangles(r.mass);
     text << "solid " << c.name << '\n';
     poly("plan", c.plan);
     poly("right", c.right);
