@@ -737,15 +737,21 @@ std::vector<MassPatch> MassPatches(const Mass& mass) {
   for (const MassFace& f : mass.faces) {
     const Vec3 n{f.normal.x, f.normal.y, f.normal.z};
     if (f.holes.empty() && f.outer.size() == 4) {
-      bool convex = true;
-      for (std::size_t k = 0; k < 4 && convex; ++k) {
-        const cadpt& a = mass.vertices[f.outer[k]];
-        const cadpt& b = mass.vertices[f.outer[(k + 1) % 4]];
-        const cadpt& c = mass.vertices[f.outer[(k + 2) % 4]];
-        const Vec3 turn = Cross(Vec3{b.x - a.x, b.y - a.y, b.z - a.z}, Vec3{c.x - b.x, c.y - b.y, c.z - b.z});
-        convex = Dot(turn, n) > mass.tolerance * mass.tolerance;
+      // Whole when any three of its corners hold the fourth in their plane
+      // (within half of 1e-6 of the size) and it turns the same way at each.
+      std::array<Vec3, 4> q;
+      for (std::size_t k = 0; k < 4; ++k) {
+        const cadpt& c = mass.vertices[f.outer[k]];
+        q[k] = Vec3{c.x, c.y, c.z};
       }
-      if (convex) {
+      bool whole = true;
+      for (std::size_t k = 0; k < 4 && whole; ++k) {
+        const Vec3 a = q[k], b = q[(k + 1) % 4], c = q[(k + 2) % 4], d = q[(k + 3) % 4];
+        const Vec3 turn = Cross(b - a, c - b);
+        const double len = Length(turn);
+        whole = Dot(turn, n) > 0 && len > 0 && std::fabs(Dot(turn, d - a)) / len <= mass.size * 0.5e-6;
+      }
+      if (whole) {
         out.push_back(MassPatch{{mass.vertices[f.outer[0]], mass.vertices[f.outer[1]],
                                  mass.vertices[f.outer[2]], mass.vertices[f.outer[3]]},
                                 4});
@@ -765,7 +771,7 @@ std::vector<MassPatch> MassPatches(const Mass& mass) {
     };
     put(f.outer);
     for (const auto& h : f.holes) put(h);
-    for (const Triangle& t : Triangulate(flat, f.outer, f.holes)) {
+    for (const Triangle& t : Triangulate(flat, f.outer, f.holes, mass.tolerance)) {
       out.push_back(MassPatch{{mass.vertices[t[0]], mass.vertices[t[1]], mass.vertices[t[2]], cadpt{}}, 3});
     }
   }

@@ -123,8 +123,11 @@ struct MassPatch {
 };
 
 // The faces in pieces: a face of four corners that turns the same way at
-// each of them whole, every other face cut into triangles; none without
-// area.
+// each of them and is flat within 1e-6 of the size for any three of them
+// whole, every other face cut into triangles. No piece is narrower than
+// the weld distance: a corner that lies within it of the line through its
+// neighbours (where a corner of another face was put into an edge) takes
+// part in no triangle.
 std::vector<MassPatch> MassPatches(const Mass& mass);
 
 }  // namespace kavex

@@ -51,15 +51,23 @@ class Ring {
 
 double Area2(Vec2 a, Vec2 b, Vec2 c) { return Cross(b - a, c - a); }
 
-// Whether the turn a-b-c is so slight against its sides that it has no
-// area worth a triangle.
-bool Flat(Vec2 a, Vec2 b, Vec2 c) {
-  return std::fabs(Area2(a, b, c)) <= 1e-12 * Length(b - a) * Length(c - b);
+// Whether b lies so near the line a-c (within `flat`, or for the rounding
+// of doubles) that a-b-c makes no triangle worth having.
+bool Flat(Vec2 a, Vec2 b, Vec2 c, double flat) {
+  const double twice = std::fabs(Area2(a, b, c));
+  return twice <= 1e-12 * Length(b - a) * Length(c - b) || twice <= flat * Length(c - a);
 }
 
 // Whether p lies in the triangle a-b-c (counter-clockwise) or on its sides.
 bool InTriangle(Vec2 a, Vec2 b, Vec2 c, Vec2 p) {
   return Area2(a, b, p) >= 0 && Area2(b, c, p) >= 0 && Area2(c, a, p) >= 0;
+}
+
+// Whether the segments a-b and c-d cross at a point inside both.
+bool Crosses(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+  const double c1 = Area2(a, b, c), c2 = Area2(a, b, d);
+  const double c3 = Area2(c, d, a), c4 = Area2(c, d, b);
+  return ((c1 > 0 && c2 < 0) || (c1 < 0 && c2 > 0)) && ((c3 > 0 && c4 < 0) || (c3 < 0 && c4 > 0));
 }
 
 // Joins the hole that holds node `m` (its corner furthest along +x) to the
@@ -135,7 +143,8 @@ void Bridge(Ring& r, int start, int m) {
 
 std::vector<Triangle> Triangulate(std::span<const Vec2> points,
                                   std::span<const std::uint32_t> outer,
-                                  std::span<const std::vector<std::uint32_t>> holes) {
+                                  std::span<const std::vector<std::uint32_t>> holes,
+                                  double flat) {
   std::vector<Triangle> out;
   if (outer.size() < 3) return out;
   Ring r(points);
@@ -166,47 +175,67 @@ std::vector<Triangle> Triangulate(std::span<const Vec2> points,
     n = r[n].next;
   } while (n != start);
 
-  // Clip ears until a triangle is left. A corner on the line of its
-  // neighbours goes without a triangle.
+  // Clip ears until a triangle is left. A corner that (nearly) lies on the
+  // line of its neighbours is no ear: it stays until a triangle with a
+  // corner off that line takes it, so that a corner put into an edge is a
+  // corner of the triangles there. Only when no ear is left does such a
+  // corner go without a triangle.
   int cur = start;
   std::size_t stall = 0;
+  const auto remove = [&](int n) {
+    const int next = r[n].next;
+    r.Unlink(n);
+    if (n == start) start = next;
+    --count;
+    stall = 0;
+    return r[n].prev;
+  };
   while (count > 3) {
     const int a = r[cur].prev, c = r[cur].next;
     const Vec2 pa = r[a].p, pb = r[cur].p, pc = r[c].p;
-    bool clip = false, emit = false;
-    if (pa == pb || pb == pc || Flat(pa, pb, pc)) {
-      clip = true;
-    } else if (Area2(pa, pb, pc) > 0) {
-      clip = emit = true;
-      for (int q = r[c].next; q != a; q = r[q].next) {
-        const Vec2 pq = r[q].p;
-        if (pq == pa || pq == pb || pq == pc) continue;
-        if (InTriangle(pa, pb, pc, pq)) {
-          clip = emit = false;
-          break;
-        }
+    if (pa == pb || pb == pc || pa == pc) {
+      cur = remove(cur);  // a repeated corner, or a spike of no width
+      continue;
+    }
+    if (!Flat(pa, pb, pc, flat) && Area2(pa, pb, pc) > 0) {
+      // No other corner in the triangle, and no edge across its new side
+      // (a corner the same as one of its own, where a hole touches the
+      // ring, hides its edges from the first test).
+      bool ear = true;
+      for (int q = c; q != a && ear; q = r[q].next) {
+        const Vec2 pq = r[q].p, pn = r[r[q].next].p;
+        ear = !Crosses(pa, pc, pq, pn);
+        if (q != c && !(pq == pa || pq == pb || pq == pc)) ear = ear && !InTriangle(pa, pb, pc, pq);
+      }
+      if (ear) {
+        out.push_back(Triangle{r[a].index, r[cur].index, r[c].index});
+        cur = remove(cur);
+        continue;
       }
     }
-    if (!clip && stall > count) {
-      // No ear in a whole round (rounding in a nearly flat ring): the
-      // convex corner is clipped all the same so that the work ends.
-      clip = emit = Area2(pa, pb, pc) > 0;
-      if (stall > 2 * count) clip = true, emit = false;
+    cur = c;
+    if (++stall <= count) continue;
+    // No ear in a whole round: a flat corner goes; failing that (rounding
+    // in a nearly flat ring), a convex corner is clipped all the same, or
+    // any corner, so that the work ends.
+    int drop = -1, convex = -1;
+    int m = cur;
+    for (std::size_t k = 0; k < count; ++k, m = r[m].next) {
+      const Vec2 qa = r[r[m].prev].p, qb = r[m].p, qc = r[r[m].next].p;
+      if (Flat(qa, qb, qc, flat)) {
+        drop = m;
+        break;
+      }
+      if (convex < 0 && Area2(qa, qb, qc) > 0) convex = m;
     }
-    if (clip) {
-      if (emit) out.push_back(Triangle{r[a].index, r[cur].index, r[c].index});
-      r.Unlink(cur);
-      if (cur == start) start = c;
-      --count;
-      cur = a;
-      stall = 0;
-    } else {
-      cur = c;
-      ++stall;
+    if (drop < 0 && convex >= 0) {
+      out.push_back(Triangle{r[r[convex].prev].index, r[convex].index, r[r[convex].next].index});
+      drop = convex;
     }
+    cur = remove(drop >= 0 ? drop : cur);
   }
   const int a = r[cur].prev, c = r[cur].next;
-  if (Area2(r[a].p, r[cur].p, r[c].p) > 0 && !Flat(r[a].p, r[cur].p, r[c].p))
+  if (Area2(r[a].p, r[cur].p, r[c].p) > 0 && !Flat(r[a].p, r[cur].p, r[c].p, flat))
     out.push_back(Triangle{r[a].index, r[cur].index, r[c].index});
   return out;
 }

@@ -16,12 +16,15 @@ using Triangle = std::array<std::uint32_t, 3>;
 // holes run clockwise, each ring a list of indices into `points`, cut into
 // triangles of the same corners, each counter-clockwise. Rings must not
 // cross one another; they may touch at corners, and corners may lie on the
-// line through their neighbours (such a corner takes part in no triangle
-// and no triangle is without area). The triangles cover the polygon: their
-// areas add up to its area. A ring with fewer than three corners is left
-// out.
+// line through their neighbours, or within `flat` of it: such a corner
+// takes part in no triangle, and no triangle is narrower than `flat` (or
+// without area). The triangles cover the polygon: their areas add up to
+// its area (less what the corners left out cut off, at most `flat` times
+// their neighbours' distance). A ring with fewer than three corners is
+// left out.
 std::vector<Triangle> Triangulate(std::span<const Vec2> points,
                                   std::span<const std::uint32_t> outer,
-                                  std::span<const std::vector<std::uint32_t>> holes);
+                                  std::span<const std::vector<std::uint32_t>> holes,
+                                  double flat = 0);
 
 }  // namespace kavex

@@ -104,6 +104,14 @@ TEST_P(Triangulation, CoversThePolygonOnce) {
   }
   // Covered once: the areas add up to the polygon's.
   EXPECT_NEAR(sum, area, area * 1e-12) << s.name;
+  // Every corner, those on the line of their neighbours too, is a corner
+  // of a triangle: no triangle has a corner of the polygon inside a side,
+  // where a mesh of such triangles would not close.
+  std::vector<bool> used(points.size());
+  for (const Triangle& t : tris) {
+    for (const std::uint32_t i : t) used[i] = true;
+  }
+  for (std::size_t i = 0; i < points.size(); ++i) EXPECT_TRUE(used[i]) << s.name << " corner " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Triangulation, ::testing::ValuesIn(Shapes()), [](const auto& info) {

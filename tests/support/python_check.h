@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kavex::test {
 
@@ -38,7 +39,7 @@ struct PythonRun {
 };
 
 // Runs `script` with `args` (each quoted as it is; no single quotes in them).
-inline PythonRun RunPython(const std::string& script, std::initializer_list<std::string> args) {
+inline PythonRun RunPython(const std::string& script, const std::vector<std::string>& args) {
   PythonRun run;
 #ifndef _WIN32
   std::string command = std::string(kPython) + " '" + script + "'";
