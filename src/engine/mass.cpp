@@ -569,7 +569,28 @@ Mass Weld(const std::vector<LooseFace>& loose, double size, Vec3 origin) {
 
 }  // namespace
 
+Outlines MassOutlines(const LineSet& lines, Men men) {
+  const auto& ax = kViewAxes[Index(men)];
+  std::vector<PlaneSegment> segs;
+  segs.reserve(lines.size());
+  for (const Tacline& l : lines) {
+    segs.push_back(PlaneSegment{{Get(l.stpt, ax[0]), Get(l.stpt, ax[1])},
+                                {Get(l.edpt, ax[0]), Get(l.edpt, ax[1])}});
+  }
+  return OuterOutlines(segs, kMassJoinFraction);
+}
+
 MassResult BuildMass(const ThreeViews& views) {
+  std::array<Outlines, 3> outlines;
+  for (const Men men : kAllMen) {
+    // A view without lines makes the mass fail before any work.
+    if (views[Index(men)].Lines.empty()) break;
+    outlines[Index(men)] = MassOutlines(views[Index(men)].Lines, men);
+  }
+  return BuildMass(outlines);
+}
+
+MassResult BuildMass(const std::array<Outlines, 3>& outlines) {
   MassResult result;
   const auto fail = [&](MassFailure why, int v) {
     result.failure = why;
@@ -577,22 +598,13 @@ MassResult BuildMass(const ThreeViews& views) {
     return result;
   };
   for (const Men men : kAllMen) {
-    if (views[Index(men)].Lines.empty()) return fail(MassFailure::kViewMissing, men);
+    if (outlines[Index(men)].componentOf.empty()) return fail(MassFailure::kViewMissing, men);
   }
 
-  // Each view's outer outlines in its drawing's two axes.
-  std::array<Outlines, 3> outlines;
-  std::array<std::array<double, 4>, 3> box{};  // x0, y0, x1, y1 of each view's outlines
+  // The box of each view's outlines in its drawing's two axes.
+  std::array<std::array<double, 4>, 3> box{};  // x0, y0, x1, y1
   for (const Men men : kAllMen) {
     const std::size_t v = Index(men);
-    const auto& ax = kViewAxes[v];
-    std::vector<PlaneSegment> segs;
-    segs.reserve(views[v].Lines.size());
-    for (const Tacline& l : views[v].Lines) {
-      segs.push_back(PlaneSegment{{Get(l.stpt, ax[0]), Get(l.stpt, ax[1])},
-                                  {Get(l.edpt, ax[0]), Get(l.edpt, ax[1])}});
-    }
-    outlines[v] = OuterOutlines(segs, kMassJoinFraction);
     if (outlines[v].outlines.empty()) return fail(MassFailure::kNoOutline, men);
     box[v] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
               -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};

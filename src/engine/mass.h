@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/hidden_lines.h"
 #include "engine/line_model.h"
 
 namespace kavex {
@@ -95,6 +96,15 @@ struct MassResult {
 
 // The mass of the three views, placed in the world as captures place them.
 MassResult BuildMass(const ThreeViews& views);
+
+// The same in two steps, so that a view's outlines (nearly all the work
+// when a view holds many lines) are worked out again only when it changes:
+// the outer outlines of a view's lines in its drawing's two axes
+// (kViewFrames) at kMassJoinFraction, and the mass of the three views'
+// outlines (indexed by Men; a view of no lines has no entry in
+// componentOf).
+Outlines MassOutlines(const LineSet& lines, Men men);
+MassResult BuildMass(const std::array<Outlines, 3>& outlines);
 
 // The volume the mesh encloses (the divergence theorem over its faces).
 double MassVolume(const Mass& mass);

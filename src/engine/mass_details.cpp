@@ -294,18 +294,21 @@ LineSet CarryDetails(const Mass& mass, const ThreeViews& views) {
 }
 
 const MassCache::Built& MassCache::Get(const ThreeViews& views) {
-  bool same = filled_;
-  std::array<std::uint64_t, 3> keys{};
-  for (std::size_t v = 0; v < 3; ++v) {
-    keys[v] = HashLines(views[v].Lines);
-    same = same && keys[v] == keys_[v] && sizes_[v] == views[v].Lines.size();
+  bool changed = !built_filled_;
+  for (const Men men : kAllMen) {
+    const LineSet& lines = views[Index(men)].Lines;
+    ViewKey& k = keys_[Index(men)];
+    const std::uint64_t hash = HashLines(lines);
+    if (!k.filled || k.hash != hash || k.size != lines.size()) {
+      outlines_[Index(men)] = lines.empty() ? Outlines{} : MassOutlines(lines, men);
+      k = ViewKey{true, hash, lines.size()};
+      changed = true;
+    }
   }
-  if (same) return built_;
-  built_.result = BuildMass(views);
+  if (!changed) return built_;
+  built_.result = BuildMass(outlines_);
   built_.details = built_.result.Ok() ? CarryDetails(built_.result.mass, views) : LineSet{};
-  keys_ = keys;
-  for (std::size_t v = 0; v < 3; ++v) sizes_[v] = views[v].Lines.size();
-  filled_ = true;
+  built_filled_ = true;
   return built_;
 }
 

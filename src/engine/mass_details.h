@@ -26,7 +26,8 @@ namespace kavex {
 LineSet CarryDetails(const Mass& mass, const ThreeViews& views);
 
 // The mass of a model's views and their carried lines, worked out again
-// only when a view's lines changed (their count or any coordinate).
+// only when a view's lines changed (their count or any coordinate); then
+// only that view's outlines are found again.
 class MassCache {
  public:
   struct Built {
@@ -36,9 +37,14 @@ class MassCache {
   const Built& Get(const ThreeViews& views);
 
  private:
-  bool filled_ = false;
-  std::array<std::uint64_t, 3> keys_{};
-  std::array<std::size_t, 3> sizes_{};
+  struct ViewKey {
+    bool filled = false;
+    std::uint64_t hash = 0;
+    std::size_t size = 0;
+  };
+  std::array<ViewKey, 3> keys_;
+  std::array<Outlines, 3> outlines_;
+  bool built_filled_ = false;
   Built built_;
 };
 
