@@ -87,27 +87,73 @@ void ClipBand(std::vector<Vec2>& ring, int axis, double lo, double hi) {
   }
 }
 
-// Where the line "coordinate `at` of the drawing = value", moved an
-// infinitely small step toward `side` (+1 or -1), runs inside the
-// silhouette: intervals of the drawing's other coordinate, in grid steps,
-// none without length.
-std::vector<std::pair<double, double>> Slice(const Silhouette& s, int at, std::int64_t value, int side) {
+// The edges of a silhouette by the range they span on one of its
+// drawing's two axes (`at`), for the few that meet a band or a line.
+class EdgeIndex {
+ public:
+  struct Edge {
+    std::int64_t lo, hi;  // the range on the axis
+    std::int64_t ca, cb;  // the ends' coordinates on the axis
+    std::int64_t wa, wb;  // and on the other
+    std::uint32_t ring;   // the ring it belongs to
+    std::uint32_t place;  // its place in the ring
+  };
+
+  EdgeIndex() = default;
+  EdgeIndex(const Silhouette& s, int at) {
+    for (std::size_t r = 0; r < s.size(); ++r) {
+      const GridRing& ring = s[r];
+      for (std::size_t k = 0, n = ring.size(); k < n; ++k) {
+        const GridPoint a = ring[k], b = ring[(k + 1) % n];
+        const std::int64_t ca = at == 0 ? a.x : a.y, cb = at == 0 ? b.x : b.y;
+        const std::int64_t wa = at == 0 ? a.y : a.x, wb = at == 0 ? b.y : b.x;
+        edges_.push_back(Edge{std::min(ca, cb), std::max(ca, cb), ca, cb, wa, wb,
+                              static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(k)});
+      }
+    }
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.lo < b.lo; });
+    for (std::size_t k = 0; k < edges_.size(); k += kBlock) {
+      std::int64_t hi = std::numeric_limits<std::int64_t>::min();
+      for (std::size_t j = k; j < std::min(k + kBlock, edges_.size()); ++j) hi = std::max(hi, edges_[j].hi);
+      blockHi_.push_back(hi);
+    }
+  }
+
+  // Calls f(edge) for each edge whose range meets [from, to].
+  template <class F>
+  void ForEach(std::int64_t from, std::int64_t to, F&& f) const {
+    const auto end = static_cast<std::size_t>(
+        std::upper_bound(edges_.begin(), edges_.end(), to, [](std::int64_t v, const Edge& e) { return v < e.lo; }) -
+        edges_.begin());
+    for (std::size_t b = 0; b * kBlock < end; ++b) {
+      if (blockHi_[b] < from) continue;
+      for (std::size_t j = b * kBlock; j < std::min((b + 1) * kBlock, end); ++j) {
+        if (edges_[j].hi >= from) f(edges_[j]);
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 32;
+  std::vector<Edge> edges_;
+  std::vector<std::int64_t> blockHi_;
+};
+
+// Where the line "coordinate `at` of the drawing = value" (the axis of
+// `index`), moved an infinitely small step toward `side` (+1 or -1), runs
+// inside the silhouette: intervals of the drawing's other coordinate, in
+// grid steps, none without length.
+std::vector<std::pair<double, double>> Slice(const EdgeIndex& index, std::int64_t value, int side) {
   struct Crossing {
     double w;
     int turn;
   };
   std::vector<Crossing> xs;
-  for (const GridRing& ring : s) {
-    for (std::size_t k = 0, n = ring.size(); k < n; ++k) {
-      const GridPoint a = ring[k], b = ring[(k + 1) % n];
-      const std::int64_t ca = at == 0 ? a.x : a.y, cb = at == 0 ? b.x : b.y;
-      const std::int64_t oa = at == 0 ? a.y : a.x, ob = at == 0 ? b.y : b.x;
-      const std::int64_t lo = std::min(ca, cb), hi = std::max(ca, cb);
-      if (side > 0 ? !(lo <= value && value < hi) : !(lo < value && value <= hi)) continue;
-      const double t = static_cast<double>(value - ca) / static_cast<double>(cb - ca);
-      xs.push_back(Crossing{static_cast<double>(oa) + t * static_cast<double>(ob - oa), cb > ca ? 1 : -1});
-    }
-  }
+  index.ForEach(value, value, [&](const EdgeIndex::Edge& e) {
+    if (side > 0 ? !(e.lo <= value && value < e.hi) : !(e.lo < value && value <= e.hi)) return;
+    const double t = static_cast<double>(value - e.ca) / static_cast<double>(e.cb - e.ca);
+    xs.push_back(Crossing{static_cast<double>(e.wa) + t * static_cast<double>(e.wb - e.wa), e.cb > e.ca ? 1 : -1});
+  });
   std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.w < b.w; });
   std::vector<std::pair<double, double>> out;
   int winding = 0;
@@ -187,7 +233,11 @@ struct LooseFace {
 class FaceMaker {
  public:
   FaceMaker(const std::array<Silhouette, 3>& s, const InputGrid& grid, double tolerance)
-      : s_(s), grid_(grid), tolerance_(tolerance / grid.unit * kFaceSteps) {}
+      : grid_(grid), tolerance_(tolerance / grid.unit * kFaceSteps) {
+    for (std::size_t v = 0; v < 3; ++v) {
+      for (int at = 0; at < 2; ++at) index_[v][static_cast<std::size_t>(at)] = EdgeIndex(s[v], at);
+    }
+  }
 
   // The face that view v's silhouette edge p -> q (the inside on its
   // left) makes.
@@ -233,7 +283,7 @@ class FaceMaker {
       // on (inward: -out).
       const auto& sAx = kViewAxes[static_cast<std::size_t>(sliced)];
       const int at2 = sAx[0] == normalAxis ? 0 : 1;
-      const auto spans = Slice(s_[static_cast<std::size_t>(sliced)], at2, at, -out);
+      const auto spans = Slice(index_[static_cast<std::size_t>(sliced)][static_cast<std::size_t>(at2)], at, -out);
       if (spans.empty()) return;
       GridRegion strips;
       for (const auto& [w0, w1] : spans) {
@@ -242,6 +292,8 @@ class FaceMaker {
         strips.push_back(RoundRing(r, swap));
       }
       const GridRegion band = Pullback(banded, runAxis, sLo, sHi, swap,
+                                       std::min(pv[static_cast<std::size_t>(run)], qv[static_cast<std::size_t>(run)]),
+                                       std::max(pv[static_cast<std::size_t>(run)], qv[static_cast<std::size_t>(run)]),
                                        [](double value) { return value * kFaceSteps; });
       if (band.empty()) return;
       Add(plane, Boolean(BooleanOp::kIntersection, band, strips));
@@ -282,7 +334,11 @@ class FaceMaker {
       const int at = ax[0] == shared ? 0 : 1;
       const double f = at == 0 ? plane.foot.x : plane.foot.y;
       const double dirAt = at == 0 ? plane.dir.x : plane.dir.y;
+      // The band on the shared axis, in grid steps, a step wider each way.
+      const double a0 = (sLo * dirAt + f) / kFaceSteps, a1 = (sHi * dirAt + f) / kFaceSteps;
       pulled[k] = Pullback(u, shared, sLo, sHi, false,
+                           static_cast<std::int64_t>(std::floor(std::min(a0, a1))) - 1,
+                           static_cast<std::int64_t>(std::ceil(std::max(a0, a1))) + 1,
                            [=](double value) { return (value * kFaceSteps - f) / dirAt; });
       if (pulled[k].empty()) return;
     }
@@ -333,36 +389,59 @@ class FaceMaker {
     for (GridRing& r : region) plane.parts.push_back(std::move(r));
   }
 
-  // View u's silhouette drawn onto a face's plane: each corner's
-  // coordinate on the axis u shares with the face's view turned into s by
-  // `toS`, its other coordinate (on the face's depth axis) into w (face
-  // steps), the result clipped to sLo <= s <= sHi
-  // and rounded, (s, w) swapped into (c1, c2) when `swap`.
+  // View u's silhouette drawn onto a face's plane, where it lies over the
+  // face's strip sLo <= s <= sHi: the coordinate on the axis u shares with
+  // the face's view turned into s by `toS`, the other (on the face's depth
+  // axis) into w, both in face steps; (s, w) swapped into (c1, c2) when
+  // `swap`. Each ring clipped to the strip is what its edges over the strip
+  // (those whose shared coordinates meet [aLo, aHi], in grid steps) keep of
+  // themselves, in the ring's order: the edges between two of them lie
+  // beyond one side of the strip, and clipping joins their ends along that
+  // side (Sutherland-Hodgman), as consecutive corners of a ring are joined.
   template <class ToS>
-  GridRegion Pullback(int u, int shared, double sLo, double sHi, bool swap, ToS toS) const {
+  GridRegion Pullback(int u, int shared, double sLo, double sHi, bool swap, std::int64_t aLo,
+                      std::int64_t aHi, ToS toS) const {
     const auto& uAx = kViewAxes[static_cast<std::size_t>(u)];
-    const int sharedAt = uAx[0] == shared ? 0 : 1;
+    const EdgeIndex& index = index_[static_cast<std::size_t>(u)][uAx[0] == shared ? 0u : 1u];
+    hits_.clear();
+    index.ForEach(aLo, aHi, [&](const EdgeIndex::Edge& e) { hits_.push_back(&e); });
+    std::sort(hits_.begin(), hits_.end(), [](const EdgeIndex::Edge* a, const EdgeIndex::Edge* b) {
+      return a->ring != b->ring ? a->ring < b->ring : a->place < b->place;
+    });
     GridRegion out;
     std::vector<Vec2> ring;
-    for (const GridRing& r : s_[static_cast<std::size_t>(u)]) {
-      // Rings wholly beside the band add nothing.
-      std::int64_t lo = std::numeric_limits<std::int64_t>::max(), hi = std::numeric_limits<std::int64_t>::min();
-      for (const GridPoint& p : r) {
-        const std::int64_t c = sharedAt == 0 ? p.x : p.y;
-        lo = std::min(lo, c);
-        hi = std::max(hi, c);
-      }
-      const double s0 = toS(static_cast<double>(lo)), s1 = toS(static_cast<double>(hi));
-      if (std::max(s0, s1) < sLo || std::min(s0, s1) > sHi) continue;
+    const auto flush = [&] {
+      if (ring.size() >= 2 && ring.front() == ring.back()) ring.pop_back();
+      if (ring.size() >= 3) out.push_back(RoundRing(ring, swap));
       ring.clear();
-      for (const GridPoint& p : r) {
-        const double c = static_cast<double>(sharedAt == 0 ? p.x : p.y);
-        const double w = static_cast<double>(sharedAt == 0 ? p.y : p.x);
-        ring.push_back(Vec2{toS(c), w * kFaceSteps});
+    };
+    const auto add = [&](Vec2 p) {
+      if (ring.empty() || !(ring.back() == p)) ring.push_back(p);
+    };
+    for (std::size_t k = 0; k < hits_.size(); ++k) {
+      const EdgeIndex::Edge& e = *hits_[k];
+      if (k > 0 && hits_[k - 1]->ring != e.ring) flush();
+      const double sa = toS(static_cast<double>(e.ca)), sb = toS(static_cast<double>(e.cb));
+      const double wa = static_cast<double>(e.wa) * kFaceSteps, wb = static_cast<double>(e.wb) * kFaceSteps;
+      if (!(sa != sb)) {
+        // Square to the strip: kept whole when it lies in it.
+        if (sa >= sLo && sa <= sHi) {
+          add(Vec2{sa, wa});
+          add(Vec2{sb, wb});
+        }
+        continue;
       }
-      ClipBand(ring, 0, sLo, sHi);
-      if (!ring.empty()) out.push_back(RoundRing(ring, swap));
+      const double ds = sb - sa;
+      const double t0 = std::max((ds > 0 ? sLo - sa : sHi - sa) / ds, 0.0);
+      const double t1 = std::min((ds > 0 ? sHi - sa : sLo - sa) / ds, 1.0);
+      if (!(t0 <= t1)) continue;
+      const auto at = [&](double t, double bound) {
+        return t == 0 ? Vec2{sa, wa} : t == 1 ? Vec2{sb, wb} : Vec2{bound, wa + t * (wb - wa)};
+      };
+      add(at(t0, ds > 0 ? sLo : sHi));
+      add(at(t1, ds > 0 ? sHi : sLo));
     }
+    flush();
     return out;
   }
 
@@ -392,7 +471,8 @@ class FaceMaker {
     return out;
   }
 
-  const std::array<Silhouette, 3>& s_;
+  std::array<std::array<EdgeIndex, 2>, 3> index_;  // per view, per axis of its drawing
+  mutable std::vector<const EdgeIndex::Edge*> hits_;
   InputGrid grid_;
   double tolerance_;  // the weld distance in face steps
   std::map<PlaneKey, Plane> planes_;
@@ -473,19 +553,81 @@ void Tidy(std::vector<std::uint32_t>& ring) {
   if (ring.size() < 3) ring.clear();
 }
 
+// The corners of the mesh in a grid of cubes, each corner listed in every
+// cube that comes within `tol` of it, and the cubes a segment passes
+// (Amanatides and Woo's walk): the corners within `tol` of a segment are
+// among those listed in the cubes it passes.
+class CornerGrid {
+ public:
+  CornerGrid(const std::vector<Vec3>& pts, double tol, double size) : cell_(size / 64) {
+    if (!(cell_ > tol * 4)) cell_ = tol * 4;
+    if (!pts.empty()) origin_ = pts.front();
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const auto lo = Cell(pts[i] - Vec3{tol, tol, tol}), hi = Cell(pts[i] + Vec3{tol, tol, tol});
+      for (std::int64_t x = lo[0]; x <= hi[0]; ++x) {
+        for (std::int64_t y = lo[1]; y <= hi[1]; ++y) {
+          for (std::int64_t z = lo[2]; z <= hi[2]; ++z) cells_[Key({x, y, z})].push_back(static_cast<std::uint32_t>(i));
+        }
+      }
+    }
+  }
+
+  // Calls f(list) for the corners of each cube the segment a-b passes.
+  template <class F>
+  void Walk(const Vec3& a, const Vec3& b, F&& f) const {
+    std::array<std::int64_t, 3> c = Cell(a);
+    const std::array<std::int64_t, 3> end = Cell(b);
+    const Vec3 d = b - a;
+    std::array<double, 3> tMax{}, tDelta{};
+    std::array<std::int64_t, 3> step{};
+    std::int64_t steps = 1;
+    for (int k = 0; k < 3; ++k) {
+      const auto ku = static_cast<std::size_t>(k);
+      const double dk = Get(d, k);
+      step[ku] = dk > 0 ? 1 : dk < 0 ? -1 : 0;
+      const double boundary = Get(origin_, k) + static_cast<double>(c[ku] + (dk > 0 ? 1 : 0)) * cell_;
+      tMax[ku] = dk != 0 ? (boundary - Get(a, k)) / dk : std::numeric_limits<double>::infinity();
+      tDelta[ku] = dk != 0 ? cell_ / std::fabs(dk) : std::numeric_limits<double>::infinity();
+      steps += std::llabs(end[ku] - c[ku]);
+    }
+    for (std::int64_t n = 0; n <= steps; ++n) {
+      if (const auto it = cells_.find(Key(c)); it != cells_.end()) f(it->second);
+      if (c == end) break;
+      std::size_t k = tMax[0] < tMax[1] ? 0 : 1;
+      if (tMax[2] < tMax[k]) k = 2;
+      if (!(tMax[k] <= 1)) break;
+      c[k] += step[k];
+      tMax[k] += tDelta[k];
+    }
+  }
+
+ private:
+  std::array<std::int64_t, 3> Cell(const Vec3& p) const {
+    const auto f = [&](double v, double o) {
+      return static_cast<std::int64_t>(std::clamp(std::floor((v - o) / cell_), -1e15, 1e15));
+    };
+    return {f(p.x, origin_.x), f(p.y, origin_.y), f(p.z, origin_.z)};
+  }
+  static std::uint64_t Key(const std::array<std::int64_t, 3>& c) {
+    std::uint64_t h = static_cast<std::uint64_t>(c[0]) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(c[1]) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(c[2]) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return h;
+  }
+
+  double cell_;
+  Vec3 origin_;
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+};
+
 // Splits every edge of the rings where a corner of the mesh lies on it
 // (within the tolerance): each corner where two faces meet is a corner of
 // both.
-void SplitEdges(const std::vector<Vec3>& pts, double tol, std::vector<std::vector<std::uint32_t>*>& rings) {
-  std::array<std::vector<std::uint32_t>, 3> byAxis;
-  for (int a = 0; a < 3; ++a) {
-    auto& order = byAxis[static_cast<std::size_t>(a)];
-    order.resize(pts.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t i, std::uint32_t j) {
-      return Get(pts[i], a) < Get(pts[j], a);
-    });
-  }
+void SplitEdges(const std::vector<Vec3>& pts, double tol, double size,
+                std::vector<std::vector<std::uint32_t>*>& rings) {
+  const CornerGrid grid(pts, tol, size);
+  std::vector<std::uint32_t> seen(pts.size(), 0);
+  std::uint32_t mark = 0;
   std::vector<std::pair<double, std::uint32_t>> on;
   std::vector<std::uint32_t> out;
   for (auto* ring : rings) {
@@ -498,29 +640,20 @@ void SplitEdges(const std::vector<Vec3>& pts, double tol, std::vector<std::vecto
       const Vec3 d = b - a;
       const double len2 = Dot(d, d);
       if (!(len2 > 0)) continue;
-      // Look among the corners near the edge along the axis it spans least.
-      int axis = 0;
-      for (int x = 1; x < 3; ++x) {
-        if (std::fabs(Get(d, x)) < std::fabs(Get(d, axis))) axis = x;
-      }
-      const double lo = std::min(Get(a, axis), Get(b, axis)) - tol;
-      const double hi = std::max(Get(a, axis), Get(b, axis)) + tol;
-      const auto& order = byAxis[static_cast<std::size_t>(axis)];
-      auto it = std::lower_bound(order.begin(), order.end(), lo, [&](std::uint32_t i, double v) {
-        return Get(pts[i], axis) < v;
-      });
       on.clear();
-      for (; it != order.end() && Get(pts[*it], axis) <= hi; ++it) {
-        const std::uint32_t iv = *it;
-        if (iv == ia || iv == ib) continue;
-        const Vec3 p = pts[iv];
-        const double t = Dot(p - a, d) / len2;
-        if (!(t > 0 && t < 1)) continue;
-        const Vec3 foot = a + d * t;
-        const Vec3 off = p - foot;
-        if (Dot(off, off) > tol * tol) continue;
-        on.emplace_back(t, iv);
-      }
+      ++mark;
+      grid.Walk(a, b, [&](const std::vector<std::uint32_t>& list) {
+        for (const std::uint32_t iv : list) {
+          if (iv == ia || iv == ib || seen[iv] == mark) continue;
+          seen[iv] = mark;
+          const Vec3 p = pts[iv];
+          const double t = Dot(p - a, d) / len2;
+          if (!(t > 0 && t < 1)) continue;
+          const Vec3 off = p - (a + d * t);
+          if (Dot(off, off) > tol * tol) continue;
+          on.emplace_back(t, iv);
+        }
+      });
       std::sort(on.begin(), on.end());
       for (const auto& [t, iv] : on) {
         if (out.back() != iv) out.push_back(iv);
@@ -561,7 +694,7 @@ Mass Weld(const std::vector<LooseFace>& loose, double size, Vec3 origin) {
     rings.push_back(&f.outer);
     for (auto& h : f.holes) rings.push_back(&h);
   }
-  SplitEdges(welder.points, m.tolerance, rings);
+  SplitEdges(welder.points, m.tolerance, size, rings);
   m.vertices.reserve(welder.points.size());
   for (const Vec3& p : welder.points) m.vertices.push_back(cadpt{p.x, p.y, p.z});
   return m;
