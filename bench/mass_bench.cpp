@@ -36,7 +36,9 @@ ThreeViews SampleHouse() {
   ThreeViews views;
   const std::filesystem::path dir = std::filesystem::path(KAVEX_SOURCE_DIR) / "samples";
   for (const kavex::SampleView& v : kavex::ReadSampleViews(dir)) {
-    const Men men = v.view == "right" ? kavex::MenRight : v.view == "left" ? kavex::MenLeft : kavex::MenPlan;
+    const Men men = v.view == "right"  ? kavex::MenRight
+                    : v.view == "left" ? kavex::MenLeft
+                                       : kavex::MenPlan;
     kavex::TAcadPoint base;
     kavex::ParseAcadPoint(v.base, base, '.');
     Place(views, men, dir / v.file, kavex::ToCadpt(base), std::stod(v.distance));
@@ -52,7 +54,9 @@ ThreeViews DetailedHouse(std::size_t segments) {
   ThreeViews v;
   const auto add = [&](Men men, double u0, double v0, double u1, double v1) {
     const auto at = [men](double u, double w) {
-      return men == kavex::MenRight ? cadpt{u, 0, w} : men == kavex::MenLeft ? cadpt{0, u, w} : cadpt{u, w, 0};
+      return men == kavex::MenRight  ? cadpt{u, 0, w}
+             : men == kavex::MenLeft ? cadpt{0, u, w}
+                                     : cadpt{u, w, 0};
     };
     v[kavex::Index(men)].Lines.push_back(kavex::Tacline{at(u0, v0), at(u1, v1), men});
   };
@@ -91,7 +95,8 @@ ThreeViews DetailedHouse(std::size_t segments) {
   const double cw = 24000.0 / (2 * side), ch = 12000.0 / side;
   for (int i = 0; i < 2 * side; ++i) {
     for (int j = 0; j < side && v[2].Lines.size() + 4 <= rest; ++j)
-      rect(kavex::MenPlan, i * cw + cw * 0.1, j * ch + ch * 0.1, (i + 1) * cw - cw * 0.1, (j + 1) * ch - ch * 0.1);
+      rect(kavex::MenPlan, i * cw + cw * 0.1, j * ch + ch * 0.1, (i + 1) * cw - cw * 0.1,
+           (j + 1) * ch - ch * 0.1);
   }
   return v;
 }
@@ -151,7 +156,8 @@ BENCHMARK(BM_MassOutlines)->ArgName("scene")->Arg(0)->Arg(1)->Unit(benchmark::kM
 void BM_MassFromOutlines(benchmark::State& state) {
   const ThreeViews& views = Scene(static_cast<int>(state.range(0)));
   std::array<kavex::Outlines, 3> outlines;
-  for (const Men men : kavex::kAllMen) outlines[kavex::Index(men)] = kavex::MassOutlines(views[kavex::Index(men)].Lines, men);
+  for (const Men men : kavex::kAllMen)
+    outlines[kavex::Index(men)] = kavex::MassOutlines(views[kavex::Index(men)].Lines, men);
   kavex::MassResult r;
   for (auto _ : state) {
     r = kavex::BuildMass(outlines);
@@ -175,7 +181,8 @@ void BM_MassAndDetails(benchmark::State& state) {
 BENCHMARK(BM_MassAndDetails)->ArgName("scene")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_MassSurveyed(benchmark::State& state) {
-  const std::filesystem::path dir = std::filesystem::path(KAVEX_SHARED_DIR) / "buildings" / "plateau";
+  const std::filesystem::path dir =
+      std::filesystem::path(KAVEX_SHARED_DIR) / "buildings" / "plateau";
   if (!std::filesystem::is_directory(dir)) {
     state.SkipWithError("no ../shared/buildings/plateau");
     return;

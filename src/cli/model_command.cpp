@@ -37,21 +37,28 @@ const char* const kModelOptions =
 
 const char* ViewText(Men men) {
   switch (men) {
-    case MenRight: return "the right elevation";
-    case MenLeft: return "the left elevation";
-    default: return "the plan";
+    case MenRight:
+      return "the right elevation";
+    case MenLeft:
+      return "the left elevation";
+    default:
+      return "the plan";
   }
 }
 
 // Why the views make no mass, for the command line.
 std::string NoMassText(const MassResult& r) {
   switch (r.failure) {
-    case MassFailure::kViewMissing: return std::string(ViewText(r.view)) + " holds no lines";
+    case MassFailure::kViewMissing:
+      return std::string(ViewText(r.view)) + " holds no lines";
     case MassFailure::kNoOutline:
       return std::string(ViewText(r.view)) + " has no closed outline (its lines enclose nothing)";
-    case MassFailure::kNoOverlap: return "the outlines of the three views have no solid in common";
-    case MassFailure::kOpen: return "the faces found do not close (a fault of kavex-cli)";
-    case MassFailure::kNone: break;
+    case MassFailure::kNoOverlap:
+      return "the outlines of the three views have no solid in common";
+    case MassFailure::kOpen:
+      return "the faces found do not close (a fault of kavex-cli)";
+    case MassFailure::kNone:
+      break;
   }
   return "";
 }

@@ -32,13 +32,15 @@ bool TakeViewOption(const std::vector<std::string>& args, std::size_t& i,
   const std::string& a = args[i];
   const std::size_t dash = a.find('-', 2);
   const std::string head =
-      a.rfind("--", 0) == 0 ? a.substr(2, dash == std::string::npos ? std::string::npos : dash - 2) : "";
+      a.rfind("--", 0) == 0 ? a.substr(2, dash == std::string::npos ? std::string::npos : dash - 2)
+                            : "";
   const std::string tail = dash == std::string::npos ? "" : a.substr(dash + 1);
   const auto men = ViewName(head);
   if (!men) return false;
   const bool file = tail.empty();
   const bool base = tail == "base";
-  const bool distance = (*men != MenPlan && tail == "distance") || (*men == MenPlan && tail == "height");
+  const bool distance =
+      (*men != MenPlan && tail == "distance") || (*men == MenPlan && tail == "height");
   if (!file && !base && !distance) return false;
 
   std::optional<std::string> value;

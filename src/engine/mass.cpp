@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <numeric>
-#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -18,13 +16,15 @@ namespace kavex {
 namespace {
 
 // The world axes of each view's drawing and the axis it is seen along.
-constexpr std::array<std::array<int, 2>, 3> kViewAxes{
-    kViewFrames[0].axes, kViewFrames[1].axes, kViewFrames[2].axes};
+constexpr std::array<std::array<int, 2>, 3> kViewAxes{kViewFrames[0].axes, kViewFrames[1].axes,
+                                                      kViewFrames[2].axes};
 constexpr std::array<int, 3> kDepthAxis{kViewFrames[0].depth, kViewFrames[1].depth,
                                         kViewFrames[2].depth};
 
 // The axis two views share: the one neither is seen along.
-int SharedAxis(int v, int u) { return 3 - kDepthAxis[static_cast<std::size_t>(v)] - kDepthAxis[static_cast<std::size_t>(u)]; }
+int SharedAxis(int v, int u) {
+  return 3 - kDepthAxis[static_cast<std::size_t>(v)] - kDepthAxis[static_cast<std::size_t>(u)];
+}
 
 double Get(const cadpt& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 void Set(Vec3& p, int axis, double v) { (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v; }
@@ -111,10 +111,12 @@ class EdgeIndex {
                               static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(k)});
       }
     }
-    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.lo < b.lo; });
+    std::sort(edges_.begin(), edges_.end(),
+              [](const Edge& a, const Edge& b) { return a.lo < b.lo; });
     for (std::size_t k = 0; k < edges_.size(); k += kBlock) {
       std::int64_t hi = std::numeric_limits<std::int64_t>::min();
-      for (std::size_t j = k; j < std::min(k + kBlock, edges_.size()); ++j) hi = std::max(hi, edges_[j].hi);
+      for (std::size_t j = k; j < std::min(k + kBlock, edges_.size()); ++j)
+        hi = std::max(hi, edges_[j].hi);
       blockHi_.push_back(hi);
     }
   }
@@ -123,7 +125,8 @@ class EdgeIndex {
   template <class F>
   void ForEach(std::int64_t from, std::int64_t to, F&& f) const {
     const auto end = static_cast<std::size_t>(
-        std::upper_bound(edges_.begin(), edges_.end(), to, [](std::int64_t v, const Edge& e) { return v < e.lo; }) -
+        std::upper_bound(edges_.begin(), edges_.end(), to,
+                         [](std::int64_t v, const Edge& e) { return v < e.lo; }) -
         edges_.begin());
     for (std::size_t b = 0; b * kBlock < end; ++b) {
       if (blockHi_[b] < from) continue;
@@ -152,7 +155,8 @@ std::vector<std::pair<double, double>> Slice(const EdgeIndex& index, std::int64_
   index.ForEach(value, value, [&](const EdgeIndex::Edge& e) {
     if (side > 0 ? !(e.lo <= value && value < e.hi) : !(e.lo < value && value <= e.hi)) return;
     const double t = static_cast<double>(value - e.ca) / static_cast<double>(e.cb - e.ca);
-    xs.push_back(Crossing{static_cast<double>(e.wa) + t * static_cast<double>(e.wb - e.wa), e.cb > e.ca ? 1 : -1});
+    xs.push_back(Crossing{static_cast<double>(e.wa) + t * static_cast<double>(e.wb - e.wa),
+                          e.cb > e.ca ? 1 : -1});
   });
   std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.w < b.w; });
   std::vector<std::pair<double, double>> out;
@@ -173,7 +177,7 @@ std::vector<std::pair<double, double>> Slice(const EdgeIndex& index, std::int64_
 
 // The plane of a face and its outward side. Faces of one key are one face.
 struct PlaneKey {
-  int kind = 0;  // 0..2: the plane is square to this axis; 3 + view: upright on a view's line
+  int kind = 0;        // 0..2: the plane is square to this axis; 3 + view: upright on a view's line
   std::int64_t a = 0;  // the plane's coordinate; the line's direction
   std::int64_t b = 0;  // the outward side (+1, -1); the line's direction
   std::int64_t c = 0;  // the line's place
@@ -275,26 +279,34 @@ class FaceMaker {
         pl.reversed = frameSign * out < 0;
       });
       const bool swap = depth < runAxis;  // (s, w) -> (c1, c2)
-      const double sLo = static_cast<double>(std::min(pv[static_cast<std::size_t>(run)], qv[static_cast<std::size_t>(run)])) * kFaceSteps;
-      const double sHi = static_cast<double>(std::max(pv[static_cast<std::size_t>(run)], qv[static_cast<std::size_t>(run)])) * kFaceSteps;
+      const double sLo = static_cast<double>(std::min(pv[static_cast<std::size_t>(run)],
+                                                      qv[static_cast<std::size_t>(run)])) *
+                         kFaceSteps;
+      const double sHi = static_cast<double>(std::max(pv[static_cast<std::size_t>(run)],
+                                                      qv[static_cast<std::size_t>(run)])) *
+                         kFaceSteps;
       int sliced = -1, banded = -1;
       for (const int u : others) (SharedAxis(v, u) == normalAxis ? sliced : banded) = u;
       // The sliced view, cut along the plane from the side the solid lies
       // on (inward: -out).
       const auto& sAx = kViewAxes[static_cast<std::size_t>(sliced)];
       const int at2 = sAx[0] == normalAxis ? 0 : 1;
-      const auto spans = Slice(index_[static_cast<std::size_t>(sliced)][static_cast<std::size_t>(at2)], at, -out);
+      const auto spans =
+          Slice(index_[static_cast<std::size_t>(sliced)][static_cast<std::size_t>(at2)], at, -out);
       if (spans.empty()) return;
       GridRegion strips;
       for (const auto& [w0, w1] : spans) {
-        const std::vector<Vec2> r{{sLo, w0 * kFaceSteps}, {sHi, w0 * kFaceSteps},
-                                  {sHi, w1 * kFaceSteps}, {sLo, w1 * kFaceSteps}};
+        const std::vector<Vec2> r{{sLo, w0 * kFaceSteps},
+                                  {sHi, w0 * kFaceSteps},
+                                  {sHi, w1 * kFaceSteps},
+                                  {sLo, w1 * kFaceSteps}};
         strips.push_back(RoundRing(r, swap));
       }
-      const GridRegion band = Pullback(banded, runAxis, sLo, sHi, swap,
-                                       std::min(pv[static_cast<std::size_t>(run)], qv[static_cast<std::size_t>(run)]),
-                                       std::max(pv[static_cast<std::size_t>(run)], qv[static_cast<std::size_t>(run)]),
-                                       [](double value) { return value * kFaceSteps; });
+      const GridRegion band =
+          Pullback(banded, runAxis, sLo, sHi, swap,
+                   std::min(pv[static_cast<std::size_t>(run)], qv[static_cast<std::size_t>(run)]),
+                   std::max(pv[static_cast<std::size_t>(run)], qv[static_cast<std::size_t>(run)]),
+                   [](double value) { return value * kFaceSteps; });
       if (band.empty()) return;
       Add(plane, Boolean(BooleanOp::kIntersection, band, strips));
       return;
@@ -324,7 +336,8 @@ class FaceMaker {
       pl.reversed = Dot(Cross(first, second), pl.normal) < 0;
     });
     const auto along = [&](std::array<std::int64_t, 2> pt) {
-      return (static_cast<double>(pt[0]) * plane.dir.x + static_cast<double>(pt[1]) * plane.dir.y) * kFaceSteps;
+      return (static_cast<double>(pt[0]) * plane.dir.x + static_cast<double>(pt[1]) * plane.dir.y) *
+             kFaceSteps;
     };
     const double sLo = along(pv), sHi = along(qv);
     GridRegion pulled[2];
@@ -357,7 +370,8 @@ class FaceMaker {
         perimeter += std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
       }
       // Narrower than the weld distance: nothing.
-      if (std::fabs(static_cast<double>(TwiceArea(r))) < tolerance_ * perimeter / 2) return GridRing{};
+      if (std::fabs(static_cast<double>(TwiceArea(r))) < tolerance_ * perimeter / 2)
+        return GridRing{};
       return r;
     };
     for (const auto& [key, plane] : planes_) {
@@ -422,7 +436,8 @@ class FaceMaker {
       const EdgeIndex::Edge& e = *hits_[k];
       if (k > 0 && hits_[k - 1]->ring != e.ring) flush();
       const double sa = toS(static_cast<double>(e.ca)), sb = toS(static_cast<double>(e.cb));
-      const double wa = static_cast<double>(e.wa) * kFaceSteps, wb = static_cast<double>(e.wb) * kFaceSteps;
+      const double wa = static_cast<double>(e.wa) * kFaceSteps,
+                   wb = static_cast<double>(e.wb) * kFaceSteps;
       if (!(sa != sb)) {
         // Square to the strip: kept whole when it lies in it.
         if (sa >= sLo && sa <= sHi) {
@@ -451,10 +466,12 @@ class FaceMaker {
     std::vector<Vec3> out;
     out.reserve(ring.size());
     for (const GridPoint& p : ring) {
-      const double c1 = static_cast<double>(p.x) / kFaceSteps, c2 = static_cast<double>(p.y) / kFaceSteps;
+      const double c1 = static_cast<double>(p.x) / kFaceSteps,
+                   c2 = static_cast<double>(p.y) / kFaceSteps;
       Vec3 w;
       if (plane.normalAxis >= 0) {
-        Set(w, plane.normalAxis, grid_.From(static_cast<double>(plane.coordinate), plane.normalAxis));
+        Set(w, plane.normalAxis,
+            grid_.From(static_cast<double>(plane.coordinate), plane.normalAxis));
         Set(w, plane.axis1, grid_.From(c1, plane.axis1));
         Set(w, plane.axis2, grid_.From(c2, plane.axis2));
       } else {
@@ -566,7 +583,8 @@ class CornerGrid {
       const auto lo = Cell(pts[i] - Vec3{tol, tol, tol}), hi = Cell(pts[i] + Vec3{tol, tol, tol});
       for (std::int64_t x = lo[0]; x <= hi[0]; ++x) {
         for (std::int64_t y = lo[1]; y <= hi[1]; ++y) {
-          for (std::int64_t z = lo[2]; z <= hi[2]; ++z) cells_[Key({x, y, z})].push_back(static_cast<std::uint32_t>(i));
+          for (std::int64_t z = lo[2]; z <= hi[2]; ++z)
+            cells_[Key({x, y, z})].push_back(static_cast<std::uint32_t>(i));
         }
       }
     }
@@ -585,7 +603,8 @@ class CornerGrid {
       const auto ku = static_cast<std::size_t>(k);
       const double dk = Get(d, k);
       step[ku] = dk > 0 ? 1 : dk < 0 ? -1 : 0;
-      const double boundary = Get(origin_, k) + static_cast<double>(c[ku] + (dk > 0 ? 1 : 0)) * cell_;
+      const double boundary =
+          Get(origin_, k) + static_cast<double>(c[ku] + (dk > 0 ? 1 : 0)) * cell_;
       tMax[ku] = dk != 0 ? (boundary - Get(a, k)) / dk : std::numeric_limits<double>::infinity();
       tDelta[ku] = dk != 0 ? cell_ / std::fabs(dk) : std::numeric_limits<double>::infinity();
       steps += std::llabs(end[ku] - c[ku]);
@@ -765,7 +784,8 @@ MassResult BuildMass(const std::array<Outlines, 3>& outlines) {
   }
   double size = 0;
   for (std::size_t a = 0; a < 3; ++a) {
-    if (!(lo[a] < hi[a]) || !std::isfinite(hi[a] - lo[a])) return fail(MassFailure::kNoOverlap, MenRight);
+    if (!(lo[a] < hi[a]) || !std::isfinite(hi[a] - lo[a]))
+      return fail(MassFailure::kNoOverlap, MenRight);
     size = std::max(size, hi[a] - lo[a]);
   }
   InputGrid grid;
@@ -786,7 +806,8 @@ MassResult BuildMass(const std::array<Outlines, 3>& outlines) {
     for (const Outline& o : outlines[v].outlines) {
       ring.clear();
       // The outline runs clockwise: reversed, its inside is on the left.
-      for (auto it = o.corners.rbegin(); it != o.corners.rend(); ++it) ring.push_back(Vec2{it->x, it->y});
+      for (auto it = o.corners.rbegin(); it != o.corners.rend(); ++it)
+        ring.push_back(Vec2{it->x, it->y});
       ClipBand(ring, 0, lo[static_cast<std::size_t>(ax[0])], hi[static_cast<std::size_t>(ax[0])]);
       ClipBand(ring, 1, lo[static_cast<std::size_t>(ax[1])], hi[static_cast<std::size_t>(ax[1])]);
       if (ring.empty()) continue;
@@ -802,7 +823,8 @@ MassResult BuildMass(const std::array<Outlines, 3>& outlines) {
   FaceMaker maker(sil, grid, size * kMassWeldFraction);
   for (int v = 0; v < 3; ++v) {
     for (const GridRing& ring : sil[static_cast<std::size_t>(v)]) {
-      for (std::size_t k = 0, n = ring.size(); k < n; ++k) maker.Edge(v, ring[k], ring[(k + 1) % n]);
+      for (std::size_t k = 0, n = ring.size(); k < n; ++k)
+        maker.Edge(v, ring[k], ring[(k + 1) % n]);
     }
   }
   const std::vector<LooseFace> loose = maker.Faces();
@@ -894,7 +916,8 @@ std::vector<MassPatch> MassPatches(const Mass& mass) {
         const Vec3 a = q[k], b = q[(k + 1) % 4], c = q[(k + 2) % 4], d = q[(k + 3) % 4];
         const Vec3 turn = Cross(b - a, c - b);
         const double len = Length(turn);
-        whole = Dot(turn, n) > 0 && len > 0 && std::fabs(Dot(turn, d - a)) / len <= mass.size * 0.5e-6;
+        whole =
+            Dot(turn, n) > 0 && len > 0 && std::fabs(Dot(turn, d - a)) / len <= mass.size * 0.5e-6;
       }
       if (whole) {
         out.push_back(MassPatch{{mass.vertices[f.outer[0]], mass.vertices[f.outer[1]],
@@ -917,7 +940,8 @@ std::vector<MassPatch> MassPatches(const Mass& mass) {
     put(f.outer);
     for (const auto& h : f.holes) put(h);
     for (const Triangle& t : Triangulate(flat, f.outer, f.holes, mass.tolerance)) {
-      out.push_back(MassPatch{{mass.vertices[t[0]], mass.vertices[t[1]], mass.vertices[t[2]], cadpt{}}, 3});
+      out.push_back(
+          MassPatch{{mass.vertices[t[0]], mass.vertices[t[1]], mass.vertices[t[2]], cadpt{}}, 3});
     }
   }
   return out;

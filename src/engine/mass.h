@@ -53,7 +53,8 @@ struct ViewFrame {
   int depth;
   int viewer;
 };
-inline constexpr std::array<ViewFrame, 3> kViewFrames{{{{0, 2}, 1, -1}, {{1, 2}, 0, -1}, {{0, 1}, 2, 1}}};
+inline constexpr std::array<ViewFrame, 3> kViewFrames{
+    {{{0, 2}, 1, -1}, {{1, 2}, 0, -1}, {{0, 1}, 2, 1}}};
 
 // Why the views make no mass.
 enum class MassFailure : std::uint8_t {

@@ -34,7 +34,8 @@ double Outside(const SeenFace& f, Vec2 q) {
   for (const auto& ring : f.rings) {
     for (std::size_t k = 0, n = ring.size(); k < n; ++k) {
       const Vec2 a = ring[k], b = ring[(k + 1) % n];
-      if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x)) in = !in;
+      if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x))
+        in = !in;
       const Vec2 d = b - a;
       const double l2 = Dot(d, d);
       const double t = l2 > 0 ? std::clamp(Dot(q - a, d) / l2, 0.0, 1.0) : 0.0;
@@ -52,13 +53,18 @@ struct FaceGrid {
   int nx = 1, ny = 1;
   std::vector<std::vector<int>> cells;
 
-  int Col(double x) const { return std::clamp(static_cast<int>(std::floor((x - lo.x) / cw)), 0, nx - 1); }
-  int Row(double y) const { return std::clamp(static_cast<int>(std::floor((y - lo.y) / ch)), 0, ny - 1); }
+  int Col(double x) const {
+    return std::clamp(static_cast<int>(std::floor((x - lo.x) / cw)), 0, nx - 1);
+  }
+  int Row(double y) const {
+    return std::clamp(static_cast<int>(std::floor((y - lo.y) / ch)), 0, ny - 1);
+  }
 };
 
 class Carrier {
  public:
-  Carrier(const Mass& mass, Men men, const LineSet& lines) : mass_(mass), frame_(kViewFrames[Index(men)]) {
+  Carrier(const Mass& mass, Men men, const LineSet& lines)
+      : mass_(mass), frame_(kViewFrames[Index(men)]) {
     // The join distance of the view, as its outlines were closed with.
     Vec2 lo{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     Vec2 hi = -lo;
@@ -112,7 +118,8 @@ class Carrier {
     const double margin = join_ + onFace_;
     grid_.lo = flo - Vec2{margin, margin};
     const double w = fhi.x - flo.x + 2 * margin, h = fhi.y - flo.y + 2 * margin;
-    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(faces_.size())) * 4), 1, 64);
+    const int side =
+        std::clamp(static_cast<int>(std::sqrt(static_cast<double>(faces_.size())) * 4), 1, 64);
     grid_.nx = grid_.ny = side;
     grid_.cw = std::max(w, 1e-300) / side;
     grid_.ch = std::max(h, 1e-300) / side;
@@ -224,7 +231,8 @@ class Carrier {
       const double t0 = ts_[j], t1 = ts_[e];
       const int k = owner_[j];
       if (k < 0) {
-        out.push_back(Tacline{t0 == 0 ? l.stpt : Along(l, t0), t1 == 1 ? l.edpt : Along(l, t1), l.men});
+        out.push_back(
+            Tacline{t0 == 0 ? l.stpt : Along(l, t0), t1 == 1 ? l.edpt : Along(l, t1), l.men});
       } else {
         const SeenFace& f = faces_[static_cast<std::size_t>(k)];
         out.push_back(Tacline{Lift(f, p0 + d * t0), Lift(f, p0 + d * t1), l.men});

@@ -43,10 +43,14 @@ GridRegion ToRegion(const cl::Paths& paths) {
 
 cl::ClipType ClipTypeOf(BooleanOp op) {
   switch (op) {
-    case BooleanOp::kUnion: return cl::ctUnion;
-    case BooleanOp::kIntersection: return cl::ctIntersection;
-    case BooleanOp::kDifference: return cl::ctDifference;
-    case BooleanOp::kXor: return cl::ctXor;
+    case BooleanOp::kUnion:
+      return cl::ctUnion;
+    case BooleanOp::kIntersection:
+      return cl::ctIntersection;
+    case BooleanOp::kDifference:
+      return cl::ctDifference;
+    case BooleanOp::kXor:
+      return cl::ctXor;
   }
   return cl::ctUnion;
 }

@@ -92,9 +92,9 @@ void Bridge(Ring& r, int start, int m) {
       if (x >= pm.x && x < bestX) {
         bestX = x;
         // The end of the edge further along +x (or the one the ray hits).
-        hit = (a.x == x && a.y == pm.y) ? n
+        hit = (a.x == x && a.y == pm.y)   ? n
               : (b.x == x && b.y == pm.y) ? r[n].next
-              : (a.x > b.x ? n : r[n].next);
+                                          : (a.x > b.x ? n : r[n].next);
       }
     }
     n = r[n].next;
@@ -143,8 +143,7 @@ void Bridge(Ring& r, int start, int m) {
 
 std::vector<Triangle> Triangulate(std::span<const Vec2> points,
                                   std::span<const std::uint32_t> outer,
-                                  std::span<const std::vector<std::uint32_t>> holes,
-                                  double flat) {
+                                  std::span<const std::vector<std::uint32_t>> holes, double flat) {
   std::vector<Triangle> out;
   if (outer.size() < 3) return out;
   Ring r(points);

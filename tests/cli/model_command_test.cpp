@@ -25,7 +25,8 @@ namespace kavex {
 namespace {
 
 const std::string kSamples = std::string(KAVEX_SOURCE_DIR) + "/samples/";
-const std::filesystem::path kBuildings = std::filesystem::path(KAVEX_SHARED_DIR) / "buildings" / "plateau";
+const std::filesystem::path kBuildings =
+    std::filesystem::path(KAVEX_SHARED_DIR) / "buildings" / "plateau";
 
 class ModelTest : public ::testing::Test {
  protected:
@@ -50,7 +51,8 @@ class ModelTest : public ::testing::Test {
   double PrintedVolume() const {
     std::size_t faces = 0;
     double volume = 0;
-    EXPECT_EQ(std::sscanf(stdoutText.c_str(), "faces %zu volume %lf", &faces, &volume), 2) << stdoutText;
+    EXPECT_EQ(std::sscanf(stdoutText.c_str(), "faces %zu volume %lf", &faces, &volume), 2)
+        << stdoutText;
     return volume;
   }
 
@@ -82,7 +84,8 @@ TEST_F(ModelTest, TheHouseAsFacesThatReadBack) {
     EXPECT_EQ(f.count, 4);  // group 13 is always there; a triangle repeats its third corner
     const bool triangle = V(f.pt[3]) == V(f.pt[2]);
     for (int k = 1; k + 1 < (triangle ? 3 : 4); ++k)
-      six += Dot(V(f.pt[0]), Cross(V(f.pt[static_cast<std::size_t>(k)]), V(f.pt[static_cast<std::size_t>(k) + 1])));
+      six += Dot(V(f.pt[0]), Cross(V(f.pt[static_cast<std::size_t>(k)]),
+                                   V(f.pt[static_cast<std::size_t>(k) + 1])));
   }
   EXPECT_NEAR(six / 6, volume, volume * 1e-8);
   // The house: 8000 x 6000, walls 3000, ridge 4500, its roof's ends cut
@@ -103,17 +106,19 @@ TEST_F(ModelTest, TheHouseAsFacesThatReadBack) {
 TEST_F(ModelTest, ViewsThatMakeNoMassSayWhy) {
   const std::string right = kSamples + "house-right.dxf", left = kSamples + "house-left.dxf";
   // A view made of a single line: it encloses nothing.
-  const std::string line = PathToUtf8(tempDir.Write(
-      "line.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n"
-                  "100\n 21\n0\n 31\n0\n  0\nENDSEC\n  0\nEOF\n"));
+  const std::string line = PathToUtf8(
+      tempDir.Write("line.dxf",
+                    "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n"
+                    "100\n 21\n0\n 31\n0\n  0\nENDSEC\n  0\nEOF\n"));
   const struct {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"--right", right, "--right-base", "10000,20000", "--left", left, "--left-base", "30000,20000"},
+      {{"--right", right, "--right-base", "10000,20000", "--left", left, "--left-base",
+        "30000,20000"},
        "the plan holds no lines"},
-      {{"--right", right, "--right-base", "10000,20000", "--left", left, "--left-base", "30000,20000",
-        "--plan", line},
+      {{"--right", right, "--right-base", "10000,20000", "--left", left, "--left-base",
+        "30000,20000", "--plan", line},
        "the plan has no closed outline (its lines enclose nothing)"},
       // Every view at its drawing's own origin: the house's elevations
       // stand 10000 and more away from its plan.
@@ -142,7 +147,8 @@ TEST_F(ModelTest, BadInput) {
       {{"--right", right, "--right-base", "x", "--out", out},
        "--right-base needs a point X,Y or X,Y,Z, not \"x\""},
       {{"--right", right, "--out"}, "--out needs a file name"},
-      {{"--right", right, "--out", PathToUtf8(dir)}, PathToUtf8(dir) + " is a folder, not a file to write"},
+      {{"--right", right, "--out", PathToUtf8(dir)},
+       PathToUtf8(dir) + " is a folder, not a file to write"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), 2) << c.message;
@@ -152,11 +158,13 @@ TEST_F(ModelTest, BadInput) {
   std::vector<std::string> args = House();
   args.insert(args.end(), {"--plan", PathToUtf8(dir / "missing.dxf"), "--out", out});
   EXPECT_EQ(Run(args), 2);
-  const std::string broken = PathToUtf8(tempDir.Write("broken.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1,5\n"));
+  const std::string broken =
+      PathToUtf8(tempDir.Write("broken.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1,5\n"));
   args = House();
   args.insert(args.end(), {"--plan", broken, "--out", out});
   EXPECT_EQ(Run(args), 1);
-  EXPECT_NE(stderrText.find("kavex-cli model: read error in " + broken), std::string::npos) << stderrText;
+  EXPECT_NE(stderrText.find("kavex-cli model: read error in " + broken), std::string::npos)
+      << stderrText;
   EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(out)));
   // Nowhere to write.
   args = House();
@@ -172,7 +180,8 @@ TEST_F(ModelTest, BadInput) {
 // mass's, their difference, the faces, the time of BuildMass.
 TEST_F(ModelTest, SurveyedBuildingsMatchTheirHulls) {
   if (!std::filesystem::is_directory(kBuildings))
-    GTEST_SKIP() << "no buildings at " << kBuildings.string() << " (the shared folder beside the project)";
+    GTEST_SKIP() << "no buildings at " << kBuildings.string()
+                 << " (the shared folder beside the project)";
   std::ifstream tsv(kBuildings / "buildings.tsv");
   std::string line;
   ASSERT_TRUE(std::getline(tsv, line));
@@ -191,7 +200,7 @@ TEST_F(ModelTest, SurveyedBuildingsMatchTheirHulls) {
     const std::string file = PathToUtf8(dir / (name + ".dxf"));
     const auto view = [&](const char* suffix) { return PathToUtf8(kBuildings / (name + suffix)); };
     const std::vector<std::string> args{"--right", view("-front.dxf"), "--left", view("-side.dxf"),
-                                        "--plan", view("-plan.dxf"), "--out", file};
+                                        "--plan",  view("-plan.dxf"),  "--out",  file};
     ASSERT_EQ(Run(args), 0) << name << ": " << stderrText;
     const double volume = PrintedVolume();
     EXPECT_NEAR(volume, hull, hull * 0.005) << name;
@@ -209,9 +218,9 @@ TEST_F(ModelTest, SurveyedBuildingsMatchTheirHulls) {
     const auto t1 = std::chrono::steady_clock::now();
     EXPECT_TRUE(r.Ok()) << name;
     char cells[200];
-    std::snprintf(cells, sizeof cells, "| %s | %.3f | %.3f | %+.3f %% | %zu | %.2f ms |\n", name.c_str(),
-                  hull * 1e-9, volume * 1e-9, (volume - hull) / hull * 100, r.mass.faces.size(),
-                  std::chrono::duration<double, std::milli>(t1 - t0).count());
+    std::snprintf(cells, sizeof cells, "| %s | %.3f | %.3f | %+.3f %% | %zu | %.2f ms |\n",
+                  name.c_str(), hull * 1e-9, volume * 1e-9, (volume - hull) / hull * 100,
+                  r.mass.faces.size(), std::chrono::duration<double, std::milli>(t1 - t0).count());
     table << cells;
     std::ostringstream check;
     check.precision(17);

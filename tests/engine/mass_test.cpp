@@ -34,7 +34,8 @@ cadpt Place(Men men, std::pair<double, double> q) {
 
 void AddPolygon(ThreeViews& v, Men men, const Poly& poly) {
   for (std::size_t k = 0; k < poly.size(); ++k)
-    v[Index(men)].Lines.push_back(Tacline{Place(men, poly[k]), Place(men, poly[(k + 1) % poly.size()]), men});
+    v[Index(men)].Lines.push_back(
+        Tacline{Place(men, poly[k]), Place(men, poly[(k + 1) % poly.size()]), men});
 }
 
 void AddLine(ThreeViews& v, Men men, std::pair<double, double> a, std::pair<double, double> b) {
@@ -69,45 +70,76 @@ const Poly kRect8x6{{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}};
 
 std::vector<SolidCase> Solids() {
   return {
-      {"box", kRect8x6, {{0, 0}, {8000, 0}, {8000, 3000}, {0, 3000}},
-       {{0, 0}, {6000, 0}, {6000, 3000}, {0, 3000}}, 8000.0 * 6000 * 3000, 6},
+      {"box",
+       kRect8x6,
+       {{0, 0}, {8000, 0}, {8000, 3000}, {0, 3000}},
+       {{0, 0}, {6000, 0}, {6000, 3000}, {0, 3000}},
+       8000.0 * 6000 * 3000,
+       6},
       // Ridge along x at y = 3000, eaves at 3000, ridge at 4500.
-      {"gable", kRect8x6, {{0, 0}, {8000, 0}, {8000, 4500}, {0, 4500}},
+      {"gable",
+       kRect8x6,
+       {{0, 0}, {8000, 0}, {8000, 4500}, {0, 4500}},
        {{0, 0}, {6000, 0}, {6000, 3000}, {3000, 4500}, {0, 3000}},
-       8000.0 * (6000 * 3000 + 6000 * 1500 / 2.0), 7},
+       8000.0 * (6000 * 3000 + 6000 * 1500 / 2.0),
+       7},
       // Four slopes at 45 degrees over 10000 x 6000, the ridge from x 3000 to 7000.
-      {"hip", {{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}},
+      {"hip",
+       {{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}},
        {{0, 0}, {10000, 0}, {10000, 3000}, {7000, 6000}, {3000, 6000}, {0, 3000}},
        {{0, 0}, {6000, 0}, {6000, 3000}, {3000, 6000}, {0, 3000}},
-       10000.0 * 6000 * 3000 + 7.2e10, 9},
+       10000.0 * 6000 * 3000 + 7.2e10,
+       9},
       // One slope from 4000 at the front (y = 0) to 2500 at the back.
-      {"shed", kRect8x6, {{0, 0}, {8000, 0}, {8000, 4000}, {0, 4000}},
-       {{0, 0}, {6000, 0}, {6000, 2500}, {0, 4000}}, 8000.0 * 6000 * 3250, 6},
+      {"shed",
+       kRect8x6,
+       {{0, 0}, {8000, 0}, {8000, 4000}, {0, 4000}},
+       {{0, 0}, {6000, 0}, {6000, 2500}, {0, 4000}},
+       8000.0 * 6000 * 3250,
+       6},
       // Wing A 12000 x 6000 ridge along x, wing B 6000 x 8000 behind it ridge
       // along y; the hull fills the valley where the roofs meet.
       {"L with two gables",
        {{0, 0}, {12000, 0}, {12000, 6000}, {6000, 6000}, {6000, 14000}, {0, 14000}},
        {{0, 0}, {12000, 0}, {12000, 5000}, {0, 5000}},
-       {{0, 0}, {14000, 0}, {14000, 5000}, {6000, 5000}, {6000, 3000}, {3000, 5000}, {0, 3000}}, 0,
+       {{0, 0}, {14000, 0}, {14000, 5000}, {6000, 5000}, {6000, 3000}, {3000, 5000}, {0, 3000}},
+       0,
        0},
       // The upper storey set back 2000 from the front, seen in the left elevation.
-      {"setback", {{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}},
+      {"setback",
+       {{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}},
        {{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}},
        {{0, 0}, {6000, 0}, {6000, 6000}, {2000, 6000}, {2000, 3000}, {0, 3000}},
-       10000.0 * (6000 * 3000 + 4000 * 3000), 8},
+       10000.0 * (6000 * 3000 + 4000 * 3000),
+       8},
       // A step in the plan and one in the right elevation at the same x.
-      {"step at one x", {{0, 0}, {8000, 0}, {8000, 4000}, {4000, 4000}, {4000, 6000}, {0, 6000}},
+      {"step at one x",
+       {{0, 0}, {8000, 0}, {8000, 4000}, {4000, 4000}, {4000, 6000}, {0, 6000}},
        {{0, 0}, {8000, 0}, {8000, 3000}, {4000, 3000}, {4000, 6000}, {0, 6000}},
-       {{0, 0}, {6000, 0}, {6000, 6000}, {0, 6000}}, 4000.0 * 6000 * 6000 + 4000.0 * 4000 * 3000, 9},
+       {{0, 0}, {6000, 0}, {6000, 6000}, {0, 6000}},
+       4000.0 * 6000 * 6000 + 4000.0 * 4000 * 3000,
+       9},
       // A corner cut at 45 degrees in the plan: walls across both axes.
-      {"cut corner", {{0, 0}, {8000, 0}, {8000, 4000}, {6000, 6000}, {0, 6000}},
-       {{0, 0}, {8000, 0}, {8000, 3000}, {0, 3000}}, {{0, 0}, {6000, 0}, {6000, 3000}, {0, 3000}},
-       (48e6 - 2e6) * 3000, 7},
+      {"cut corner",
+       {{0, 0}, {8000, 0}, {8000, 4000}, {6000, 6000}, {0, 6000}},
+       {{0, 0}, {8000, 0}, {8000, 3000}, {0, 3000}},
+       {{0, 0}, {6000, 0}, {6000, 3000}, {0, 3000}},
+       (48e6 - 2e6) * 3000,
+       7},
       // Two boxes that touch along one upright edge only.
       {"touching along an edge",
-       {{0, 0}, {4000, 0}, {4000, 4000}, {8000, 4000}, {8000, 8000}, {4000, 8000}, {4000, 4000}, {0, 4000}},
-       {{0, 0}, {8000, 0}, {8000, 4000}, {0, 4000}}, {{0, 0}, {8000, 0}, {8000, 4000}, {0, 4000}},
-       2 * 4000.0 * 4000 * 4000, 12},
+       {{0, 0},
+        {4000, 0},
+        {4000, 4000},
+        {8000, 4000},
+        {8000, 8000},
+        {4000, 8000},
+        {4000, 4000},
+        {0, 4000}},
+       {{0, 0}, {8000, 0}, {8000, 4000}, {0, 4000}},
+       {{0, 0}, {8000, 0}, {8000, 4000}, {0, 4000}},
+       2 * 4000.0 * 4000 * 4000,
+       12},
   };
 }
 
@@ -158,7 +190,9 @@ std::vector<std::array<cadpt, 3>> Triangles(const Mass& m) {
   std::vector<std::array<cadpt, 3>> out;
   for (const MassPatch& p : MassPatches(m)) {
     EXPECT_TRUE(p.count == 3 || p.count == 4);
-    for (int k = 2; k < p.count; ++k) out.push_back({p.corners[0], p.corners[static_cast<std::size_t>(k) - 1], p.corners[static_cast<std::size_t>(k)]});
+    for (int k = 2; k < p.count; ++k)
+      out.push_back({p.corners[0], p.corners[static_cast<std::size_t>(k) - 1],
+                     p.corners[static_cast<std::size_t>(k)]});
   }
   return out;
 }
@@ -206,14 +240,13 @@ TEST_P(MassSolids, ClosedOutwardAndExact) {
   EXPECT_NEAR(six / 6, MassVolume(r.mass), MassVolume(r.mass) * 1e-9) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Solids, MassSolids, ::testing::ValuesIn(Solids()),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Solids, MassSolids, ::testing::ValuesIn(Solids()), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return n;
+});
 
 TEST(MassSolids, AgreeWithAnIndependentHull) {
   if (const auto missing = test::PythonMissing({"shapely"})) GTEST_SKIP() << *missing;
@@ -248,12 +281,13 @@ TEST(MassSolids, AgreeWithAnIndependentHull) {
         uz(lo.z - 500, hi.z + 500);
     for (int k = 0; k < 4000; ++k) {
       const Vec3 p{ux(rng), uy(rng), uz(rng)};
-      text << "point " << p.x << ' ' << p.y << ' ' << p.z << ' ' << (Inside(tris, p) ? 1 : 0) << '\n';
+      text << "point " << p.x << ' ' << p.y << ' ' << p.z << ' ' << (Inside(tris, p) ? 1 : 0)
+           << '\n';
     }
   }
   const auto file = dir.Write("solids.txt", text.str());
-  const test::PythonRun run =
-      test::RunPython(std::string(KAVEX_SOURCE_DIR) + "/tests/engine/check_mass.py", {file.string()});
+  const test::PythonRun run = test::RunPython(
+      std::string(KAVEX_SOURCE_DIR) + "/tests/engine/check_mass.py", {file.string()});
   EXPECT_EQ(run.status, 0) << run.output;
   std::cout << run.output;
 }
@@ -292,7 +326,8 @@ TEST(MassFailures, SayWhy) {
     // Ranges that overlap on every axis, silhouettes that do not: the
     // elevations cover only the corner the L-shaped plan leaves out.
     ThreeViews v;
-    AddPolygon(v, MenPlan, {{0, 0}, {8000, 0}, {8000, 4000}, {4000, 4000}, {4000, 8000}, {0, 8000}});
+    AddPolygon(v, MenPlan,
+               {{0, 0}, {8000, 0}, {8000, 4000}, {4000, 4000}, {4000, 8000}, {0, 8000}});
     AddPolygon(v, MenRight, {{5000, 0}, {8000, 0}, {8000, 3000}, {5000, 3000}});
     AddPolygon(v, MenLeft, {{5000, 0}, {8000, 0}, {8000, 3000}, {5000, 3000}});
     EXPECT_EQ(BuildMass(v).failure, MassFailure::kNoOverlap);
@@ -326,7 +361,8 @@ TEST(MassMesh, EdgeOfTwoPartsBelongsToFourFaces) {
   ASSERT_TRUE(r.Ok());
   std::map<std::pair<std::uint32_t, std::uint32_t>, int> runs;
   for (const MassFace& f : r.mass.faces) {
-    for (std::size_t k = 0; k < f.outer.size(); ++k) ++runs[{f.outer[k], f.outer[(k + 1) % f.outer.size()]}];
+    for (std::size_t k = 0; k < f.outer.size(); ++k)
+      ++runs[{f.outer[k], f.outer[(k + 1) % f.outer.size()]}];
   }
   int fourFold = 0;
   for (const auto& [edge, n] : runs) {
@@ -369,17 +405,19 @@ bool Near(const cadpt& a, const cadpt& b) {
 
 ::testing::AssertionResult Holds(const LineSet& set, Men men, cadpt a, cadpt b) {
   for (const Tacline& l : set) {
-    if (l.men == men && ((Near(l.stpt, a) && Near(l.edpt, b)) || (Near(l.stpt, b) && Near(l.edpt, a))))
+    if (l.men == men &&
+        ((Near(l.stpt, a) && Near(l.edpt, b)) || (Near(l.stpt, b) && Near(l.edpt, a))))
       return ::testing::AssertionSuccess();
   }
   std::ostringstream out;
   for (const Tacline& l : set) {
     if (l.men == men)
-      out << "\n  (" << l.stpt.x << ", " << l.stpt.y << ", " << l.stpt.z << ") - (" << l.edpt.x << ", "
-          << l.edpt.y << ", " << l.edpt.z << ")";
+      out << "\n  (" << l.stpt.x << ", " << l.stpt.y << ", " << l.stpt.z << ") - (" << l.edpt.x
+          << ", " << l.edpt.y << ", " << l.edpt.z << ")";
   }
-  return ::testing::AssertionFailure() << "no piece (" << a.x << ", " << a.y << ", " << a.z << ") - ("
-                                       << b.x << ", " << b.y << ", " << b.z << ") among" << out.str();
+  return ::testing::AssertionFailure()
+         << "no piece (" << a.x << ", " << a.y << ", " << a.z << ") - (" << b.x << ", " << b.y
+         << ", " << b.z << ") among" << out.str();
 }
 
 TEST(MassDetails, EachViewsLinesLandOnTheFacesItSees) {

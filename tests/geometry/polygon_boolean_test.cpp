@@ -55,12 +55,23 @@ TEST(PolygonBoolean, KnownRegions) {
       // shared edge gone.
       {"shared edge", BooleanOp::kUnion, square, {Rect(10, 0, 20, 10)}, 200, 1, 0},
       // A ring the other way round inside another is a hole.
-      {"hole by winding", BooleanOp::kUnion, {Rect(0, 0, 10, 10), Reversed(Rect(3, 3, 6, 6))}, {}, 91, 1, 1},
+      {"hole by winding",
+       BooleanOp::kUnion,
+       {Rect(0, 0, 10, 10), Reversed(Rect(3, 3, 6, 6))},
+       {},
+       91,
+       1,
+       1},
       // Rings the same way round overlap: still covered once.
       {"overlap once", BooleanOp::kUnion, {Rect(0, 0, 10, 10), Rect(2, 2, 4, 4)}, {}, 100, 1, 0},
       // An island in the hole of a frame.
-      {"island", BooleanOp::kUnion, {Rect(0, 0, 30, 30), Reversed(Rect(10, 10, 20, 20))},
-       {Rect(13, 13, 17, 17)}, 900 - 100 + 16, 2, 1},
+      {"island",
+       BooleanOp::kUnion,
+       {Rect(0, 0, 30, 30), Reversed(Rect(10, 10, 20, 20))},
+       {Rect(13, 13, 17, 17)},
+       900 - 100 + 16,
+       2,
+       1},
       // Touching at a corner only: two pieces.
       {"corner", BooleanOp::kUnion, square, {Rect(10, 10, 20, 20)}, 200, 2, 0},
       {"nothing in common", BooleanOp::kIntersection, square, {Rect(10, 0, 20, 10)}, 0, 0, 0},
@@ -80,7 +91,8 @@ TEST(PolygonBoolean, KnownRegions) {
     EXPECT_EQ(holes, c.holes) << c.name;
   }
   // The shared edge leaves a rectangle of four corners.
-  EXPECT_EQ(Polygons(Boolean(BooleanOp::kUnion, square, {Rect(10, 0, 20, 10)})).front().outer.size(), 4u);
+  EXPECT_EQ(
+      Polygons(Boolean(BooleanOp::kUnion, square, {Rect(10, 0, 20, 10)})).front().outer.size(), 4u);
 }
 
 TEST(PolygonBoolean, CoordinatesNearTheLimit) {
@@ -89,7 +101,8 @@ TEST(PolygonBoolean, CoordinatesNearTheLimit) {
   const GridRegion r = Boolean(BooleanOp::kIntersection, {Rect(-big, -big, big, big)},
                                {Rect(0, 0, 2 * big, 2 * big)});
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_EQ(TwiceArea(r.front()) / 2, static_cast<long double>(big) * static_cast<long double>(big));
+  EXPECT_EQ(TwiceArea(r.front()) / 2,
+            static_cast<long double>(big) * static_cast<long double>(big));
   // Points beyond the limit are moved onto it rather than refused.
   const GridRegion huge{Rect(0, 0, std::numeric_limits<std::int64_t>::max(), 10)};
   EXPECT_EQ(Simplify(huge).size(), 1u);
@@ -98,8 +111,8 @@ TEST(PolygonBoolean, CoordinatesNearTheLimit) {
 TEST(PolygonBoolean, CleanRingDropsWhatLiesWithinTheDistance) {
   // A corner on the line of its neighbours, one a unit beside it, a
   // corner next to another, and a spike.
-  const GridRing ring{{0, 0}, {50, 0}, {100, 1}, {200, 0}, {200, 100}, {201, 100}, {100, 100},
-                      {100, 150}, {100, 100}, {0, 100}};
+  const GridRing ring{{0, 0},     {50, 0},    {100, 1},   {200, 0},   {200, 100},
+                      {201, 100}, {100, 100}, {100, 150}, {100, 100}, {0, 100}};
   const GridRing clean = CleanRing(ring, 2);
   EXPECT_EQ(clean.size(), 4u);
   EXPECT_NEAR(static_cast<double>(TwiceArea(clean)) / 2, 200 * 100, 200);
@@ -127,7 +140,8 @@ GridRing Star(std::mt19937_64& rng, double cx, double cy, double r0, double r1, 
   for (int k = 0; k < n; ++k) {
     const double a = 2 * std::numbers::pi * (k + jitter(rng)) / n;
     const double r = radius(rng);
-    ring.push_back(GridPoint{std::llround(cx + r * std::cos(a)), std::llround(cy + r * std::sin(a))});
+    ring.push_back(
+        GridPoint{std::llround(cx + r * std::cos(a)), std::llround(cy + r * std::sin(a))});
   }
   return ring;
 }

@@ -26,7 +26,8 @@ bool InsideEvenOdd(const std::vector<std::vector<Vec2>>& rings, Vec2 p) {
   for (const auto& r : rings) {
     for (std::size_t k = 0; k < r.size(); ++k) {
       const Vec2 a = r[k], b = r[(k + 1) % r.size()];
-      if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) in = !in;
+      if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x))
+        in = !in;
     }
   }
   return in;
@@ -38,14 +39,17 @@ std::vector<Shape> Shapes() {
   shapes.push_back({"L", {{{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 6}, {0, 6}}}});
   // Corners on the lines of their neighbours, as where two faces of a
   // mesh meet at the middle of an edge.
-  shapes.push_back({"corners on edges", {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {1.5, 2}, {0, 2}, {0, 1}}}});
-  shapes.push_back({"frame", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {3, 7}, {7, 7}, {7, 3}}}});
+  shapes.push_back({"corners on edges",
+                    {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {1.5, 2}, {0, 2}, {0, 1}}}});
+  shapes.push_back(
+      {"frame", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {3, 7}, {7, 7}, {7, 3}}}});
   shapes.push_back({"two holes",
                     {{{0, 0}, {12, 0}, {12, 6}, {0, 6}},
                      {{1, 1}, {1, 5}, {5, 5}, {5, 1}},
                      {{7, 2}, {7, 4}, {11, 4}, {11, 2}}}});
   // A hole whose corner touches the outer ring.
-  shapes.push_back({"hole at the rim", {{{0, 0}, {4, 0}, {8, 0}, {8, 8}, {0, 8}}, {{4, 0}, {2, 3}, {6, 3}}}});
+  shapes.push_back(
+      {"hole at the rim", {{{0, 0}, {4, 0}, {8, 0}, {8, 8}, {0, 8}}, {{4, 0}, {2, 3}, {6, 3}}}});
   // A comb: many reflex corners.
   {
     std::vector<Vec2> comb{{0, 0}, {20, 0}, {20, 10}};
@@ -114,13 +118,14 @@ TEST_P(Triangulation, CoversThePolygonOnce) {
   for (std::size_t i = 0; i < points.size(); ++i) EXPECT_TRUE(used[i]) << s.name << " corner " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Triangulation, ::testing::ValuesIn(Shapes()), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& c : n) {
-    if (c == ' ') c = '_';
-  }
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Shapes, Triangulation, ::testing::ValuesIn(Shapes()),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n) {
+                             if (c == ' ') c = '_';
+                           }
+                           return n;
+                         });
 
 }  // namespace
 }  // namespace kavex

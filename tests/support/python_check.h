@@ -24,8 +24,7 @@ inline std::optional<std::string> PythonMissing(std::initializer_list<const char
 #else
   std::string imports;
   for (const char* m : modules) imports += std::string(imports.empty() ? "" : ", ") + m;
-  const std::string command =
-      std::string(kPython) + " -c 'import " + imports + "' >/dev/null 2>&1";
+  const std::string command = std::string(kPython) + " -c 'import " + imports + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0)
     return std::string("no ") + kPython + " with " + imports +
            " (Debian: python3-shapely, python3-ezdxf)";
