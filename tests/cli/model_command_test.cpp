@@ -47,6 +47,53 @@ class ModelTest : public ::testing::Test {
     return args;
   }
 
+  // Runs `model` on the sample house into `out`; its printed volume.
+  double ModelHouse() {
+    std::vector<std::string> args = House();
+    args.insert(args.end(), {"--out", out});
+    EXPECT_EQ(Run(args), 0) << stderrText;
+    EXPECT_EQ(stderrText, "");
+    return PrintedVolume();
+  }
+
+  // A surveyed building run through `model`.
+  struct Modelled {
+    std::string name;
+    double hull = 0;  // hull_volume_mm3 of buildings.tsv
+    std::vector<std::string> args;
+    std::string file;   // the DXF file written
+    double volume = 0;  // as printed
+  };
+  // Each building of buildings.tsv run through `model` into the folder.
+  std::vector<Modelled> ModelBuildings() {
+    std::vector<Modelled> out;
+    std::ifstream tsv(kBuildings / "buildings.tsv");
+    std::string line;
+    EXPECT_TRUE(std::getline(tsv, line));
+    while (std::getline(tsv, line)) {
+      std::vector<std::string> f;
+      std::istringstream row(line);
+      for (std::string field; std::getline(row, field, '\t');) f.push_back(field);
+      if (f.size() < 6) {
+        ADD_FAILURE() << "buildings.tsv: " << line;
+        continue;
+      }
+      Modelled m;
+      m.name = f[0];
+      m.hull = std::stod(f[5]);
+      m.file = PathToUtf8(dir / (m.name + ".dxf"));
+      const auto view = [&](const char* suffix) {
+        return PathToUtf8(kBuildings / (m.name + suffix));
+      };
+      m.args = {"--right", view("-front.dxf"), "--left", view("-side.dxf"),
+                "--plan",  view("-plan.dxf"),  "--out",  m.file};
+      EXPECT_EQ(Run(m.args), 0) << m.name << ": " << stderrText;
+      m.volume = PrintedVolume();
+      out.push_back(std::move(m));
+    }
+    return out;
+  }
+
   // The volume of "faces F volume V".
   double PrintedVolume() const {
     std::size_t faces = 0;
@@ -67,12 +114,7 @@ Vec3 V(const TAcadPoint& p) {
 }
 
 TEST_F(ModelTest, TheHouseAsFacesThatReadBack) {
-  std::vector<std::string> args = House();
-  args.insert(args.end(), {"--out", out});
-  ASSERT_EQ(Run(args), 0) << stderrText;
-  EXPECT_EQ(stderrText, "");
-  const double volume = PrintedVolume();
-
+  const double volume = ModelHouse();
   // The program's own reader: 3DFACEs on MASS enclosing that volume.
   DxfModel dxf;
   ASSERT_EQ(ReadDxfFile(dxf, PathFromUtf8(out)).status, DxfReadStatus::Complete);
@@ -92,9 +134,13 @@ TEST_F(ModelTest, TheHouseAsFacesThatReadBack) {
   // back as the right elevation draws them.
   EXPECT_GT(volume, 8000.0 * 6000 * 3000);
   EXPECT_LT(volume, 8000.0 * 6000 * 3750);
+}
 
-  // ezdxf: the file audits clean, the faces close, outward.
+// ezdxf reads the file: it audits clean, the faces close, outward, round
+// the same volume (tests/cli/check_model.py).
+TEST_F(ModelTest, TheHouseAsEzdxfReadsIt) {
   if (const auto missing = test::PythonMissing({"ezdxf"})) GTEST_SKIP() << *missing;
+  const double volume = ModelHouse();
   std::ostringstream arg;
   arg.precision(17);
   arg << out << '=' << volume;
@@ -178,37 +224,24 @@ TEST_F(ModelTest, BadInput) {
 // was worked out independently of this program (buildings.tsv,
 // hull_volume_mm3). Prints a table: the building, the hull's volume, the
 // mass's, their difference, the faces, the time of BuildMass.
+#define SKIP_WITHOUT_BUILDINGS()                            \
+  if (!std::filesystem::is_directory(kBuildings))           \
+  GTEST_SKIP() << "no buildings at " << kBuildings.string() \
+               << " (the shared folder beside the project)"
+
 TEST_F(ModelTest, SurveyedBuildingsMatchTheirHulls) {
-  if (!std::filesystem::is_directory(kBuildings))
-    GTEST_SKIP() << "no buildings at " << kBuildings.string()
-                 << " (the shared folder beside the project)";
-  std::ifstream tsv(kBuildings / "buildings.tsv");
-  std::string line;
-  ASSERT_TRUE(std::getline(tsv, line));
-  std::vector<std::string> checks;
+  SKIP_WITHOUT_BUILDINGS();
   std::ostringstream table;
   table << "| building | hull volume (m3) | mass volume (m3) | difference | faces | BuildMass |\n"
         << "|---|---:|---:|---:|---:|---:|\n";
-  int buildings = 0;
-  while (std::getline(tsv, line)) {
-    std::vector<std::string> f;
-    std::istringstream row(line);
-    for (std::string field; std::getline(row, field, '\t');) f.push_back(field);
-    ASSERT_GE(f.size(), 6u);
-    const std::string name = f[0];
-    const double hull = std::stod(f[5]);
-    const std::string file = PathToUtf8(dir / (name + ".dxf"));
-    const auto view = [&](const char* suffix) { return PathToUtf8(kBuildings / (name + suffix)); };
-    const std::vector<std::string> args{"--right", view("-front.dxf"), "--left", view("-side.dxf"),
-                                        "--plan",  view("-plan.dxf"),  "--out",  file};
-    ASSERT_EQ(Run(args), 0) << name << ": " << stderrText;
-    const double volume = PrintedVolume();
-    EXPECT_NEAR(volume, hull, hull * 0.005) << name;
-
+  const std::vector<Modelled> buildings = ModelBuildings();
+  EXPECT_EQ(buildings.size(), 25u);
+  for (const Modelled& m : buildings) {
+    EXPECT_NEAR(m.volume, m.hull, m.hull * 0.005) << m.name;
     // The time of the mass alone, from views placed as the command places them.
     std::vector<ViewFile> files;
     std::string problem;
-    for (std::size_t i = 0; i < 6; ++i) ASSERT_TRUE(TakeViewOption(args, i, files, problem));
+    for (std::size_t i = 0; i < 6; ++i) ASSERT_TRUE(TakeViewOption(m.args, i, files, problem));
     ASSERT_EQ(problem, "");
     ThreeViews views;
     std::string err;
@@ -216,22 +249,29 @@ TEST_F(ModelTest, SurveyedBuildingsMatchTheirHulls) {
     const auto t0 = std::chrono::steady_clock::now();
     const MassResult r = BuildMass(views);
     const auto t1 = std::chrono::steady_clock::now();
-    EXPECT_TRUE(r.Ok()) << name;
+    EXPECT_TRUE(r.Ok()) << m.name;
     char cells[200];
     std::snprintf(cells, sizeof cells, "| %s | %.3f | %.3f | %+.3f %% | %zu | %.2f ms |\n",
-                  name.c_str(), hull * 1e-9, volume * 1e-9, (volume - hull) / hull * 100,
-                  r.mass.faces.size(), std::chrono::duration<double, std::milli>(t1 - t0).count());
+                  m.name.c_str(), m.hull * 1e-9, m.volume * 1e-9,
+                  (m.volume - m.hull) / m.hull * 100, r.mass.faces.size(),
+                  std::chrono::duration<double, std::milli>(t1 - t0).count());
     table << cells;
+  }
+  std::cout << table.str();
+}
+
+// Every building's file as ezdxf reads it: closed, outward, the volume
+// printed.
+TEST_F(ModelTest, SurveyedBuildingsAsEzdxfReadsThem) {
+  SKIP_WITHOUT_BUILDINGS();
+  if (const auto missing = test::PythonMissing({"ezdxf"})) GTEST_SKIP() << *missing;
+  std::vector<std::string> checks;
+  for (const Modelled& m : ModelBuildings()) {
     std::ostringstream check;
     check.precision(17);
-    check << file << '=' << volume;
+    check << m.file << '=' << m.volume;
     checks.push_back(check.str());
-    ++buildings;
   }
-  EXPECT_EQ(buildings, 25);
-  std::cout << table.str();
-  // Every file as ezdxf reads it: closed, outward, the same volume.
-  if (const auto missing = test::PythonMissing({"ezdxf"})) GTEST_SKIP() << *missing;
   const test::PythonRun run =
       test::RunPython(std::string(KAVEX_SOURCE_DIR) + "/tests/cli/check_model.py", checks);
   EXPECT_EQ(run.status, 0) << run.output;
