@@ -361,17 +361,13 @@ class FaceMaker {
   // The united faces of each plane, cleaned and placed in the world.
   std::vector<LooseFace> Faces() const {
     std::vector<LooseFace> faces;
+    // Corners within half the weld distance of a neighbour or of the line
+    // through their neighbours go (the rounding of the Booleans leaves such
+    // slivers where two pullbacks share an edge); a ring left with fewer
+    // than three is nothing. What is narrow but real stays, to be welded.
     const auto keep = [&](const GridRing& ring) {
-      const GridRing r = CleanRing(ring, tolerance_ / 2);
-      if (r.size() < 3) return GridRing{};
-      double perimeter = 0;
-      for (std::size_t k = 0; k < r.size(); ++k) {
-        const GridPoint a = r[k], b = r[(k + 1) % r.size()];
-        perimeter += std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
-      }
-      // Narrower than the weld distance: nothing.
-      if (std::fabs(static_cast<double>(TwiceArea(r))) < tolerance_ * perimeter / 2)
-        return GridRing{};
+      GridRing r = CleanRing(ring, tolerance_ / 2);
+      if (r.size() < 3) r.clear();
       return r;
     };
     for (const auto& [key, plane] : planes_) {
@@ -714,6 +710,17 @@ Mass Weld(const std::vector<LooseFace>& loose, double size, Vec3 origin) {
     for (auto& h : f.holes) rings.push_back(&h);
   }
   SplitEdges(welder.points, m.tolerance, size, rings);
+  // A face narrower than the weld distance has folded into spikes along
+  // its neighbours' edges: they go, and so does a face left empty.
+  for (auto* ring : rings) Tidy(*ring);
+  for (MassFace& f : m.faces) {
+    f.holes.erase(
+        std::remove_if(f.holes.begin(), f.holes.end(), [](const auto& h) { return h.empty(); }),
+        f.holes.end());
+  }
+  m.faces.erase(std::remove_if(m.faces.begin(), m.faces.end(),
+                               [](const MassFace& f) { return f.outer.empty(); }),
+                m.faces.end());
   m.vertices.reserve(welder.points.size());
   for (const Vec3& p : welder.points) m.vertices.push_back(cadpt{p.x, p.y, p.z});
   return m;

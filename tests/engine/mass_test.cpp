@@ -126,6 +126,21 @@ std::vector<SolidCase> Solids() {
        {{0, 0}, {6000, 0}, {6000, 3000}, {0, 3000}},
        (48e6 - 2e6) * 3000,
        7},
+      // Corners nudged by hundredths of a millimetre, a roof rising 0.0066
+      // over 4000: a real face of the mass a micrometre across (its corners
+      // further apart than the weld distance) must stay, or the mesh opens.
+      {"nudged corners",
+       {{8999.9627388902227, 5000.0372611097773},
+        {7500, 7000},
+        {3499.9106799238884, 6500.089320076112},
+        {1500, 4000},
+        {2499.9981220930226, 2000},
+        {6500, 500},
+        {7999.9860695593488, 3000.0139304406507}},
+       {{0, 0}, {10000, 0}, {10000.006596232024, 4000.0065962320236}, {6000, 4000}, {0, 4000}},
+       {{0, 0}, {8000, 0}, {8000, 3000}, {6500, 6000}, {1500, 6000}, {0, 3000}},
+       0,
+       0},
       // Two boxes that touch along one upright edge only.
       {"touching along an edge",
        {{0, 0},
