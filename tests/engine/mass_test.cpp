@@ -50,6 +50,8 @@ struct SolidCase {
   std::size_t faces;
 };
 
+void PrintTo(const SolidCase& c, std::ostream* os) { *os << c.name; }
+
 ThreeViews OutlinesOf(const SolidCase& c) {
   ThreeViews v;
   AddPolygon(v, MenPlan, c.plan);

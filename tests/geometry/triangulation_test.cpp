@@ -15,6 +15,8 @@ struct Shape {
   std::vector<std::vector<Vec2>> rings;  // outer counter-clockwise, then holes clockwise
 };
 
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
 double RingArea(const std::vector<Vec2>& r) {
   double a = 0;
   for (std::size_t k = 0; k < r.size(); ++k) a += Cross(r[k], r[(k + 1) % r.size()]);
