@@ -3,9 +3,11 @@
 # the native toolchain with GoogleTest and Google Benchmark, clang with
 # libFuzzer for the fuzz target, the mingw-w64 cross compiler, Wine with a
 # virtual X display, the Japanese locale and fonts the Windows program is
-# tested under, NSIS (makensis) for the installer, and the Python DXF library
+# tested under, NSIS (makensis) for the installer, the Python DXF library
 # ezdxf (with numpy) that the check tools/check_flattening.py compares the
-# drawn segments against.
+# drawn segments against, and the Python geometry library shapely that the
+# polygon Booleans and the mass are checked against
+# (tests/geometry/check_booleans.py, tests/engine/check_mass.py).
 #
 # With --cli only what kavex-cli needs: the native toolchain and the PNG
 # encoder's header. Packages already installed are not asked for again.
@@ -21,7 +23,7 @@ packages="$cli_packages make pkg-config
   g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 xvfb xauth x11-apps imagemagick nsis
   locales fonts-ipafont-gothic ca-certificates
-  python3-ezdxf python3-numpy"
+  python3-ezdxf python3-numpy python3-shapely"
 [ "${1:-}" = --cli ] && packages=$cli_packages
 
 need=

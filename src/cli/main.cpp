@@ -5,6 +5,7 @@
 
 #include "cli/dump_command.h"
 #include "cli/message_text.h"
+#include "cli/model_command.h"
 #include "cli/render_command.h"
 
 #ifdef _WIN32
@@ -23,6 +24,8 @@ const char* const kUsage =
     "  render --right|--left|--plan FILE ... --out FILE.dxf [--png FILE.png]\n"
     "                  the perspective (or projection) of three views, as the\n"
     "                  DXF file the insert into the CAD drawing writes\n"
+    "  model --right|--left|--plan FILE ... --out MODEL.dxf\n"
+    "                  the building's mass from the three views, as 3DFACEs\n"
     "  dump FILE.dxf [--lines] [--summary] [--ansi-codepage N]\n"
     "                  print what a DXF file holds, as JSON\n"
     "\n"
@@ -43,6 +46,8 @@ int Run(const std::vector<std::string>& args) {
   int code = 2;
   if (args[0] == "render") {
     code = kavex::RunRender(rest, out, err);
+  } else if (args[0] == "model") {
+    code = kavex::RunModel(rest, out, err);
   } else if (args[0] == "dump") {
     code = kavex::RunDump(rest, out, err);
   } else {

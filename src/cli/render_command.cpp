@@ -10,34 +10,30 @@
 #include <utility>
 
 #include "cli/message_text.h"
-#include "cli/read_failure.h"
+#include "cli/view_options.h"
 #include "common/number_text.h"
 #include "common/utf8_path.h"
-#include "dxf/dxf_reader.h"
 #include "geometry/point_text.h"
 #include "ui/insert_picture.h"
 #include "ui/main_form.h"
 #include "ui/memory_controls.h"
 #include "ui/raster_canvas.h"
-#include "ui/read_messages.h"
 #include "ui/view_placement.h"
 
 namespace kavex {
 
-const char* const kRenderHelp =
+namespace {
+
+const char* const kRenderUsage =
     "usage: kavex-cli render [VIEWS] [OPTIONS] --out FILE.dxf\n"
     "\n"
     "Places the views as captures do, projects them as the main window does\n"
     "and writes the picture as the insert into the CAD drawing writes it.\n"
     "Prints the insert's scale as the insert sends it, \"scale 25000.0\" or\n"
     "\"scale 0.0123456\": six significant figures, at least one decimal.\n"
-    "\n"
-    "Views (any subset; a view given again is appended to the earlier ones;\n"
-    "-base and -distance/-height apply to the file given last for the view):\n"
-    "  --right FILE --right-base X,Y[,Z] --right-distance D   right elevation\n"
-    "  --left FILE  --left-base X,Y[,Z]  --left-distance D    left elevation\n"
-    "  --plan FILE  --plan-base X,Y[,Z]  --plan-height H      plan\n"
-    "  (base point 0,0,0 and distance 0 unless given)\n"
+    "\n";
+
+const char* const kRenderOptions =
     "\n"
     "Options:\n"
     "  --camera X,Y,Z        camera position (default -25000,-25000,1600)\n"
@@ -54,15 +50,6 @@ const char* const kRenderHelp =
     "Exit status: 0 written, 1 a DXF read error, 2 bad input or a file that\n"
     "cannot be written. Nothing is written unless everything is.\n";
 
-namespace {
-
-struct ViewFile {
-  Men men = MenRight;
-  std::string file;
-  cadpt base;
-  double distance = 0;
-};
-
 struct RenderArgs {
   std::vector<ViewFile> views;
   std::array<int, 3> camera{-25000, -25000, 1600};
@@ -76,13 +63,6 @@ struct RenderArgs {
   int pngWidth = kPreviewSize.width;
   int pngHeight = kPreviewSize.height;
 };
-
-std::optional<Men> ViewName(std::string_view s) {
-  if (s == "right") return MenRight;
-  if (s == "left") return MenLeft;
-  if (s == "plan") return MenPlan;
-  return std::nullopt;
-}
 
 std::optional<double> Number(const std::string& s) { return TextToFloat(s, '.'); }
 
@@ -101,36 +81,8 @@ std::string Parse(const std::vector<std::string>& args, RenderArgs& r) {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    auto latest = [&](Men men) -> ViewFile* {
-      for (auto it = r.views.rbegin(); it != r.views.rend(); ++it) {
-        if (it->men == men) return &*it;
-      }
-      return nullptr;
-    };
-
-    const std::size_t dash = a.find('-', 2);
-    const std::string head = a.rfind("--", 0) == 0 ? a.substr(2, dash == std::string::npos ? std::string::npos : dash - 2) : "";
-    const std::string tail = dash == std::string::npos ? "" : a.substr(dash + 1);
-    const auto men = ViewName(head);
-
-    if (men && tail.empty()) {
-      const auto v = value();
-      if (!v || v->empty()) return a + " needs a DXF file";
-      r.views.push_back(ViewFile{*men, *v, {}, 0});
-    } else if (men && tail == "base") {
-      const auto v = value();
-      ViewFile* view = latest(*men);
-      if (!view) return a + " comes before --" + head + " FILE";
-      const auto p = v ? Point(*v) : std::nullopt;
-      if (!p) return a + " needs a point X,Y or X,Y,Z, not \"" + v.value_or("") + "\"";
-      view->base = *p;
-    } else if (men && ((*men != MenPlan && tail == "distance") || (*men == MenPlan && tail == "height"))) {
-      const auto v = value();
-      ViewFile* view = latest(*men);
-      if (!view) return a + " comes before --" + head + " FILE";
-      const auto d = v ? Number(*v) : std::nullopt;
-      if (!d) return a + " needs a number, not \"" + v.value_or("") + "\"";
-      view->distance = *d;
+    if (std::string problem; TakeViewOption(args, i, r.views, problem)) {
+      if (!problem.empty()) return problem;
     } else if (a == "--camera") {
       const auto v = value();
       const auto p = v ? Point(*v) : std::nullopt;
@@ -192,7 +144,7 @@ std::string Parse(const std::vector<std::string>& args, RenderArgs& r) {
 int Render(const std::vector<std::string>& args, std::string& out, std::string& err) {
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
-      out += kRenderHelp;
+      out += std::string(kRenderUsage) + kViewOptionsHelp + kRenderOptions;
       return 0;
     }
   }
@@ -212,26 +164,8 @@ int Render(const std::vector<std::string>& args, std::string& out, std::string& 
   TForm3 form(env);
   form.FormCreate();
 
-  for (const ViewFile& v : r.views) {
-    DxfModel dxf;
-    const DxfReadResult read = ReadDxfFile(dxf, PathFromUtf8(v.file));
-    if (const int status = ReportRead("render", v.file, read, err); status != 0) {
-      if (status == 1) err += "kavex-cli render: read error in " + v.file + "\n";
-      return status;
-    }
-    LineSet drawn;
-    const CaptureDrawReport report = DrawView(dxf, v.men, drawn);
-    if (report.tooMany) {
-      err += "kavex-cli render: " + v.file + ": more than " + std::to_string(kMaxCaptureSegments) +
-             " segments; nothing written\n";
-      return 2;
-    }
-    if (const std::string undrawn = UndrawnText(report); !undrawn.empty()) {
-      err += "kavex-cli render: " + v.file + ": " + undrawn + "\n";
-    }
-    LineSet& set = form.Model.InputSet(v.men);
-    PlaceDrawnView(set, set.size(), std::move(drawn), v.base, v.distance);
-  }
+  if (const int status = PlaceViewFiles("render", r.views, form.Model.Views, err); status != 0)
+    return status;
 
   form.Model.CameraX = r.camera[0];
   form.Model.CameraY = r.camera[1];

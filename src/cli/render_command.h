@@ -15,6 +15,4 @@ namespace kavex {
 // written; when the DXF file cannot be, the PNG is removed again.
 int RunRender(const std::vector<std::string>& args, std::string& out, std::string& err);
 
-extern const char* const kRenderHelp;
-
 }  // namespace kavex

@@ -5,7 +5,9 @@
 # A file of a folder may include headers of its own folder and of the
 # folders below it, always as "folder/name.h"; never a peer's or a higher
 # layer's, never by a relative path. <windows.h> belongs to win32/ and to the
-# Windows variant of the ANSI conversion only.
+# Windows variant of the ANSI conversion only. A third-party library's
+# header (third_party/) belongs to the folder that wraps it: <clipper.hpp>
+# to geometry/, whose polygon Booleans are all the others see of it.
 
 set(uses_common common)
 set(uses_geometry geometry common)
@@ -16,6 +18,8 @@ set(uses_ui ui engine dxf cadlink geometry common)
 set(uses_cli cli ui engine dxf cadlink geometry common)
 set(uses_win32 win32 ui engine dxf cadlink geometry common)
 set(windows_allowed "common/ansi_text_windows.cpp")
+set(third_party_headers clipper.hpp)
+set(third_party_clipper.hpp geometry)
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -50,6 +54,9 @@ foreach(file IN LISTS files)
       if(header MATCHES "^(windows|winuser|wingdi|commctrl|winbase|windef)\\.h$"
          AND NOT folder STREQUAL "win32" AND NOT file IN_LIST windows_allowed)
         string(APPEND faults "${file}: includes <${header}> outside win32/\n")
+      endif()
+      if(header IN_LIST third_party_headers AND NOT folder IN_LIST third_party_${header})
+        string(APPEND faults "${file}: includes <${header}>; only ${third_party_${header}}/ may\n")
       endif()
     endif()
   endforeach()
