@@ -1,5 +1,7 @@
 #include "ui/png_file.h"
 
+#include <climits>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +44,23 @@ bool WritePngFile(const std::filesystem::path& path, int width, int height,
     return false;
   return WriteFileBytes(
       path, std::string_view(reinterpret_cast<const char*>(png.bytes.data()), png.bytes.size()));
+}
+
+std::optional<std::string> ZlibCompress(std::string_view bytes) {
+  if (bytes.size() > INT_MAX / 2) return std::nullopt;
+  int size = 0;
+  // The compressor takes its input as writable but does not write to it.
+  unsigned char* z = stbi_zlib_compress(
+      reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())),
+      static_cast<int>(bytes.size()), &size, 8);
+  if (z == nullptr) return std::nullopt;
+  std::optional<std::string> out;
+  try {
+    out.emplace(reinterpret_cast<const char*>(z), static_cast<std::size_t>(size));
+  } catch (...) {
+  }
+  std::free(z);
+  return out;
 }
 
 }  // namespace kavex
