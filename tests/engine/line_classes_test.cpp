@@ -61,7 +61,8 @@ std::vector<Run> RunsAlong(const ClassedLines& classed, const Tacline& whole) {
 std::string Text(const std::vector<Run>& runs) {
   std::string s;
   for (const Run& r : runs)
-    s += "[" + std::to_string(r.from) + ", " + std::to_string(r.to) + "] " + Name(r.cls) + "; ";
+    s.append("[").append(std::to_string(r.from)).append(", ").append(std::to_string(r.to))
+        .append("] ").append(Name(r.cls)).append("; ");
   return s;
 }
 
