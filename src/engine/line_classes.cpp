@@ -367,38 +367,87 @@ struct Sides {
   bool crease = false;
 };
 
-Sides SidesAt(const PictureFaces& pf, Vec2 m, Vec2 dir, Vec2 nrm) {
-  Sides s;
-  for (const PictureFace& face : pf.faces) {
-    if (!face.box.Holds(m, face.tol)) continue;
-    // Each face by itself, even-odd: along the two rays from m across the
-    // line, one to the left and one to the right. An edge along the line
-    // crosses neither: it lies between them.
-    bool left = false, right = false;
-    for (std::size_t k = 0; k < face.edgeCount; ++k) {
-      const PictureEdge& e = pf.edges[face.firstEdge + k];
-      const Vec2 a = e.a - m, b = e.b - m;
-      const double ua = Dot(a, dir), ub = Dot(b, dir);
-      const double va = Dot(a, nrm), vb = Dot(b, nrm);
-      if (std::fabs(va) <= face.tol && std::fabs(vb) <= face.tol) {
-        if ((ua < 0 && ub > 0) || (ub < 0 && ua > 0)) {
+class SideFinder {
+ public:
+  SideFinder(const PictureFaces& pf, const EdgeGrid& grid)
+      : pf_(pf), grid_(grid), stamp_(pf.edges.size(), -1), faceMark_(pf.faces.size(), -1),
+        near_(pf.faces.size(), 0), along_(pf.faces.size(), 0) {
+    const Box2& b = grid.Bounds();
+    reach_ = 2 * Length(b.hi - b.lo);
+  }
+
+  // Each face by itself, even-odd, along a ray from m across the line to
+  // the side where the grid ends sooner (beyond it nothing is covered):
+  // its crossings tell whether the face covers that side of m. An edge
+  // along the line through m does not cross the ray, it lies between the
+  // two sides: each such edge of a face makes that face's other side the
+  // opposite of this one. Only the edges in the grid's cells along the ray
+  // can cross it, and the edges along the line lie in m's cell.
+  Sides At(Vec2 m, Vec2 dir, Vec2 nrm) {
+    const Box2& box = grid_.Bounds();
+    const auto exit = [&](Vec2 n) {
+      double t = reach_;
+      if (n.x > 0) t = std::min(t, (box.hi.x - m.x) / n.x);
+      if (n.x < 0) t = std::min(t, (box.lo.x - m.x) / n.x);
+      if (n.y > 0) t = std::min(t, (box.hi.y - m.y) / n.y);
+      if (n.y < 0) t = std::min(t, (box.lo.y - m.y) / n.y);
+      return std::max(t, 0.0);
+    };
+    const double toLeft = exit(nrm), toRight = exit(-nrm);
+    const double side = toLeft <= toRight ? 1 : -1;
+    Sides s;
+    ++mark_;
+    touched_.clear();
+    const auto touch = [&](std::size_t f) {
+      if (faceMark_[f] == mark_) return;
+      faceMark_[f] = mark_;
+      touched_.push_back(f);
+    };
+    grid_.ForCells(m, m + (side * (std::min(toLeft, toRight) + 2 * pf_.maxTol)) * nrm, [&](int c) {
+      for (const int k : grid_.In(c)) {
+        if (stamp_[static_cast<std::size_t>(k)] == mark_) continue;
+        stamp_[static_cast<std::size_t>(k)] = mark_;
+        const PictureEdge& e = pf_.edges[static_cast<std::size_t>(k)];
+        const auto f = static_cast<std::size_t>(e.face);
+        const PictureFace& face = pf_.faces[f];
+        if (!face.box.Holds(m, face.tol)) continue;
+        const Vec2 a = e.a - m, b = e.b - m;
+        const double ua = Dot(a, dir), ub = Dot(b, dir);
+        const double va = side * Dot(a, nrm), vb = side * Dot(b, nrm);
+        if ((ua > 0) == (ub > 0)) continue;
+        if (std::fabs(va) <= face.tol && std::fabs(vb) <= face.tol) {
           s.ground = s.ground || e.ground;
           s.crease = s.crease || e.crease;
+          touch(f);
+          along_[f] ^= 1;
+          continue;
         }
-        continue;
+        if (va + (0 - ua) / (ub - ua) * (vb - va) > 0) {
+          touch(f);
+          near_[f] ^= 1;
+        }
       }
-      if ((ua > 0) == (ub > 0)) continue;
-      const double v = va + (0 - ua) / (ub - ua) * (vb - va);
-      if (v > 0)
-        left = !left;
-      else
-        right = !right;
+    });
+    for (const std::size_t f : touched_) {
+      const bool here = near_[f], there = near_[f] != along_[f];
+      (side > 0 ? s.left : s.right) |= here;
+      (side > 0 ? s.right : s.left) |= there;
+      near_[f] = along_[f] = 0;
     }
-    s.left = s.left || left;
-    s.right = s.right || right;
+    return s;
   }
-  return s;
-}
+
+ private:
+  const PictureFaces& pf_;
+  const EdgeGrid& grid_;
+  std::vector<int> stamp_;     // per edge: looked at for this point
+  std::vector<int> faceMark_;  // per face: crossed for this point
+  int mark_ = 0;
+  std::vector<char> near_;   // per face: crossings of the ray, odd
+  std::vector<char> along_;  // per face: edges along the line through m, odd
+  std::vector<std::size_t> touched_;
+  double reach_ = 0;
+};
 
 LineClass ClassOf(const Sides& s) {
   if (s.left != s.right) return s.ground ? LineClass::Ground : LineClass::Outline;
@@ -443,6 +492,7 @@ void ClassifyLines(std::span<const Tacline> picture, const std::array<bool, 3>& 
   }
   const EdgeGrid grid(pf);
   const Box2& bounds = grid.Bounds();
+  SideFinder sides(pf, grid);
 
   std::vector<int> stamp(pf.edges.size(), -1);
   std::vector<int> near;
@@ -518,7 +568,7 @@ void ClassifyLines(std::span<const Tacline> picture, const std::array<bool, 3>& 
     for (std::size_t j = 0; j + 1 < cuts.size(); ++j) {
       if ((cuts[j + 1] - cuts[j]) * length <= alongTol) continue;
       const double tm = (cuts[j] + cuts[j + 1]) / 2;
-      pieces[j] = ClassOf(SidesAt(pf, p0 + tm * d, dir, nrm));
+      pieces[j] = ClassOf(sides.At(p0 + tm * d, dir, nrm));
       told[j] = 1;
     }
     for (std::size_t j = 0; j < pieces.size(); ++j)

@@ -1,6 +1,7 @@
 #include "ui/line_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kavex {
@@ -129,17 +130,33 @@ void CoverageMask::Fill(const std::vector<std::vector<Vec2>>& contours) {
 }
 
 std::vector<std::uint8_t> CoverageMask::RgbBytes(Rgb background, Rgb ink) const {
-  std::vector<std::uint8_t> rgb(mask_.size() * 3);
-  for (std::size_t i = 0; i < mask_.size(); ++i) {
-    const int m = mask_[i];
-    const auto mix = [&](std::uint8_t bg, std::uint8_t fg) {
+  // The colour of each coverage, worked out once.
+  std::array<std::array<std::uint8_t, 3>, 256> mix;
+  for (int m = 0; m < 256; ++m) {
+    const auto one = [&](std::uint8_t bg, std::uint8_t fg) {
       return static_cast<std::uint8_t>((bg * (255 - m) + fg * m + 127) / 255);
     };
-    rgb[3 * i] = mix(background.r, ink.r);
-    rgb[3 * i + 1] = mix(background.g, ink.g);
-    rgb[3 * i + 2] = mix(background.b, ink.b);
+    mix[static_cast<std::size_t>(m)] = {one(background.r, ink.r), one(background.g, ink.g),
+                                        one(background.b, ink.b)};
+  }
+  std::vector<std::uint8_t> rgb(mask_.size() * 3);
+  std::uint8_t* out = rgb.data();
+  for (const std::uint8_t m : mask_) {
+    const auto& c = mix[m];
+    *out++ = c[0];
+    *out++ = c[1];
+    *out++ = c[2];
   }
   return rgb;
+}
+
+std::vector<std::uint8_t> CoverageMask::GreyBytes(std::uint8_t background, std::uint8_t ink) const {
+  std::array<std::uint8_t, 256> mix;
+  for (int m = 0; m < 256; ++m)
+    mix[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>((background * (255 - m) + ink * m + 127) / 255);
+  std::vector<std::uint8_t> grey(mask_.size());
+  std::transform(mask_.begin(), mask_.end(), grey.begin(), [&](std::uint8_t m) { return mix[m]; });
+  return grey;
 }
 
 }  // namespace kavex

@@ -34,6 +34,8 @@ class CoverageMask {
   // The pixels as R, G, B bytes, rows top to bottom: `ink` over
   // `background` by the coverage.
   std::vector<std::uint8_t> RgbBytes(Rgb background, Rgb ink) const;
+  // The same in grey, one byte a pixel.
+  std::vector<std::uint8_t> GreyBytes(std::uint8_t background, std::uint8_t ink) const;
 
  private:
   void Cover(int x, int y, double coverage);

@@ -365,7 +365,7 @@ int PageHeightPixels(const PageLayout& layout, int width) {
 }
 
 PagePixels DrawPage(const ExportPicture& picture, const ExportStyle& style,
-                    const PageLayout& layout, int width) {
+                    const PageLayout& layout, int width, bool rgb) {
   PagePixels out;
   out.width = width;
   out.height = PageHeightPixels(layout, width);
@@ -380,7 +380,13 @@ PagePixels DrawPage(const ExportPicture& picture, const ExportStyle& style,
     px.Append(layout.title, [&](Vec2 p) { return p * k; });
     mask.Fill(FlattenPath(px, 0.05));
   }
-  out.rgb = mask.RgbBytes(style.background, style.ink);
+  const auto grey = [](Rgb c) { return c.r == c.g && c.g == c.b; };
+  if (!rgb && grey(style.background) && grey(style.ink)) {
+    out.channels = 1;
+    out.pixels = mask.GreyBytes(style.background.r, style.ink.r);
+  } else {
+    out.pixels = mask.RgbBytes(style.background, style.ink);
+  }
   return out;
 }
 
@@ -412,7 +418,7 @@ ExportStatus SavePng(const std::filesystem::path& path, const ExportPicture& pic
   std::filesystem::path temp = path;
   temp += ".new";
   std::error_code ec;
-  if (!WritePngFile(temp, page.width, page.height, page.rgb.data())) {
+  if (!WritePngFile(temp, page.width, page.height, page.pixels.data(), page.channels)) {
     std::filesystem::remove(temp, ec);
     return ExportStatus::WriteFailed;
   }

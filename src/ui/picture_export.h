@@ -109,14 +109,17 @@ std::optional<std::string> PdfBytes(const ExportPicture& picture, const ExportSt
                                     const PageLayout& layout);
 
 // The page drawn `width` pixels wide (the height in proportion to the
-// page, rounded): its pixels as R, G, B bytes.
+// page, rounded): its pixels rows top to bottom, each one byte of grey
+// when the ink and the background are both grey (black on white), else
+// three (R, G, B); or three always with `rgb`.
 struct PagePixels {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgb;
+  int channels = 3;
+  std::vector<std::uint8_t> pixels;
 };
 PagePixels DrawPage(const ExportPicture& picture, const ExportStyle& style,
-                    const PageLayout& layout, int width);
+                    const PageLayout& layout, int width, bool rgb = false);
 // The pixel height of a page drawn `width` pixels wide.
 int PageHeightPixels(const PageLayout& layout, int width);
 

@@ -37,10 +37,17 @@ void Append(void* context, void* data, int size) {
 
 bool WritePngFile(const std::filesystem::path& path, int width, int height,
                   const std::uint8_t* rgb) {
-  if (width <= 0 || height <= 0 || rgb == nullptr || width > (1 << 16) || height > (1 << 16))
+  return WritePngFile(path, width, height, rgb, 3);
+}
+
+bool WritePngFile(const std::filesystem::path& path, int width, int height,
+                  const std::uint8_t* pixels, int channels) {
+  if (width <= 0 || height <= 0 || pixels == nullptr || width > (1 << 16) || height > (1 << 16) ||
+      (channels != 1 && channels != 3))
     return false;
   Output png;
-  if (!stbi_write_png_to_func(Append, &png, width, height, 3, rgb, width * 3) || png.failed)
+  if (!stbi_write_png_to_func(Append, &png, width, height, channels, pixels, width * channels) ||
+      png.failed)
     return false;
   return WriteFileBytes(
       path, std::string_view(reinterpret_cast<const char*>(png.bytes.data()), png.bytes.size()));
