@@ -3,8 +3,10 @@
 # the native toolchain with GoogleTest and Google Benchmark, clang with
 # libFuzzer for the fuzz target, the mingw-w64 cross compiler, Wine with a
 # virtual X display, the Japanese locale and fonts the Windows program is
-# tested under, and the Python DXF library ezdxf (with numpy) that the check
-# tools/check_flattening.py compares the drawn segments against.
+# tested under, the Python DXF library ezdxf (with numpy) that the check
+# tools/check_flattening.py compares the drawn segments against, and the
+# PDF and SVG readers (poppler's pdftoppm, librsvg's rsvg-convert) that the
+# exported pictures are read back with.
 #
 # With --cli only what kavex-cli needs: the native toolchain and the PNG
 # encoder's header. Packages already installed are not asked for again.
@@ -20,7 +22,8 @@ packages="$cli_packages make pkg-config
   g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 xvfb xauth x11-apps imagemagick
   locales fonts-ipafont-gothic ca-certificates
-  python3-ezdxf python3-numpy"
+  python3-ezdxf python3-numpy
+  poppler-utils librsvg2-bin"
 [ "${1:-}" = --cli ] && packages=$cli_packages
 
 need=
