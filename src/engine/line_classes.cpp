@@ -114,13 +114,13 @@ class VertexSnap {
 // a crease, an edge of the mass between two faces turned toward the camera
 // that do not lie in one plane.
 std::vector<std::vector<char>> Creases(const Building& building, const ViewRotation& rot,
-                                       const PictureCamera& cam) {
+                                       const PictureCamera& cam, double floorTol) {
   std::vector<std::vector<char>> crease(building.faces.size());
   for (std::size_t f = 0; f < building.faces.size(); ++f)
     crease[f].assign(building.faces[f].corners.size(), 0);
   if (!building.closedMass) return crease;
 
-  double tol = 0;
+  double tol = floorTol;
   for (const BuildingFace& face : building.faces) tol = std::max(tol, face.tolerance);
   VertexSnap snap(tol);
   std::vector<Vec3> normal(building.faces.size());
@@ -133,7 +133,8 @@ std::vector<std::vector<char>> Creases(const Building& building, const ViewRotat
   std::vector<EdgeOf> edges;
   for (std::size_t f = 0; f < building.faces.size(); ++f) {
     const auto& c = building.faces[f].corners;
-    if (c.size() < 3) continue;
+    if (c.size() < 3 || !std::all_of(c.begin(), c.end(), [](const cadpt& p) { return IsFinite(V3(p)); }))
+      continue;
     normal[f] = NewellNormal(c);
     const auto n = rot.Apply(normal[f].x, normal[f].y, normal[f].z);
     if (cam.projection) {
@@ -175,7 +176,6 @@ std::vector<std::vector<char>> Creases(const Building& building, const ViewRotat
 PictureFaces FacesInPicture(const Building& building, const PictureCamera& cam) {
   PictureFaces out;
   const ViewRotation rot = FromDegrees(cam.panDegrees, cam.swingDegrees);
-  const std::vector<std::vector<char>> crease = Creases(building, rot, cam);
 
   // The building's lowest level, and a floor for tolerances of zero.
   double lowest = kInf;
@@ -188,6 +188,7 @@ PictureFaces FacesInPicture(const Building& building, const PictureCamera& cam) 
     }
   }
   const double floorTol = reach * 1e-12;
+  const std::vector<std::vector<char>> crease = Creases(building, rot, cam, floorTol);
 
   struct Corner {
     Vec3 view;    // view coordinates

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/hidden_lines.h"
@@ -290,10 +291,10 @@ TEST(LineClasses, AViewWithoutAClosedOutlineIsNoBuilding) {
 // --- The mass: creases between faces turned toward the camera ---
 
 // A closed box 8000 x 6000 x 3000, its faces counter-clockwise seen from
-// outside.
-Building BoxMass() {
+// outside, with the tolerance given (0: none given).
+Building BoxMass(double tolerance) {
   const double X = 8000, Y = 6000, Z = 3000;
-  const auto face = [](std::vector<cadpt> c) { return BuildingFace{std::move(c), 0.01}; };
+  const auto face = [&](std::vector<cadpt> c) { return BuildingFace{std::move(c), tolerance}; };
   Building b;
   b.closedMass = true;
   b.faces = {
@@ -330,19 +331,20 @@ TEST(LineClasses, TheMassesEdgesBetweenTwoFacesTurnedToTheCameraAreCreases) {
       {"back ground (x = X)", {X, 0, 0}, {X, Y, 0}, LineClass::Detail, LineClass::Detail},
       {"back ground (y = Y)", {0, Y, 0}, {X, Y, 0}, LineClass::Detail, LineClass::Detail},
   };
-  for (const bool above : {false, true}) {
+  for (const auto& [above, tolerance] : {std::pair{false, 0.01}, {true, 0.01}, {false, 0.0}, {true, 0.0}}) {
     LineModel m;
     for (const Edge& e : edges) m.RightLines().push_back(Tacline{e.a, e.b, MenRight});
     m.CameraZ = above ? 20000 : 1600;
     const double swing = above ? -25 : 0;
     RebuildOutputs(m, 45, swing);
     ClassedLines c;
-    ClassifyLines(m.PerspectiveLines, {true, true, true}, BoxMass(),
+    ClassifyLines(m.PerspectiveLines, {true, true, true}, BoxMass(tolerance),
                   CameraOfPicture(m, false, 45, swing), c);
     ASSERT_EQ(c.lines.size(), std::size(edges)) << "each edge of one class";
     for (std::size_t k = 0; k < std::size(edges); ++k) {
       EXPECT_EQ(Name(c.classes[k]), Name(above ? edges[k].above : edges[k].eyeHeight))
-          << edges[k].what << (above ? ", from above" : ", from eye height");
+          << edges[k].what << (above ? ", from above" : ", from eye height") << ", tolerance "
+          << tolerance;
     }
   }
 }
