@@ -499,6 +499,7 @@ void ClassifyLines(std::span<const Tacline> picture, const std::array<bool, 3>& 
   std::vector<int> near;
   std::vector<double> cuts;
   std::vector<LineClass> pieces;
+  std::vector<char> told;
   int mark = 0;
   for (const Tacline& l : picture) {
     if (!keep(l)) continue;
@@ -565,7 +566,7 @@ void ClassifyLines(std::span<const Tacline> picture, const std::array<bool, 3>& 
     // Each piece is of one class: its middle tells. A piece too short to
     // tell takes the class of the one before it (of the next, at the start).
     pieces.assign(cuts.size() - 1, LineClass::Detail);
-    std::vector<char> told(pieces.size(), 0);
+    told.assign(pieces.size(), 0);
     for (std::size_t j = 0; j + 1 < cuts.size(); ++j) {
       if ((cuts[j + 1] - cuts[j]) * length <= alongTol) continue;
       const double tm = (cuts[j] + cuts[j + 1]) / 2;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "ui/picture_messages.h"
 
 namespace kavex {
 namespace {
@@ -274,6 +275,53 @@ TEST(CheckViewpoint, SaysWhenAViewpointNoLongerFitsTheViews) {
     const LineModel model = c.empty ? LineModel{} : moved;
     EXPECT_EQ(CheckViewpoint(c.v, model, c.shown, Walls(model, c.shown)), c.fit) << c.what;
   }
+}
+
+// --- What the user reads ---
+
+// Each failure says something of its own, in sentences; success says
+// nothing.
+TEST(PictureMessages, EachFailureHasASentenceOfItsOwn) {
+  std::vector<std::string> texts;
+  const auto failure = [&](const std::string& text, const char* what) {
+    EXPECT_FALSE(text.empty()) << what;
+    EXPECT_TRUE(text.ends_with("。")) << what << ": " << text;
+    for (const std::string& t : texts) EXPECT_NE(t, text) << what;
+    texts.push_back(text);
+  };
+  EXPECT_EQ(ExportFailureReason(ExportStatus::Written), "");
+  for (const ExportStatus s : {ExportStatus::NoLines, ExportStatus::NoFont, ExportStatus::TooLarge,
+                               ExportStatus::WriteFailed})
+    failure(ExportFailureReason(s), "export");
+  EXPECT_EQ(TitleGapsNote(0), "");
+  failure(TitleGapsNote(2), "title");
+  EXPECT_NE(TitleGapsNote(2).find("2 文字"), std::string::npos);
+
+  EXPECT_EQ(ViewpointEditReason(ViewpointEdit::Done), "");
+  for (const ViewpointEdit e : {ViewpointEdit::EmptyName, ViewpointEdit::BadName, ViewpointEdit::NameTooLong,
+                                ViewpointEdit::NameTaken, ViewpointEdit::Full, ViewpointEdit::NoSuchViewpoint})
+    failure(ViewpointEditReason(e), "edit");
+  EXPECT_NE(ViewpointEditReason(ViewpointEdit::Full).find("100"), std::string::npos);
+
+  EXPECT_EQ(ViewpointFitReason("南東", ViewpointFit::Fits), "");
+  for (const ViewpointFit f : {ViewpointFit::NoViews, ViewpointFit::CameraInside, ViewpointFit::NothingInFront}) {
+    failure(ViewpointFitReason("南東", f), "fit");
+    EXPECT_NE(ViewpointFitReason("南東", f).find("「南東」"), std::string::npos);
+  }
+
+  ViewpointsFileRead read;
+  for (const ViewpointsFileStatus s : {ViewpointsFileStatus::Read, ViewpointsFileStatus::NoFile}) {
+    read.status = s;
+    EXPECT_EQ(ViewpointsFileNote("kavex.viewpoints.txt", read), "");
+  }
+  read.unreadLines = {3, 9};
+  for (const ViewpointsFileStatus s : {ViewpointsFileStatus::Damaged, ViewpointsFileStatus::Unreadable,
+                                       ViewpointsFileStatus::Newer, ViewpointsFileStatus::Locked}) {
+    read.status = s;
+    failure(ViewpointsFileNote("kavex.viewpoints.txt", read), "file");
+  }
+  read.status = ViewpointsFileStatus::Damaged;
+  EXPECT_NE(ViewpointsFileNote("kavex.viewpoints.txt", read).find("2 行"), std::string::npos);
 }
 
 }  // namespace
