@@ -96,27 +96,6 @@ std::optional<LineClass> ClassAt(const ExportPicture& picture, std::size_t k) {
   return picture.classes[k];
 }
 
-// Calls f(a, b) on the page (mm, y down) for each drawable line of class
-// `c` (or, for a picture without classes, every line when c is nothing).
-template <class F>
-void ForLinesOf(const ExportPicture& picture, const PageLayout& layout, std::optional<LineClass> c,
-                F&& f) {
-  for (std::size_t k = 0; k < picture.lines.size(); ++k) {
-    const Tacline& l = picture.lines[k];
-    if (!IsFiniteLine(l) || ClassAt(picture, k) != c) continue;
-    f(layout.ToPage(Vec2{l.stpt.x, l.stpt.y}), layout.ToPage(Vec2{l.edpt.x, l.edpt.y}));
-  }
-}
-
-// The classes present in drawing order, or one nothing for a picture
-// without classes.
-std::vector<std::optional<LineClass>> Groups(const ExportPicture& picture) {
-  if (picture.classes.size() != picture.lines.size() || picture.lines.empty()) return {std::nullopt};
-  std::vector<std::optional<LineClass>> g;
-  for (const LineClass c : kDrawOrder) g.push_back(c);
-  return g;
-}
-
 // A polyline writer: a line that starts where the last one ended goes on
 // from there.
 struct Strokes {
@@ -182,6 +161,30 @@ void AppendPath(std::string& out, const Path& path, bool pdf, double pageHeight)
 }
 
 }  // namespace
+
+std::vector<StrokeGroup> PageStrokes(const ExportPicture& picture, const ExportStyle& style,
+                                     const PageLayout& layout) {
+  const bool classed = picture.classes.size() == picture.lines.size() && !picture.lines.empty();
+  std::vector<StrokeGroup> groups;
+  if (classed) {
+    for (const LineClass c : kDrawOrder) groups.push_back(StrokeGroup{c, LineWidth(style, c), {}});
+  } else {
+    groups.push_back(StrokeGroup{std::nullopt, LineWidth(style, std::nullopt), {}});
+  }
+  const auto group = [&](std::size_t k) -> StrokeGroup& {
+    if (!classed) return groups[0];
+    for (StrokeGroup& g : groups)
+      if (g.cls == picture.classes[k]) return g;
+    return groups.back();
+  };
+  for (std::size_t k = 0; k < picture.lines.size(); ++k) {
+    const Tacline& l = picture.lines[k];
+    if (!IsFiniteLine(l)) continue;
+    group(k).segments.push_back({layout.ToPage(Vec2{l.stpt.x, l.stpt.y}), layout.ToPage(Vec2{l.edpt.x, l.edpt.y})});
+  }
+  std::erase_if(groups, [](const StrokeGroup& g) { return g.segments.empty(); });
+  return groups;
+}
 
 PageSize LandscapePage(Paper paper) {
   return paper == Paper::A3 ? PageSize{420, 297} : PageSize{297, 210};
@@ -270,16 +273,15 @@ std::string SvgBytes(const ExportPicture& picture, const ExportStyle& style,
   out += "<rect width=\"" + Number(page.width) + "\" height=\"" + Number(page.height) +
          "\" fill=\"" + HexColor(style.background) + "\"/>\n";
   const std::string ink = HexColor(style.ink);
-  for (const std::optional<LineClass> c : Groups(picture)) {
+  for (const StrokeGroup& g : PageStrokes(picture, style, layout)) {
     std::string d;
     Strokes strokes{d, "M", "L", false, page.height};
-    ForLinesOf(picture, layout, c, [&](Vec2 a, Vec2 b) { strokes.Add(a, b); });
-    if (d.empty()) continue;
+    for (const auto& [a, b] : g.segments) strokes.Add(a, b);
     // Each class is a group of its own under its layer's name, which
     // drawing programs take for a layer.
     out += "<g id=\"";
-    out += c ? kLineClassLayers[Index(*c)] : std::string_view("KAVEX_LINES");
-    out += "\" fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"" + Number(LineWidth(style, c)) +
+    out += g.cls ? kLineClassLayers[Index(*g.cls)] : std::string_view("KAVEX_LINES");
+    out += "\" fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"" + Number(g.width) +
            "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n<path d=\"";
     out += d;
     out += "\"/>\n</g>\n";
@@ -307,16 +309,11 @@ std::optional<std::string> PdfBytes(const ExportPicture& picture, const ExportSt
   }
   content += "1 J 1 j\n";
   content += rgb(style.ink, "RG");
-  for (const std::optional<LineClass> c : Groups(picture)) {
-    const std::size_t start = content.size();
-    content += Number(LineWidth(style, c)) + " w\n";
-    const std::size_t lines = content.size();
+  for (const StrokeGroup& g : PageStrokes(picture, style, layout)) {
+    content += Number(g.width) + " w\n";
     Strokes strokes{content, " m ", " l\n", true, page.height};
-    ForLinesOf(picture, layout, c, [&](Vec2 a, Vec2 b) { strokes.Add(a, b); });
-    if (content.size() == lines)
-      content.resize(start);
-    else
-      content += "S\n";
+    for (const auto& [a, b] : g.segments) strokes.Add(a, b);
+    content += "S\n";
   }
   if (!layout.title.Empty()) {
     content += rgb(style.ink, "rg");
@@ -371,9 +368,8 @@ PagePixels DrawPage(const ExportPicture& picture, const ExportStyle& style,
   out.height = PageHeightPixels(layout, width);
   CoverageMask mask(out.width, out.height);
   const double k = width / layout.page.width;  // pixels per millimetre
-  for (const std::optional<LineClass> c : Groups(picture)) {
-    const double lineWidth = LineWidth(style, c) * k;
-    ForLinesOf(picture, layout, c, [&](Vec2 a, Vec2 b) { mask.Line(a * k, b * k, lineWidth); });
+  for (const StrokeGroup& g : PageStrokes(picture, style, layout)) {
+    for (const auto& [a, b] : g.segments) mask.Line(a * k, b * k, g.width * k);
   }
   if (!layout.title.Empty()) {
     Path px;

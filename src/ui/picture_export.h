@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/line_classes.h"
@@ -100,6 +101,19 @@ double LineWidth(const ExportStyle& style, std::optional<LineClass> c);
 // (NoFont).
 std::optional<PageLayout> LayOutPage(const ExportPicture& picture, const ExportStyle& style,
                                      const GlyphSource* font, ExportStatus* why = nullptr);
+
+// The lines on the page as they are drawn, thin ones first so that thick
+// ones lie on top: a group per width (per class present, or one for a
+// picture without classes), each segment from and to a point on the page
+// (mm, y down). What the files below draw, and what any other drawing of
+// the page (a metafile) should draw.
+struct StrokeGroup {
+  std::optional<LineClass> cls;
+  double width = 0;  // mm
+  std::vector<std::pair<Vec2, Vec2>> segments;
+};
+std::vector<StrokeGroup> PageStrokes(const ExportPicture& picture, const ExportStyle& style,
+                                     const PageLayout& layout);
 
 // The files' bytes for a page laid out by LayOutPage.
 std::string SvgBytes(const ExportPicture& picture, const ExportStyle& style,
