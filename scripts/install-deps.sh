@@ -5,9 +5,11 @@
 # virtual X display, the Japanese locale and fonts the Windows program is
 # tested under, NSIS (makensis) for the installer, the Python DXF library
 # ezdxf (with numpy) that the check tools/check_flattening.py compares the
-# drawn segments against, and the Python geometry library shapely that the
+# drawn segments against, the Python geometry library shapely that the
 # polygon Booleans and the mass are checked against
-# (tests/geometry/check_booleans.py, tests/engine/check_mass.py).
+# (tests/geometry/check_booleans.py, tests/engine/check_mass.py), and the
+# PDF and SVG readers (poppler's pdftoppm, librsvg's rsvg-convert) that the
+# exported pictures are read back with.
 #
 # With --cli only what kavex-cli needs: the native toolchain and the PNG
 # encoder's header. Packages already installed are not asked for again.
@@ -23,7 +25,8 @@ packages="$cli_packages make pkg-config
   g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 xvfb xauth x11-apps imagemagick nsis
   locales fonts-ipafont-gothic ca-certificates
-  python3-ezdxf python3-numpy python3-shapely"
+  python3-ezdxf python3-numpy python3-shapely
+  poppler-utils librsvg2-bin"
 [ "${1:-}" = --cli ] && packages=$cli_packages
 
 need=

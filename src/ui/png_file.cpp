@@ -1,5 +1,7 @@
 #include "ui/png_file.h"
 
+#include <climits>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -35,13 +37,37 @@ void Append(void* context, void* data, int size) {
 
 bool WritePngFile(const std::filesystem::path& path, int width, int height,
                   const std::uint8_t* rgb) {
-  if (width <= 0 || height <= 0 || rgb == nullptr || width > (1 << 16) || height > (1 << 16))
+  return WritePngFile(path, width, height, rgb, 3);
+}
+
+bool WritePngFile(const std::filesystem::path& path, int width, int height,
+                  const std::uint8_t* pixels, int channels) {
+  if (width <= 0 || height <= 0 || pixels == nullptr || width > (1 << 16) || height > (1 << 16) ||
+      (channels != 1 && channels != 3))
     return false;
   Output png;
-  if (!stbi_write_png_to_func(Append, &png, width, height, 3, rgb, width * 3) || png.failed)
+  if (!stbi_write_png_to_func(Append, &png, width, height, channels, pixels, width * channels) ||
+      png.failed)
     return false;
   return WriteFileBytes(
       path, std::string_view(reinterpret_cast<const char*>(png.bytes.data()), png.bytes.size()));
+}
+
+std::optional<std::string> ZlibCompress(std::string_view bytes) {
+  if (bytes.size() > INT_MAX / 2) return std::nullopt;
+  int size = 0;
+  // The compressor takes its input as writable but does not write to it.
+  unsigned char* z = stbi_zlib_compress(
+      reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())),
+      static_cast<int>(bytes.size()), &size, 8);
+  if (z == nullptr) return std::nullopt;
+  std::optional<std::string> out;
+  try {
+    out.emplace(reinterpret_cast<const char*>(z), static_cast<std::size_t>(size));
+  } catch (...) {
+  }
+  std::free(z);
+  return out;
 }
 
 }  // namespace kavex
