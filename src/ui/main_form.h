@@ -119,8 +119,13 @@ class TForm3 : private CaptureHost {
 
   void Edit1Change() noexcept;     // the scale text changed
   // Enter in the edit, or the edit lost the keyboard focus: the typed scale,
-  // pan or swing applies, and the diagrams and the preview are redrawn.
-  void EditCommitted(EditId edit) noexcept;
+  // pan or swing applies, and the diagrams and the preview are redrawn; a
+  // text out of range (ui/value_ranges.h) is refused with a message and
+  // the edit shows the value in use again. With `mayTell` false (the focus
+  // went to another program, where a message would stand unseen behind
+  // it) a refused text stays as typed, to be refused when the user comes
+  // back and leaves the edit again.
+  void EditCommitted(EditId edit, bool mayTell = true) noexcept;
   void CheckBox1Click() noexcept;  // "表示" of the right elevation
   void CheckBox2Click() noexcept;  // "表示" of the left elevation
   void CheckBox3Click() noexcept;  // "表示" of the plan

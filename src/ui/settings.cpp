@@ -273,28 +273,27 @@ void TForm3::Edit1Change() noexcept {
 // steps from the same value the preview uses. One out of range, or text
 // that is no number, is refused: the edit takes back the value in use and
 // the user is told the range.
-void TForm3::EditCommitted(EditId edit) noexcept {
+void TForm3::EditCommitted(EditId edit, bool mayTell) noexcept {
   Guarded([&] {
     MainControls& c = Controls();
     const std::string text = c.EditText(edit);
     const char separator = c.DecimalSeparator();
-    std::string refusal;
+    const bool projection = c.Checked(CheckId::CheckBox4);
+    std::string refusal = edit == EditId::Edit1   ? CheckScale(text, separator).refusal
+                          : edit == EditId::Edit4 ? CheckPan(text, separator).refusal
+                                                  : CheckSwing(text, separator, projection).refusal;
+    if (!refusal.empty() && !mayTell) return;
     if (edit == EditId::Edit1) {
       const auto scale = CheckScale(text, separator);
-      refusal = scale.refusal;
       // A stored scale with decimals shows rounded; leaving its text as it
       // is keeps it.
       if (scale && text != FormatWhole(diagrams_.Scale2)) Edit1Change();
       const std::string shown = FormatWhole(diagrams_.Scale2);
       if (text != shown) c.SetEditText(EditId::Edit1, shown);
     } else if (edit == EditId::Edit4) {
-      const auto pan = CheckPan(text, separator);
-      refusal = pan.refusal;
-      SetPan(pan.value.value_or(panInUse_));
+      SetPan(CheckPan(text, separator).value.value_or(panInUse_));
     } else {
-      const auto swing = CheckSwing(text, separator, c.Checked(CheckId::CheckBox4));
-      refusal = swing.refusal;
-      SetSwing(swing.value.value_or(swingInUse_));
+      SetSwing(CheckSwing(text, separator, projection).value.value_or(swingInUse_));
     }
     RedrawViews();
     // Told once the edit shows the value in use again: the message takes
