@@ -34,12 +34,13 @@ inline constexpr double kPlaceLimit = 1e9;
 inline constexpr std::int32_t kCameraXYMax = -1;
 
 // The scale of the camera diagrams: whole drawing units per pixel, from 1
-// up to the scale at which the top view (its origin 150 pixels from its
-// left and bottom edges) shows a camera at the far end of the camera's
-// range: 1e9 / 150, rounded up to a round number. The scale's edit is
-// made wide enough for the largest.
+// to 999999, the largest of six digits: the diagrams (200 pixels) then
+// span some 2e8 units, 200 km in millimetres, more than any site; the
+// scale's edit shows six digits whole beside the others in the window's
+// one row at any screen scale. A camera off both diagrams even so (beyond
+// 1.5e8 from the origin) is said to be off them (TForm3's diagrams).
 inline constexpr int kScaleMin = 1;
-inline constexpr int kScaleMax = 9'999'999;
+inline constexpr int kScaleMax = 999'999;
 
 // The pan: any finite number of degrees, taken modulo 360 into [0, 360):
 // a turn more or less is the same view.

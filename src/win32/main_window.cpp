@@ -174,8 +174,9 @@ std::vector<MainWindow::Placed> MainWindow::PlaceControls() const {
     return TextSize(Handle(), font_.Get(), WideFromUtf8(text));
   };
   auto textWidth = [&](std::string_view text) { return static_cast<int>(textSize(text).cx); };
-  // An edit wide enough for its widest number inside its borders.
-  const int editChrome = 2 * GetSystemMetrics(SM_CXEDGE) + Px(8);
+  // An edit wide enough for its widest number inside its borders, its
+  // margins and the caret.
+  const int editChrome = 2 * GetSystemMetrics(SM_CXEDGE) + Px(4);
   for (int row = 1;; ++row) {
     const auto spec = std::find_if(kMainControls.begin(), kMainControls.end(),
                                    [&](const ControlSpec& c) { return c.row == row; });

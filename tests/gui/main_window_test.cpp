@@ -691,7 +691,40 @@ void ExpectLaidOutAt(HWND main, int dpi) {
   }
 }
 
-// At 100, 125, 150 and 200 % the whole window scales.
+// The edits holding their widest whole values (the pan 359, the swing -90,
+// the largest scale): each shows the whole number, its first digit not
+// scrolled out on the left and its last inside the right margin.
+void ExpectWholeNumbersIn(HWND main) {
+  std::vector<ChildWindow> edits;
+  for (const ChildWindow& c : ChildWindows(main)) {
+    if (_wcsicmp(c.cls.c_str(), L"edit") == 0) edits.push_back(c);
+  }
+  ASSERT_EQ(edits.size(), 3u);
+  std::sort(edits.begin(), edits.end(),
+            [](const ChildWindow& a, const ChildWindow& b) { return a.rect.left < b.rect.left; });
+  const wchar_t* widest[] = {L"359", L"-90", L"999999"};  // pan, swing, scale
+  for (std::size_t i = 0; i < 3; ++i) {
+    const HWND e = edits[i].hwnd;
+    const std::wstring before = TextOf(e);
+    SendMessageW(e, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(widest[i]));
+    const int n = static_cast<int>(wcslen(widest[i]));
+    const auto x = [&](int at) {
+      return static_cast<short>(LOWORD(SendMessageW(e, EM_POSFROMCHAR, at, 0)));
+    };
+    RECT client;
+    GetClientRect(e, &client);
+    const int rightMargin = HIWORD(SendMessageW(e, EM_GETMARGINS, 0, 0));
+    const int digit = x(n - 1) - x(n - 2);
+    EXPECT_EQ(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << kavex::Utf8FromWide(widest[i]);
+    EXPECT_GE(x(0), 0) << kavex::Utf8FromWide(widest[i]);
+    EXPECT_LE(x(n - 1) + digit, client.right - rightMargin)
+        << kavex::Utf8FromWide(widest[i]) << " in " << client.right;
+    SendMessageW(e, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(before.c_str()));
+  }
+}
+
+// At 100, 125, 150 and 200 % the whole window scales, and its edits show
+// their widest numbers whole.
 TEST_F(MainWindowTest, NoTwoControlsOverlapAtEachScreenScale) {
   for (const int dpi : {96, 120, 144, 192}) {
     SCOPED_TRACE(dpi);
@@ -701,6 +734,7 @@ TEST_F(MainWindowTest, NoTwoControlsOverlapAtEachScreenScale) {
     HWND main = kavex.WaitForWindow();
     ASSERT_NE(main, nullptr);
     ExpectLaidOutAt(main, dpi);
+    ExpectWholeNumbersIn(main);
     PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kavex.WaitForExit(10000));
   }
@@ -749,6 +783,38 @@ TEST_F(MainWindowTest, AMoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
   }
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_TRUE(kavex.WaitForExit(10000));
+}
+
+// One KAVEX per user session: a second start brings the first window to
+// the front, restored from the taskbar, and ends without a window or a
+// settings file of its own.
+TEST_F(MainWindowTest, ASecondStartBringsTheFirstForward) {
+  KavexProcess first(exe);
+  ASSERT_TRUE(first.Started()) << first.StartError();
+  HWND main = first.WaitForWindow();
+  ASSERT_NE(main, nullptr);
+  PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(WaitFor([&] { return IsIconic(main) != 0; }));
+
+  // Another copy, in a folder of its own.
+  const kavex::test::TempDir otherDir{"カベックス 二つ目 "};
+  const fs::path other = otherDir.path() / "kavex.exe";
+  fs::copy_file(exe, other);
+  KavexProcess second(other);
+  ASSERT_TRUE(second.Started()) << second.StartError();
+  EXPECT_EQ(second.ExitCode(10000), 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(main) && GetForegroundWindow() == main; }))
+      << "iconic " << IsIconic(main) << ", foreground " << GetForegroundWindow();
+  int windows = 0;
+  for (HWND w : kavex::test::TopLevelWindows()) {
+    wchar_t cls[64] = {};
+    GetClassNameW(w, cls, 64);
+    windows += wcscmp(cls, MainWindow::kWindowClass) == 0;
+  }
+  EXPECT_EQ(windows, 1);
+  EXPECT_FALSE(fs::exists(otherDir.path() / "kavex.ini"));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(first.WaitForExit(10000));
 }
 
 }  // namespace

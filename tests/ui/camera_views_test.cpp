@@ -422,21 +422,27 @@ INSTANTIATE_TEST_SUITE_P(
 // A camera outside both diagrams at the scale: each says so, with the
 // scale that shows it.
 TEST_F(CameraByNumber, ACameraOffTheDiagramsIsSaidWithTheScaleThatShowsIt) {
-  Answer({"-1000000000", "-100000000"});
+  Answer({"-100000000", "-10000000"});
   asking.Image2DblClick();
-  // 1e9 over the 150 - 5 pixels left of the origin.
+  // 1e8 over the 150 - 5 pixels left of the origin.
   for (const auto* calls : {&image2.calls, &image3.calls}) {
     EXPECT_TRUE(Has(*calls, "text 15 160 カメラは図の外です"));
-    EXPECT_TRUE(Has(*calls, "text 15 175 尺度 6896552 以上で見えます"));
+    EXPECT_TRUE(Has(*calls, "text 15 175 尺度 689656 以上で見えます"));
   }
-  controls.Edit(EditId::Edit1) = "6896552";
+  // One beyond what the largest scale shows.
+  Answer({"-1000000000", "-1"});
+  asking.Image2DblClick();
+  EXPECT_TRUE(Has(image2.calls, "text 15 175 尺度の上限でも入りません"));
+  Answer({"-100000000", "-10000000"});
+  asking.Image2DblClick();
+  controls.Edit(EditId::Edit1) = "689656";
   asking.Edit1Change();
   Forget();
   asking.ImageBase23Disp();
   for (const auto* calls : {&image2.calls, &image3.calls}) {
     for (const std::string& call : *calls) EXPECT_EQ(call.find("図の外"), std::string::npos);
   }
-  EXPECT_EQ(asking.Diagrams().Marker2X, 6);  // 150 + trunc(-144.99998)
+  EXPECT_EQ(asking.Diagrams().Marker2X, 6);  // 150 + trunc(-144.9998)
 }
 
 struct HeightCase {

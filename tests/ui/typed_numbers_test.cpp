@@ -117,9 +117,9 @@ TEST_P(TypedScale, ReadsAsAWholeNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Typed, TypedScale,
     ::testing::Values(ScaleCase{"１５０", 150}, ScaleCase{"＋７", 7}, ScaleCase{"1,000", 1000},
-                      ScaleCase{"１，５００", 1500}, ScaleCase{"9,999,999", 9999999},
+                      ScaleCase{"１，５００", 1500}, ScaleCase{"999,999", 999999},
                       // beyond the range, or no whole number: the scale stays
-                      ScaleCase{"10,000,000", 200},
+                      ScaleCase{"1,000,000", 200},
                       ScaleCase{"1,5", 200}, ScaleCase{"－３", 200}, ScaleCase{"１２．５", 200},
                       ScaleCase{"四百", 200}));
 

@@ -81,7 +81,7 @@ const char* RangeSentence(Kind k) {
     case Kind::Swing: return "\n透視図のスイングは -30 から 30 までの数値で入力してください。";
     case Kind::SwingProjection:
       return "\n投影図のスイングは -90 から 90 までの数値で入力してください。";
-    case Kind::Scale: return "\n尺度は 1 から 9999999 までの整数で入力してください。";
+    case Kind::Scale: return "\n尺度は 1 から 999999 までの整数で入力してください。";
   }
   return "";
 }
@@ -177,13 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{SP, "89", 89}, ValueCase{SP, "-90", -90}, ValueCase{SP, "-15", -15},
         ValueCase{SP, "90.5", no, "「90.5」は範囲外です。"},
         ValueCase{SP, "nan", no, "「nan」は数値ではありません。"},
-        // --- the scale: whole, 1 .. 9999999 ---
+        // --- the scale: whole, 1 .. 999999 ---
         ValueCase{K, "200", 200}, ValueCase{K, "１５０", 150}, ValueCase{K, "150000", 150000},
-        ValueCase{K, "1,500", 1500}, ValueCase{K, "1", 1}, ValueCase{K, "9,999,999", 9999999},
+        ValueCase{K, "1,500", 1500}, ValueCase{K, "1", 1}, ValueCase{K, "999,999", 999999},
         ValueCase{K, "150.0", 150}, ValueCase{K, "1e3", 1000},
         ValueCase{K, "0", no, "「0」は範囲外です。"},
         ValueCase{K, "-3", no, "「-3」は範囲外です。"},
-        ValueCase{K, "10000000", no, "「10000000」は範囲外です。"},
+        ValueCase{K, "1000000", no, "「1000000」は範囲外です。"},
         ValueCase{K, "1e300", no, "「1e300」は範囲外です。"},
         ValueCase{K, "12.5", no, "「12.5」は整数ではありません。"},
         ValueCase{K, "inf", no, "「inf」は数値ではありません。"},
@@ -217,7 +217,7 @@ TEST(TypedEdits, ARefusedValueGivesBackTheValueInUseWithAMessage) {
       {EditId::Edit5, "", "20", "数値が入力されていません。"},
       {EditId::Edit1, "150000", "150000", ""},
       {EditId::Edit1, "0", "150000", "「0」は範囲外です。"},
-      {EditId::Edit1, "10000000", "150000", "「10000000」は範囲外です。"},
+      {EditId::Edit1, "1000000", "150000", "「1000000」は範囲外です。"},
   };
   for (const auto& k : cases) {
     run.dialogs.errors.clear();
@@ -307,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         IniCase{"nothing", ""},
         IniCase{"scale_in_range", "[Image23]\nScale=150000\n", "150000"},
-        IniCase{"scale_edges", "[Image23]\nScale=9999999\n", "9999999"},
+        IniCase{"scale_edges", "[Image23]\nScale=999999\n", "999999"},
+        IniCase{"scale_beyond", "[Image23]\nScale=1000000\n"},
         IniCase{"scale_309_digits", kScale309.c_str()},
         IniCase{"scale_infinite", "[Image23]\nScale=1e400\n"},
         IniCase{"scale_nan", "[Image23]\nScale=nan\n"},
