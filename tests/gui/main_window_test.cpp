@@ -87,10 +87,10 @@ TEST_F(MainWindowTest, LayoutClicksAndSettings) {
   } expected[] = {
       // The view settings' row moves right where a caption in this font
       // needs the room; the swing edit is wide enough for "-90".
-      {L"45", 33, 10, 25, 21},          {L"0", 147, 10, 30, 21},
-      {L"200", 226, 10, 33, 21},        {L"投影図", 272, 12, 57, 17},
-      {L"パン", 8, 13, -1, -1},         {L"スイング", 98, 13, -1, -1},
-      {L"尺度", 201, 13, -1, -1},       {L"左立面", 6, 361, 70, 25},
+      {L"45", 33, 10, 26, 21},          {L"0", 148, 10, 26, 21},
+      {L"200", 223, 10, 44, 21},        {L"投影図", 272, 12, 57, 17},
+      {L"パン", 8, 13, -1, -1},         {L"スイング", 99, 13, -1, -1},
+      {L"尺度", 198, 13, -1, -1},       {L"左立面", 6, 361, 70, 25},
       {L"表示", 6, 393, 44, 17},        {L"消", 51, 388, 25, 21},
       {L"平面／３Ｄ", 81, 361, 70, 25}, {L"表示", 82, 392, 44, 17},
       {L"消", 126, 388, 25, 21},        {L"右立面", 156, 361, 70, 25},
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, LayoutClicksAndSettings) {
                 (c.rect.left == 338 && c.rect.top == 214 && w == 200 && h == 200));
   }
   EXPECT_EQ(images, 3);
-  const ChildWindow* edit5 = Find(children, L"0", 147, 10);
+  const ChildWindow* edit5 = Find(children, L"0", 148, 10);
   ASSERT_NE(edit5, nullptr);
   EXPECT_TRUE(GetWindowLongW(edit5->hwnd, GWL_STYLE) & ES_RIGHT);
 
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, TheMouseOnEachImageReachesItsOwnView) {
     }
     ASSERT_NE(image, nullptr);
     const ChildWindow* pan = Find(children, L"45", 33, 10);
-    const ChildWindow* swing = Find(children, L"0", 147, 10);
+    const ChildWindow* swing = Find(children, L"0", 148, 10);
     ASSERT_NE(pan, nullptr);
     ASSERT_NE(swing, nullptr);
     const HWND focusBefore = FocusOf(main);
@@ -581,7 +581,8 @@ TEST_F(MainWindowTest, ADoubleClickPlacesTheCameraByNumber) {
   DoubleClick(side, 30, 30);
   EXPECT_EQ(AnswerInputForm(L"カメラの高さ", L"2345"), L"カメラの高さ(Z 座標)を入力:");
 
-  // Refused: the message, and the camera stays.
+  // Refused: the message with the range, the question again with the
+  // answer in it; cancelled, the camera stays.
   DoubleClick(top, 20, 20);
   AnswerInputForm(L"カメラの位置", L"100");
   HWND box = nullptr;
@@ -590,9 +591,11 @@ TEST_F(MainWindowTest, ADoubleClickPlacesTheCameraByNumber) {
   for (const ChildWindow& c : ChildWindows(box)) {
     if (_wcsicmp(c.cls.c_str(), L"static") == 0) text += c.text;
   }
-  EXPECT_NE(text.find(L"X = 100 には置けません"), std::wstring::npos) << kavex::Utf8FromWide(text);
+  EXPECT_NE(text.find(L"「100」には置けません。"), std::wstring::npos) << kavex::Utf8FromWide(text);
+  EXPECT_NE(text.find(L"-1000000000 から -1 まで"), std::wstring::npos) << kavex::Utf8FromWide(text);
   PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  EXPECT_EQ(AnswerInputForm(L"カメラの位置", nullptr), L"カメラの X 座標(マイナス)を入力:");
   EXPECT_EQ(TextOf(pan), L"29");
 
   PostMessageW(main, WM_CLOSE, 0, 0);
