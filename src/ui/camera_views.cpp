@@ -46,13 +46,14 @@ void TForm3::TellCameraOutside(ImageId img, bool sideView) {
   const CameraDiagrams& d = diagrams_;
   const Canvas& top = ImageCanvas(ImageId::Image2);
   const Canvas& side = ImageCanvas(ImageId::Image3);
-  double needed = 0;
-  needed = std::max(needed, ScaleToShow(Model.CameraX, Model.CameraX < 0 ? d.Base2X
-                                                                          : top.Width() - d.Base2X));
-  needed = std::max(needed, ScaleToShow(Model.CameraY, Model.CameraY < 0 ? top.Height() - d.Base2Y
-                                                                          : d.Base2Y));
-  needed = std::max(needed, ScaleToShow(Model.CameraZ, Model.CameraZ < 0 ? side.Height() - d.Base3Y
-                                                                          : d.Base3Y));
+  // The pixels from each reference point to the border the camera lies
+  // toward: x to the left or right, y down or up, z down or up.
+  const int roomX = Model.CameraX < 0 ? d.Base2X : top.Width() - d.Base2X;
+  const int roomY = Model.CameraY < 0 ? top.Height() - d.Base2Y : d.Base2Y;
+  const int roomZ = Model.CameraZ < 0 ? side.Height() - d.Base3Y : d.Base3Y;
+  const double needed = std::max({ScaleToShow(Model.CameraX, roomX),
+                                  ScaleToShow(Model.CameraY, roomY),
+                                  ScaleToShow(Model.CameraZ, roomZ)});
   const int bottom = sideView ? side.Height() : top.Height();
   ImageText(img, 15, bottom - 40, "カメラは図の外です", colors::White);
   const double scale = std::ceil(needed);

@@ -121,7 +121,9 @@ std::string TForm3::EmptyPictureLine() {
   }
   const ShownViews shown = Shown();
   bool anyShown = false;
-  for (const Men men : kAllMen) anyShown = anyShown || (shown[Index(men)] && !Model.InputSet(men).empty());
+  for (const Men men : kAllMen) {
+    anyShown = anyShown || (shown[Index(men)] && !Model.InputSet(men).empty());
+  }
   if (!anyShown) return "線のある面の「表示」がすべてオフです";
   const bool projection = Controls().Checked(CheckId::CheckBox4);
   const LineSet& lines = projection ? Model.ProjectionLines : Model.PerspectiveLines;
