@@ -161,33 +161,30 @@ void TForm3::ReadLastViews() noexcept {
     // The views of the last run, as they were; none when there is no
     // views file or it cannot be read, and nothing said. A file of a later
     // version, or one that could not be opened, is kept as it is.
-    SavedViews saved;
-    ViewsFileStatus views;
-    {
-      MainControls& c = Controls();
-      ScopedWaitCursor wait(c);
-      std::error_code sizeError;
-      const std::uintmax_t size = Env.ViewsPath.empty()
-                                      ? 0
-                                      : std::filesystem::file_size(Env.ViewsPath, sizeError);
-      const bool large = !sizeError && size >= kProgressFileSize;
-      DxfReadProgress progress;
-      if (large) {
-        const std::string note = "前回の三面図を読み込み中 ";
-        ShowPreviewNote(note + "0%");
-        progress = [this, note, shown = 0](int percent) mutable {
-          const int step = percent / 10 * 10;
-          if (step <= shown) return;
-          shown = step;
-          ShowPreviewNote(note + std::to_string(step) + "%");
-        };
-      }
-      views = ReadViewsFile(Env.ViewsPath, saved, std::move(progress));
-      if (large) ShowPreviewNote({});
+    ScopedWaitCursor wait(Controls());
+    std::error_code sizeError;
+    const std::uintmax_t size =
+        Env.ViewsPath.empty() ? 0 : std::filesystem::file_size(Env.ViewsPath, sizeError);
+    const bool large = !sizeError && size >= kProgressFileSize;
+    DxfReadProgress progress;
+    if (large) {
+      const std::string note = "前回の三面図を読み込み中 ";
+      ShowPreviewNote(note + "0%");
+      progress = [this, note, shown = 0](int percent) mutable {
+        const int step = percent / 10 * 10;
+        if (step <= shown) return;
+        shown = step;
+        ShowPreviewNote(note + std::to_string(step) + "%");
+      };
     }
+    SavedViews saved;
+    const ViewsFileStatus views = ReadViewsFile(Env.ViewsPath, saved, std::move(progress));
     leaveViewsFile_ = views == ViewsFileStatus::Newer || views == ViewsFileStatus::Locked;
     lastViewsRead_ = true;
+    // Their picture takes a moment too: said until it is drawn.
+    if (large) ShowPreviewNote("前回の三面図を表示中…");
     Model.Views = std::move(saved);
+    note_.clear();
     RedrawViews();
   });
 }

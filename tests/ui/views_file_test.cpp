@@ -277,6 +277,29 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"version_2_unknown_inside", "999\r\nKAVEX views 2\r\nsomething new\r\n",
                   false}));
 
+// A large file (here 2 MB) is read after the window shows: the preview
+// says so with its progress, under the wait cursor, then shows the views.
+TEST_F(KeptViews, ALargeFileShowsItsReadOverThePreview) {
+  ThreeViews many;
+  for (int i = 0; i < 12000; ++i) many[2].Lines.push_back(Seg(i, 0, 0, i, 1000.5, 0, MenPlan));
+  ASSERT_TRUE(SaveViewsFile(views, many));
+  ASSERT_GE(fs::file_size(views), 1u << 20);
+  auto run = Start();
+  std::vector<std::string> notes;
+  for (const std::string& call : run->image1.calls) {
+    if (call.rfind("text 4 4 ", 0) == 0) notes.push_back(call.substr(9));
+  }
+  ASSERT_GE(notes.size(), 4u);
+  EXPECT_EQ(notes.front(), "前回の三面図を読み込み中 0%");
+  EXPECT_EQ(notes[notes.size() - 2], "前回の三面図を読み込み中 100%");
+  EXPECT_EQ(notes.back(), "前回の三面図を表示中…");
+  EXPECT_GE(run->controls.shownDuringWork, static_cast<int>(notes.size()));
+  EXPECT_FALSE(run->controls.waitCursor);
+  EXPECT_TRUE(run->form.PreviewNote().empty());
+  EXPECT_EQ(run->form.Model.PlanLines().size(), 12000u);
+  EXPECT_FALSE(run->Preview().empty());
+}
+
 TEST_F(KeptViews, ACompleteFileWithBlankLinesAfterItsEndIsRead) {
   WriteFileBytes(views, GoodFile() + "\r\n\x1a");
   EXPECT_EQ(Start()->form.Model.InputCount(), 6u);

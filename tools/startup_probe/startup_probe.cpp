@@ -38,7 +38,8 @@ int wmain(int argc, wchar_t** argv) {
       std::fwprintf(stderr, L"cannot start %ls\n", exe.c_str());
       return 1;
     }
-    WaitForInputIdle(pi.hProcess, 10000);
+    // No WaitForInputIdle: kavex.exe reads the last views once its window
+    // is shown, and would not be idle until then.
     HWND w = nullptr;
     for (int k = 0; k < 20000 && !(w && IsWindowVisible(w)); ++k) {
       w = FindWindowW(kavex::MainWindow::kWindowClass, nullptr);
