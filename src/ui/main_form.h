@@ -106,12 +106,12 @@ class TForm3 : private CaptureHost {
   LineModel Model;
 
   // --- Events of the window. None of them lets an exception out. ---
-  // Reads the settings, starts the diagrams and shows the picture of no
-  // views: what to do first.
+  // Reads the settings and starts the diagrams; the preview stays empty
+  // until ReadLastViews.
   void FormCreate() noexcept;
   // The views kept from the last run, read once the window is on the
   // screen: a large file shows its progress over the preview, under the
-  // wait cursor. Then their picture.
+  // wait cursor. Then their picture, or without views what to do first.
   void ReadLastViews() noexcept;
   // Cancels a running capture in the CAD application, then writes the
   // settings and the views file (also when Windows ends the session).

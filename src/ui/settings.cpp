@@ -49,7 +49,6 @@ std::optional<double> ReadReal(const IniFile& ini, const char* section, const ch
   return SettingsReal(*text, decimalSeparator, min, max);
 }
 
-
 double ReadScale(const IniFile& ini, char decimalSeparator) {
   return ReadReal(ini, "Image23", "Scale", decimalSeparator, kScaleMin, kScaleMax)
       .value_or(kDefaultScale);
@@ -140,8 +139,8 @@ void TForm3::FormCreate() noexcept {
       }
     }
 
-    // The preview of no views (what to do first) until the views of the
-    // last run are read (ReadLastViews).
+    // The preview, empty until the views of the last run are read
+    // (ReadLastViews): then their picture, or what to do first.
     Toushi();
 
     const Canvas& top = ImageCanvas(ImageId::Image2);

@@ -26,7 +26,9 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   explicit MainWindow(MainFormEnv env);
   ~MainWindow() override;
 
-  // Creates the window and its controls, runs FormCreate and shows it.
+  // Creates the window and its controls, runs FormCreate and shows it;
+  // the views of the last run are read once it is painted
+  // (kReadLastViewsMessage).
   bool Create(HINSTANCE instance, int show);
 
   // MainControls
