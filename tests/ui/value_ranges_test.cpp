@@ -277,6 +277,8 @@ struct IniCase {
   std::int32_t x = -25000, y = -25000, z = 1600;
   bool projection = false;
   PixelPoint position{682, 312};  // centred on the 1920 x 1080 screen
+  bool planShown = true;
+  bool hideLines = false;
 };
 
 void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
@@ -296,11 +298,15 @@ TEST_P(StoredValue, IsTakenInRangeOrLeavesTheDefault) {
   EXPECT_EQ(run.form.Model.CameraZ, c.z);
   EXPECT_EQ(run.controls.Check(CheckId::CheckBox4), c.projection);
   EXPECT_EQ(run.controls.windowPosition, c.position);
+  EXPECT_EQ(run.controls.Check(CheckId::CheckBox3), c.planShown);
+  EXPECT_EQ(run.form.HideLinesChecked(), c.hideLines);
   EXPECT_TRUE(run.dialogs.asked.empty() && run.dialogs.errors.empty());
 }
 
 const std::string k309Digits = "1" + std::string(308, '0');
 const std::string kScale309 = "[Image23]\nScale=" + k309Digits + "\n";
+const std::string kChecks309 = "[CheckBox]\nShowPlan=" + k309Digits +
+                               "\nHideLines=" + std::string(309, '9') + "\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, StoredValue,
@@ -331,6 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"camera_no_integers", "[Camera]\nX=-1e308\nY=-1\nZ=1000000000000\n", "200",
                 "45", "0", -25000, -1, 1600},
         IniCase{"toei_letters", "[CheckBox]\nToei=yes\n"},
+        IniCase{"checks_as_integers", "[CheckBox]\nShowPlan=0\nHideLines=-7\n", "200", "45", "0",
+                -25000, -25000, 1600, false, PixelPoint{682, 312}, false, true},
+        // no 32-bit integers: the defaults
+        IniCase{"checks_309_digits", kChecks309.c_str()},
         IniCase{"position_309_digits",
                 "[Form]\nLeft=1000000000000000000000000000000000000000000000000000\nTop=5\n",
                 "200", "45", "0", -25000, -25000, 1600, false, PixelPoint{682, 5}}));
