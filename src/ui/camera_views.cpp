@@ -2,6 +2,7 @@
 // places the camera in the horizontal plane and turns it toward the world
 // origin, and the side view (Image3) where a drag sets its height; a double
 // click on either asks for the camera's place in numbers.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/projection.h"
 #include "ui/form_numbers.h"
 #include "ui/main_form.h"
+#include "ui/value_ranges.h"
 
 namespace kavex {
 namespace {
@@ -19,11 +21,56 @@ std::string Label(const char* name, std::int32_t value) {
   return std::string(name) + " = " + std::to_string(value);
 }
 
-// The end of every message that refuses a typed camera.
-constexpr const char* kCameraUnchanged = "\nカメラの位置は変わりません。";
-
 // A pointer on or beyond the border of a w x h image.
 bool OffImage(int X, int Y, int w, int h) { return X <= 0 || X >= w || Y <= 0 || Y >= h; }
+
+// How far inside a diagram's border the camera's marker must stand to be
+// seen.
+constexpr int kMarkerMargin = 5;
+
+// The smallest scale at which `v` units from a reference pixel lie inside
+// the diagram, when there are `room` pixels toward that side; 0 when any
+// scale will do.
+double ScaleToShow(double v, int room) {
+  if (v == 0) return 0;
+  if (room <= kMarkerMargin) return INFINITY;
+  return std::fabs(v) / (room - kMarkerMargin);
+}
+
+}  // namespace
+
+// The camera cannot be seen in a diagram at this scale: the diagram says so
+// at its foot, with the scale that would show it in both diagrams where
+// there is one.
+void TForm3::TellCameraOutside(ImageId img, bool sideView) {
+  const CameraDiagrams& d = diagrams_;
+  const Canvas& top = ImageCanvas(ImageId::Image2);
+  const Canvas& side = ImageCanvas(ImageId::Image3);
+  // The pixels from each reference point to the border the camera lies
+  // toward: x to the left or right, y down or up, z down or up.
+  const int roomX = Model.CameraX < 0 ? d.Base2X : top.Width() - d.Base2X;
+  const int roomY = Model.CameraY < 0 ? top.Height() - d.Base2Y : d.Base2Y;
+  const int roomZ = Model.CameraZ < 0 ? side.Height() - d.Base3Y : d.Base3Y;
+  const double needed = std::max({ScaleToShow(Model.CameraX, roomX),
+                                  ScaleToShow(Model.CameraY, roomY),
+                                  ScaleToShow(Model.CameraZ, roomZ)});
+  const int bottom = sideView ? side.Height() : top.Height();
+  ImageText(img, 15, bottom - 40, "カメラは図の外です", colors::White);
+  const double scale = std::ceil(needed);
+  ImageText(img, 15, bottom - 25,
+            scale <= kScaleMax ? "尺度 " + std::to_string(static_cast<long long>(scale)) +
+                                     " 以上で見えます"
+                               : std::string("尺度の上限でも入りません"),
+            colors::White);
+}
+
+namespace {
+
+// Whether (X, Y) lies far enough inside a w x h diagram to be seen.
+bool Inside(int X, int Y, const Canvas& image) {
+  return X >= kMarkerMargin && X <= image.Width() - kMarkerMargin && Y >= kMarkerMargin &&
+         Y <= image.Height() - kMarkerMargin;
+}
 
 }  // namespace
 
@@ -60,6 +107,9 @@ void TForm3::DrawTopView(std::int32_t x, std::int32_t y) {
   DrawViews(ImageId::Image2);
   ImageCircle(ImageId::Image2, d.Marker2X, d.Marker2Y, 5, 20, 20, pan, colors::Aqua);
   ImageArrow(ImageId::Image2, d.Marker2X, d.Marker2Y, 50, 90 - pan, colors::Aqua);
+  if (d.Placed && !Inside(d.Marker2X, d.Marker2Y, ImageCanvas(ImageId::Image2))) {
+    TellCameraOutside(ImageId::Image2, false);
+  }
 }
 
 void TForm3::DrawSideView(std::int32_t z) {
@@ -72,6 +122,9 @@ void TForm3::DrawSideView(std::int32_t z) {
   DrawViews(ImageId::Image3);
   ImageCircle(ImageId::Image3, d.Marker2X, d.Marker3Y, 5, 20, 20, swing, colors::Aqua);
   ImageArrow(ImageId::Image3, d.Marker2X, d.Marker3Y, 50, 90 - swing, colors::Aqua);
+  if (d.Placed && !Inside(d.Marker2X, d.Marker3Y, ImageCanvas(ImageId::Image3))) {
+    TellCameraOutside(ImageId::Image3, true);
+  }
 }
 
 void TForm3::ImageBase23Disp() noexcept {
@@ -121,7 +174,7 @@ void TForm3::Image2MouseMove(int X, int Y) noexcept {
     if (!d.Drag2Flag) return;
     const std::int32_t x = WorldX(X);
     const std::int32_t y = WorldY(Y);
-    if (x >= 0 || y >= 0) return;
+    if (x >= 0 || y >= 0 || x < -kPlaceLimit || y < -kPlaceLimit) return;
     // The height stays: the side-view marker follows the camera, so the
     // camera's own z is what that marker stands for.
     Model.CameraX = x;
@@ -131,7 +184,7 @@ void TForm3::Image2MouseMove(int X, int Y) noexcept {
     // x < 0 above means that Marker2X differs from Base2X.
     const double slope = (static_cast<double>(d.Base2Y) - d.Marker2Y) /
                          (static_cast<double>(d.Marker2X) - d.Base2X);
-    Controls().SetEditText(EditId::Edit4, FormatWhole(std::atan(slope) * kRadToDeg));
+    SetPan(std::round(std::atan(slope) * kRadToDeg));
     ImageBase23Disp();
     Toushi();
   });
@@ -145,7 +198,9 @@ void TForm3::Image3MouseMove(int X, int Y) noexcept {
       DragEnded();
     }
     if (!diagrams_.Drag3Flag) return;
-    Model.CameraZ = WorldZ(Y);
+    const std::int32_t z = WorldZ(Y);
+    if (z < -kPlaceLimit || z > kPlaceLimit) return;
+    Model.CameraZ = z;
     diagrams_.Marker3Y = Y;
     ImageBase23Disp();
     Toushi();
@@ -156,6 +211,7 @@ void TForm3::Image3MouseMove(int X, int Y) noexcept {
 // marker stands for at the current scale.
 void TForm3::UpDown1Click() noexcept {
   Guarded([&] {
+    panInUse_ = PanDegrees();
     DrawTopView(WorldX(diagrams_.Marker2X), WorldY(diagrams_.Marker2Y));
     Toushi();
   });
@@ -164,6 +220,7 @@ void TForm3::UpDown1Click() noexcept {
 // The side view again with the new swing; its label too shows the marker.
 void TForm3::UpDown2Click() noexcept {
   Guarded([&] {
+    swingInUse_ = SwingDegrees();
     DrawSideView(WorldZ(diagrams_.Marker3Y));
     Toushi();
   });
@@ -193,6 +250,7 @@ void TForm3::CameraBackToPress() {
   d.Marker2Y = was.marker2Y;
   d.Marker3Y = was.marker3Y;
   Controls().SetEditText(EditId::Edit4, was.pan);
+  panInUse_ = PanDegrees();
   ImageBase23Disp();
   Toushi();
 }
@@ -200,54 +258,43 @@ void TForm3::CameraBackToPress() {
 // Typed as the other numbers of the window are (full-width digits, digits
 // grouped in threes, decimals); a number with decimals is rounded to the
 // nearest whole drawing unit, halves away from zero, as the camera's
-// fields hold whole units.
+// fields hold whole units. A refused answer is asked again, preset, so
+// that a slip of the finger is mended where it was made.
 std::optional<std::int32_t> TForm3::AskCameraCoordinate(const char* caption, const char* label,
-                                                        std::int32_t current) {
-  const auto answer = Env.Ask->AskInput(caption, label, std::to_string(current));
-  if (!answer) return std::nullopt;
-  const auto value = TypedTextToFloat(*answer, Controls().DecimalSeparator());
-  if (!value) {
-    Tell("「" + *answer + "」は数値ではありません。" + kCameraUnchanged);
-    return std::nullopt;
+                                                        std::int32_t current, char axis) {
+  std::string preset = std::to_string(current);
+  for (;;) {
+    const auto answer = Env.Ask->AskInput(caption, label, preset);
+    if (!answer) return std::nullopt;
+    const auto checked = CheckCameraCoordinate(*answer, Controls().DecimalSeparator(), axis);
+    if (checked) return checked.value;
+    Tell(checked.refusal);
+    preset = *answer;
   }
-  const double whole = std::round(*value);
-  if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) {
-    Tell("「" + *answer + "」は大きすぎます。-2147483648 から 2147483647 までの数値を入力してください。" +
-         kCameraUnchanged);
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(whole);
 }
 
 // The camera where the user types it, as exactly as the fields hold it,
 // not moved to a whole step of the scale as a drag moves it. A drag reaches
 // only the lower left of the origin (x and y below 0): nothing else is
-// taken. The question comes before anything changes, and a cancelled or
-// refused answer changes nothing.
+// taken. Each coordinate is asked until it is taken (a good X stays while Y
+// is asked again); a cancelled question changes nothing.
 void TForm3::Image2DblClick() noexcept {
   Guarded([&] {
     diagrams_.Drag2Flag = false;
     CameraBackToPress();
     if (Env.Ask == nullptr) return;
-    const auto refused = [&](const char* axis, std::int32_t v) {
-      Tell(std::string("カメラは原点の左下 (X と Y がともに 0 未満) にしか置けません。\n") + axis +
-           " = " + std::to_string(v) + " には置けません。" + kCameraUnchanged);
-    };
     const auto x = AskCameraCoordinate("カメラの位置", "カメラの X 座標(マイナス)を入力:",
-                                       Model.CameraX);
+                                       Model.CameraX, 'X');
     if (!x) return;
-    if (*x >= 0) return refused("X", *x);
     const auto y = AskCameraCoordinate("カメラの位置", "カメラの Y 座標(マイナス)を入力:",
-                                       Model.CameraY);
+                                       Model.CameraY, 'Y');
     if (!y) return;
-    if (*y >= 0) return refused("Y", *y);
     Model.CameraX = *x;
     Model.CameraY = *y;
     PlaceTopMarker();
     // Toward the origin, from the camera itself: its marker may stand on
     // the origin's column or row when the camera is closer than a pixel.
-    const double pan = std::atan(static_cast<double>(*y) / *x) * kRadToDeg;
-    Controls().SetEditText(EditId::Edit4, FormatWhole(pan));
+    SetPan(std::round(std::atan(static_cast<double>(*y) / *x) * kRadToDeg));
     ImageBase23Disp();
     Toushi();
   });
@@ -259,7 +306,7 @@ void TForm3::Image3DblClick() noexcept {
     CameraBackToPress();
     if (Env.Ask == nullptr) return;
     const auto z = AskCameraCoordinate("カメラの高さ", "カメラの高さ(Z 座標)を入力:",
-                                       Model.CameraZ);
+                                       Model.CameraZ, 'Z');
     if (!z) return;
     Model.CameraZ = *z;
     PlaceSideMarker();

@@ -7,11 +7,11 @@
 
 #include "cadlink/acad_var.h"
 #include "cadlink/window_rules.h"
-#include "common/number_text.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
 #include "ui/cad_messages.h"
 #include "ui/read_messages.h"
+#include "ui/value_ranges.h"
 #include "ui/view_info.h"
 #include "ui/view_placement.h"
 
@@ -102,18 +102,28 @@ void ViewCapture::Start(Men men) {
   Finish();
 
   keep_ = model_.InputSet(men).size();
-  // Lines there already: kept in front of the new ones when the user says so.
-  if (keep_ > 0 && !(links_.Ask && links_.Ask->AskYesNo(view.appendQuestion, "追加処理"))) {
-    keep_ = 0;
-  }
+  // Lines there already: kept in front of the new ones when the user says
+  // so. Asked once the CAD application is found, not before a message that
+  // there is none; and in front of it, then it comes back to the front.
+  const auto askKeep = [&] {
+    if (keep_ > 0 && !(links_.Ask && links_.Ask->AskYesNo(view.appendQuestion, "追加処理"))) {
+      keep_ = 0;
+    }
+  };
 
-  if (links_.Cad == nullptr) return;
+  if (links_.Cad == nullptr) return askKeep();
   cad_.emplace(*links_.Cad);
   if (!cad_->Begin()) {
     const CadStatus failure = cad_->Failure();
     cad_.reset();
+    keep_ = 0;
     Tell(CadFailureReason(failure, false) + "\n" + view.name + "の取り込みを開始できません。");
     return;
+  }
+  if (keep_ > 0) {
+    host_.BringToFront();
+    askKeep();
+    cad_->ActivateAcad();
   }
   cad_->SendAcadCommand(kCancelTwice + SetLastPointCommand());
   cad_->SendAcadCommand("SELECT ");
@@ -155,9 +165,16 @@ void ViewCapture::Fail(Men men) {
   const CadStatus failure = cad_ ? cad_->Failure() : CadStatus::NoCad;
   Finish();
   // The user is at the CAD application: the message comes up in front of
-  // it. Not in front of a hung one, whose input the move would wait for.
-  if (failure != CadStatus::NotAnswering) host_.BringToFront();
+  // it. A hung one keeps the foreground (taking it would wait for its
+  // input): the message stands above it and the taskbar button flashes.
+  if (failure != CadStatus::NotAnswering) {
+    host_.BringToFront();
+    Tell(CadFailureReason(failure, true) + Abandoned(men));
+    return;
+  }
+  host_.KeepOnTop(true);
   Tell(CadFailureReason(failure, true) + Abandoned(men));
+  host_.KeepOnTop(false);
 }
 
 void ViewCapture::Tell(const std::string& text) {
@@ -264,9 +281,15 @@ bool ViewCapture::ReadExport(Men men, LineSet& drawn, CaptureDrawReport& report)
 std::optional<double> ViewCapture::AskDistance(Men men) {
   if (links_.Ask == nullptr) return std::nullopt;
   const ViewInfo& view = InfoOf(men);
-  const auto answer = links_.Ask->AskInput(view.distanceCaption, view.distanceLabel, "0");
-  if (!answer) return std::nullopt;
-  return TypedTextToFloatDef(*answer, host_.DecimalSeparator(), 0);
+  std::string preset = "0";
+  for (;;) {
+    const auto answer = links_.Ask->AskInput(view.distanceCaption, view.distanceLabel, preset);
+    if (!answer) return std::nullopt;
+    const auto d = CheckDistance(*answer, host_.DecimalSeparator(), view.distanceCaption);
+    if (d) return d.value;
+    Tell(d.refusal);
+    preset = *answer;
+  }
 }
 
 }  // namespace kavex

@@ -46,6 +46,11 @@ class CaptureHost {
   // The main window in front of the CAD application, before a question or
   // a message the user must see.
   virtual void BringToFront() = 0;
+  // For a CAD application that does not answer, whose foreground is not
+  // taken (that would wait for it): on, the main window and the message it
+  // shows next stand above every other window and its taskbar button
+  // flashes; off, it stands among the others again.
+  virtual void KeepOnTop(bool on) = 0;
   // The wait cursor over the window, while the export is read.
   virtual void SetWaitCursor(bool on) = 0;
   // The user's decimal separator: LASTPOINT's text and the typed distance.
@@ -107,7 +112,8 @@ class ViewCapture {
   // the capture cannot go on.
   bool ReadExport(Men men, LineSet& drawn, CaptureDrawReport& report);
   // The distance of the view's plane, as the user answers it; nothing when
-  // the question was cancelled or there are no dialogs.
+  // the question was cancelled or there are no dialogs. An answer out of
+  // range (ui/value_ranges.h) is refused with the range and asked again.
   std::optional<double> AskDistance(Men men);
   // The base point as the CAD application reports it: LASTPOINT, (0, 0, 0)
   // when it cannot be read.

@@ -55,8 +55,13 @@ void TForm3::Button2Click() noexcept {
     CadWork cad(*Env.Cad);
     if (cad.Begin()) cad.SendAcadCommand(InsertCommand(file, picture->scale, c.DecimalSeparator()));
     if (cad.Failed()) {
+      // A hung CAD application keeps the foreground: the message stands
+      // above it.
+      const bool hung = cad.Failure() == CadStatus::NotAnswering;
+      if (hung) c.KeepOnTop(true);
       Tell(CadFailureReason(cad.Failure(), false) + "\n図は CAD に挿入されていません。次のファイルに保存しました:\n" +
            PathToUtf8(file));
+      if (hung) c.KeepOnTop(false);
     }
   });
 }

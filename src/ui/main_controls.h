@@ -109,6 +109,11 @@ class MainControls {
 
   // Puts the main window in front of the CAD application.
   virtual void BringToFront() = 0;
+  // On: the main window, and the message box it shows next, above every
+  // other window, the foreground left where it is, its taskbar button
+  // flashing (for a CAD application that does not answer). Off: among the
+  // others again.
+  virtual void KeepOnTop(bool on) = 0;
 
   // Long work in a handler: the wait cursor over the window while `on`,
   // and what was drawn on the images shown on the screen right away,

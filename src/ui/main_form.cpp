@@ -6,6 +6,8 @@
 
 #include "common/number_text.h"
 #include "ui/data_folders.h"
+#include "ui/form_numbers.h"
+#include "ui/value_ranges.h"
 
 namespace kavex {
 namespace {
@@ -26,11 +28,25 @@ TForm3::TForm3(MainFormEnv env) : Env(std::move(env)), capture_(Model, *this, Li
 TForm3::~TForm3() = default;
 
 double TForm3::PanDegrees() {
-  return TypedTextToFloatDef(Controls().EditText(EditId::Edit4), Controls().DecimalSeparator(), 0);
+  const auto pan = CheckPan(Controls().EditText(EditId::Edit4), Controls().DecimalSeparator());
+  return pan.value.value_or(panInUse_);
 }
 
 double TForm3::SwingDegrees() {
-  return TypedTextToFloatDef(Controls().EditText(EditId::Edit5), Controls().DecimalSeparator(), 0);
+  MainControls& c = Controls();
+  const auto swing =
+      CheckSwing(c.EditText(EditId::Edit5), c.DecimalSeparator(), c.Checked(CheckId::CheckBox4));
+  return swing.value.value_or(swingInUse_);
+}
+
+void TForm3::SetPan(double degrees) {
+  panInUse_ = ReducedPan(degrees);
+  Controls().SetEditText(EditId::Edit4, FormatShortest(panInUse_, Controls().DecimalSeparator()));
+}
+
+void TForm3::SetSwing(double degrees) {
+  swingInUse_ = degrees == 0 ? 0.0 : degrees;
+  Controls().SetEditText(EditId::Edit5, FormatShortest(swingInUse_, Controls().DecimalSeparator()));
 }
 
 void TForm3::Tell(const std::string& text) {

@@ -109,17 +109,26 @@ class TForm3 : private CaptureHost {
   LineModel Model;
 
   // --- Events of the window. None of them lets an exception out. ---
-  // Reads the settings and the views kept from the last run, starts the
-  // diagrams and shows the picture.
+  // Reads the settings and starts the diagrams; the preview stays empty
+  // until ReadLastViews.
   void FormCreate() noexcept;
-  // Writes the settings and the views file (also when Windows ends the
-  // session).
+  // The views kept from the last run, read once the window is on the
+  // screen: a large file shows its progress over the preview, under the
+  // wait cursor. Then their picture, or without views what to do first.
+  void ReadLastViews() noexcept;
+  // Cancels a running capture in the CAD application, then writes the
+  // settings and the views file (also when Windows ends the session).
   void FormDestroy() noexcept;
 
   void Edit1Change() noexcept;     // the scale text changed
   // Enter in the edit, or the edit lost the keyboard focus: the typed scale,
-  // pan or swing applies, and the diagrams and the preview are redrawn.
-  void EditCommitted(EditId edit) noexcept;
+  // pan or swing applies, and the diagrams and the preview are redrawn; a
+  // text out of range (ui/value_ranges.h) is refused with a message and
+  // the edit shows the value in use again. With `mayTell` false (the focus
+  // went to another program, where a message would stand unseen behind
+  // it) a refused text stays as typed, to be refused when the user comes
+  // back and leaves the edit again.
+  void EditCommitted(EditId edit, bool mayTell = true) noexcept;
   void CheckBox1Click() noexcept;  // "表示" of the right elevation
   void CheckBox2Click() noexcept;  // "表示" of the left elevation
   void CheckBox3Click() noexcept;  // "表示" of the plan
@@ -212,10 +221,14 @@ class TForm3 : private CaptureHost {
   Canvas& ImageCanvas(ImageId img) { return Env.Controls->ImageCanvas(img); }
 
   // Pan and swing in degrees from the texts of Edit4 and Edit5, read as
-  // typed (full-width forms, digits grouped in threes); 0 for text that is
-  // not a number.
+  // typed (full-width forms, digits grouped in threes) and checked
+  // (ui/value_ranges.h): the pan modulo 360; text that is not a number, or
+  // a swing beyond its range, gives the value last taken.
   double PanDegrees();
   double SwingDegrees();
+  // A pan or swing taken: into its edit, and kept as the value last taken.
+  void SetPan(double degrees);
+  void SetSwing(double degrees);
 
   // The markers where the camera stands at the current scale: both, the
   // top view's, the side view's.
@@ -228,10 +241,11 @@ class TForm3 : private CaptureHost {
   // diagram, and both diagrams and the preview again when it had moved.
   void CameraBackToPress();
   // One coordinate of the camera asked with the input form, `current`
-  // preset; nothing when cancelled, or when the answer is no number or no
-  // 32-bit integer once rounded (the user is told).
+  // preset; nothing when cancelled. An answer out of its range (no number,
+  // or beyond ui/value_ranges.h's) is refused with a message that gives the
+  // range, and the question is asked again with that answer preset.
   std::optional<std::int32_t> AskCameraCoordinate(const char* caption, const char* label,
-                                                  std::int32_t current);
+                                                  std::int32_t current, char axis);
   // Both diagrams (once placed) and the preview again.
   void RedrawViews();
   // "消" of view `men`: empties its lines and redraws.
@@ -274,6 +288,7 @@ class TForm3 : private CaptureHost {
   bool NoteShown() const override { return !note_.empty(); }
   void SetTimerEnabled(bool enabled) override { Controls().SetTimerEnabled(enabled); }
   void BringToFront() override { Controls().BringToFront(); }
+  void KeepOnTop(bool on) override { Controls().KeepOnTop(on); }
   void SetWaitCursor(bool on) override { Controls().SetWaitCursor(on); }
   char DecimalSeparator() const override { return Env.Controls->DecimalSeparator(); }
   void ViewCaptured(Men) override { RedrawViews(); }
@@ -281,10 +296,28 @@ class TForm3 : private CaptureHost {
   // A drag of the camera ended: the hidden lines a drag left in are
   // removed now.
   void DragEnded();
+  // The line of the preview when it shows no line: what to do first when
+  // there are no views, why nothing shows when there are; empty when the
+  // preview shows lines.
+  std::string EmptyPictureLine();
+  // A line of text on a dark band across the preview from `top`, a line
+  // of the band per line of `text`; the band's bottom.
+  int DrawPreviewBand(std::string_view text, int top);
+  // The line over a camera diagram whose camera marker lies outside it.
+  void TellCameraOutside(ImageId img, bool sideView);
 
   CameraDiagrams diagrams_;
   ViewCapture capture_;
   std::string note_;
+  // The pan and swing last taken: the edits' text is read while it is a
+  // number in range, and these stand in for it while it is not.
+  double panInUse_ = 45;
+  double swingInUse_ = 0;
+  // How many lines the last redraw of the preview drew.
+  std::size_t previewDrawn_ = 0;
+  // ReadLastViews has run: before, the preview says nothing of there being
+  // no views, and the views file is not written over.
+  bool lastViewsRead_ = false;
   bool hideLines_ = false;
   // The views file found at start must not be written over: it is of a
   // later version, or it could not be read.

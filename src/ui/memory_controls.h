@@ -40,6 +40,10 @@ class MemoryControls : public MainControls {
   void SetTimerEnabled(bool enabled) override { timerEnabled = enabled; }
   Canvas& ImageCanvas(ImageId image) override { return *images_[image]; }
   void BringToFront() override { ++bringToFrontCount; }
+  void KeepOnTop(bool on) override {
+    onTop = on;
+    onTopTimes += on;
+  }
   void SetWaitCursor(bool on) override { waitCursor = on; }
   void ShowDrawnImages() override { ++shownDuringWork; }
   PixelSize ScreenSize() const override { return screenSize; }
@@ -57,6 +61,8 @@ class MemoryControls : public MainControls {
   bool timerEnabled = false;
   std::optional<EditId> focused;
   int bringToFrontCount = 0;
+  bool onTop = false;
+  int onTopTimes = 0;  // KeepOnTop(true) calls
   bool waitCursor = false;
   int shownDuringWork = 0;  // ShowDrawnImages calls
   PixelSize screenSize{1920, 1080};

@@ -17,6 +17,9 @@ namespace {
 // The band of the preview's note: a dark blue that white text and the
 // preview's own colours stand out from.
 constexpr Rgb kNoteBackground{0, 0, 128};
+// A line of text on the band, and the room around the text.
+constexpr int kBandLineHeight = 16;
+constexpr int kBandMargin = 4;
 
 // While the camera is dragged, hidden lines are removed only from scenes of
 // up to this many segments: the removal of a larger one, beside the rest of
@@ -69,29 +72,70 @@ void TForm3::ShowPreviewNote(std::string note) {
 
 void TForm3::DrawPreview() {
   ImageClear(ImageId::Image1);
+  previewDrawn_ = 0;
   if (Model.InputCount() > 0) {
     if (Controls().Checked(CheckId::CheckBox4))
       ImageDisp(Model.ProjectionLines, colors::Gray, VisibleLines());
     else
       ImageDisp(Model.PerspectiveLines, colors::Aqua, VisibleLines());
   }
-  if (note_.empty()) return;
-  // The note on a band across the top of the preview, a line of text per
-  // line of the note.
-  Canvas& canvas = ImageCanvas(ImageId::Image1);
-  constexpr int kLineHeight = 16;
-  constexpr int kMargin = 4;
+  // The note on a band across the top of the preview; without one, a
+  // preview that shows no line says why (or what to do first) on a band
+  // across its middle.
+  if (!note_.empty()) {
+    DrawPreviewBand(note_, 0);
+    return;
+  }
+  const std::string empty = EmptyPictureLine();
+  if (empty.empty()) return;
   int lines = 1;
-  for (const char ch : note_) lines += ch == '\n' ? 1 : 0;
+  for (const char ch : empty) lines += ch == '\n' ? 1 : 0;
+  DrawPreviewBand(empty, (ImageCanvas(ImageId::Image1).Height() - lines * kBandLineHeight) / 2);
+}
+
+int TForm3::DrawPreviewBand(std::string_view text, int top) {
+  Canvas& canvas = ImageCanvas(ImageId::Image1);
+  int lines = 1;
+  for (const char ch : text) lines += ch == '\n' ? 1 : 0;
+  const int bottom = top + lines * kBandLineHeight + 2 * kBandMargin;
   canvas.SetBrushColor(kNoteBackground);
-  canvas.FillRect(0, 0, canvas.Width(), lines * kLineHeight + 2 * kMargin);
+  canvas.FillRect(0, top, canvas.Width(), bottom);
   canvas.SetFont(colors::White, 9);
-  std::string_view rest = note_;
-  for (int y = kMargin; !rest.empty(); y += kLineHeight) {
+  std::string_view rest = text;
+  for (int y = top + kBandMargin; !rest.empty(); y += kBandLineHeight) {
     const std::size_t end = rest.find('\n');
-    canvas.TextOut(kMargin, y, rest.substr(0, end));
+    canvas.TextOut(kBandMargin, y, rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
   }
+  return bottom;
+}
+
+// Nothing drawn: no views yet (the first start: which button, then what in
+// the CAD application), no view shown, or every line out of the picture.
+std::string TForm3::EmptyPictureLine() {
+  if (previewDrawn_ > 0) return {};
+  if (Model.InputCount() == 0) {
+    if (!lastViewsRead_) return {};
+    return "まず [左立面] [平面／３Ｄ] [右立面] のボタンを押し、\n"
+           "CAD で図形を選択して基点を指示してください。";
+  }
+  const ShownViews shown = Shown();
+  bool anyShown = false;
+  for (const Men men : kAllMen) {
+    anyShown = anyShown || (shown[Index(men)] && !Model.InputSet(men).empty());
+  }
+  if (!anyShown) return "線のある面の「表示」がすべてオフです";
+  const bool projection = Controls().Checked(CheckId::CheckBox4);
+  const LineSet& lines = projection ? Model.ProjectionLines : Model.PerspectiveLines;
+  bool anyFinite = false;
+  for (const Tacline& l : lines) {
+    if (l.men >= 0 && l.men <= 2 && shown[l.men] && IsFiniteLine(l)) {
+      anyFinite = true;
+      break;
+    }
+  }
+  if (!anyFinite && !projection) return "図がすべてカメラの後ろにあります (カメラ・パンを確認)";
+  return "図が一点に重なり、表示できません";
 }
 
 // The fit: the bounding box of every drawable endpoint, hidden views
@@ -137,6 +181,7 @@ void TForm3::ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn) {
   canvas.SetPenColor(co);
   for (const Tacline& l : drawn != nullptr ? *drawn : lines) {
     if (l.men < 0 || l.men > 2 || !shown[l.men] || !IsFiniteLine(l)) continue;
+    ++previewDrawn_;
     canvas.MoveTo(TruncPixel((l.stpt.x - cx) / k) + halfW,
                   H - (TruncPixel((l.stpt.y - cy) / k) + halfH));
     canvas.LineTo(TruncPixel((l.edpt.x - cx) / k) + halfW,

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,13 +14,18 @@
 #include "ui/form_numbers.h"
 #include "ui/ini_file.h"
 #include "ui/main_form.h"
+#include "ui/value_ranges.h"
 #include "ui/views_file.h"
 
 namespace kavex {
 namespace {
 
-// The scale of the diagrams when none (or no positive one) is given.
+// The scale of the diagrams when none (or none in range) is given.
 constexpr double kDefaultScale = 200;
+
+// A views file of this size or more shows its read's progress over the
+// preview; a smaller one is read before a repaint would show anything.
+constexpr std::uintmax_t kProgressFileSize = 1u << 20;
 
 // Half of the room the screen leaves beside the window, cut toward zero.
 int CentredEdge(int screen, int window) {
@@ -32,31 +39,26 @@ int ReadInt(const IniFile& ini, const char* section, const char* key, int fallba
   return TextToInt(*text).value_or(fallback);
 }
 
-// A real as stored: written with the decimal separator of the day; a
-// file from a '.' locale still reads in a ',' one.
+// A real as stored, within [min, max] (ui/value_ranges.h): written with
+// the decimal separator of the day; a file from a '.' locale still reads in
+// a ',' one. Nothing for any other text, or a number out of range.
 std::optional<double> ReadReal(const IniFile& ini, const char* section, const char* key,
-                               char decimalSeparator) {
+                               char decimalSeparator, double min, double max) {
   const auto text = ini.Read(section, key);
   if (!text) return std::nullopt;
-  auto value = TextToFloat(*text, decimalSeparator);
-  if (!value) value = TextToFloat(*text, '.');
-  return value;
+  return SettingsReal(*text, decimalSeparator, min, max);
 }
 
 double ReadScale(const IniFile& ini, char decimalSeparator) {
-  const auto scale = ReadReal(ini, "Image23", "Scale", decimalSeparator);
-  return scale && *scale > 0 ? *scale : kDefaultScale;
+  return ReadReal(ini, "Image23", "Scale", decimalSeparator, kScaleMin, kScaleMax)
+      .value_or(kDefaultScale);
 }
 
-// A stored pan or swing into its edit, and into its up-down when it is a
-// whole number the up-down reaches.
-void RestoreAngle(MainControls& c, const IniFile& ini, const char* key, EditId edit,
-                  UpDownId updown, int min, int max) {
-  const auto degrees = ReadReal(ini, "Camera", key, c.DecimalSeparator());
-  if (!degrees) return;
-  c.SetEditText(edit, FormatShortest(*degrees == 0 ? 0.0 : *degrees, c.DecimalSeparator()));
-  if (*degrees == std::trunc(*degrees) && *degrees >= min && *degrees <= max) {
-    c.SetUpDownPosition(updown, static_cast<int>(*degrees));
+// A stored pan or swing, when it is in range, into the up-down as well
+// when it is a whole number the up-down reaches.
+void RestoreUpDown(MainControls& c, UpDownId updown, double degrees, int min, int max) {
+  if (degrees == std::trunc(degrees) && degrees >= min && degrees <= max) {
+    c.SetUpDownPosition(updown, static_cast<int>(degrees));
   }
 }
 
@@ -106,31 +108,39 @@ void TForm3::FormCreate() noexcept {
       c.SetChecked(CheckId::CheckBox4, ReadInt(ini, "CheckBox", "Toei", 0) != 0);
       CheckBox4Click();
 
-      // The camera, the pan and the swing of the last run. A camera that
-      // no drag could have placed (x or y not below 0) is not taken.
+      // The camera, the pan and the swing of the last run, each within
+      // its range (ui/value_ranges.h); the default stands for one that is
+      // not. A coordinate that is no integer is the start camera's; a
+      // camera that no drag could have placed (x or y not below 0, or
+      // beyond the range) is not taken.
       const LineModel start;
+      constexpr auto kLimit = static_cast<std::int32_t>(kPlaceLimit);
       Model.CameraX = ReadInt(ini, "Camera", "X", start.CameraX);
       Model.CameraY = ReadInt(ini, "Camera", "Y", start.CameraY);
-      Model.CameraZ = ReadInt(ini, "Camera", "Z", start.CameraZ);
-      if (Model.CameraX >= 0 || Model.CameraY >= 0) {
+      const auto placeable = [&](std::int32_t v) { return v >= -kLimit && v <= kCameraXYMax; };
+      if (!placeable(Model.CameraX) || !placeable(Model.CameraY)) {
         Model.CameraX = start.CameraX;
         Model.CameraY = start.CameraY;
       }
+      Model.CameraZ = ReadInt(ini, "Camera", "Z", start.CameraZ);
+      if (Model.CameraZ < -kLimit || Model.CameraZ > kLimit) Model.CameraZ = start.CameraZ;
       const bool projection = c.Checked(CheckId::CheckBox4);
-      RestoreAngle(c, ini, "Pan", EditId::Edit4, UpDownId::UpDown1, 0, 90);
-      RestoreAngle(c, ini, "Swing", EditId::Edit5, UpDownId::UpDown2, projection ? -90 : -30,
-                   projection ? 90 : 30);
+      constexpr double kAnyReal = std::numeric_limits<double>::max();
+      if (const auto pan = ReadReal(ini, "Camera", "Pan", c.DecimalSeparator(), -kAnyReal,
+                                    kAnyReal)) {
+        SetPan(*pan);
+        RestoreUpDown(c, UpDownId::UpDown1, panInUse_, 0, 90);
+      }
+      const int swingLimit = SwingLimit(projection);
+      if (const auto swing = ReadReal(ini, "Camera", "Swing", c.DecimalSeparator(), -swingLimit,
+                                      swingLimit)) {
+        SetSwing(*swing);
+        RestoreUpDown(c, UpDownId::UpDown2, *swing, -swingLimit, swingLimit);
+      }
     }
 
-    // The views of the last run, as they were; none when there is no
-    // views file or it cannot be read, and nothing said. A file of a later
-    // version, or one that could not be opened, is kept as it is.
-    SavedViews saved;
-    const ViewsFileStatus views = ReadViewsFile(Env.ViewsPath, saved);
-    leaveViewsFile_ = views == ViewsFileStatus::Newer || views == ViewsFileStatus::Locked;
-    Model.Views = std::move(saved);
-    // The picture of those views (the preview only cleared when there are
-    // none).
+    // The preview, empty until the views of the last run are read
+    // (ReadLastViews): then their picture, or what to do first.
     Toushi();
 
     const Canvas& top = ImageCanvas(ImageId::Image2);
@@ -145,7 +155,43 @@ void TForm3::FormCreate() noexcept {
   });
 }
 
+void TForm3::ReadLastViews() noexcept {
+  Guarded([&] {
+    // The views of the last run, as they were; none when there is no
+    // views file or it cannot be read, and nothing said. A file of a later
+    // version, or one that could not be opened, is kept as it is.
+    ScopedWaitCursor wait(Controls());
+    std::error_code sizeError;
+    const std::uintmax_t size =
+        Env.ViewsPath.empty() ? 0 : std::filesystem::file_size(Env.ViewsPath, sizeError);
+    const bool large = !sizeError && size >= kProgressFileSize;
+    DxfReadProgress progress;
+    if (large) {
+      const std::string note = "前回の三面図を読み込み中 ";
+      ShowPreviewNote(note + "0%");
+      progress = [this, note, shown = 0](int percent) mutable {
+        const int step = percent / 10 * 10;
+        if (step <= shown) return;
+        shown = step;
+        ShowPreviewNote(note + std::to_string(step) + "%");
+      };
+    }
+    SavedViews saved;
+    const ViewsFileStatus views = ReadViewsFile(Env.ViewsPath, saved, std::move(progress));
+    leaveViewsFile_ = views == ViewsFileStatus::Newer || views == ViewsFileStatus::Locked;
+    lastViewsRead_ = true;
+    // Their picture takes a moment too: said until it is drawn.
+    if (large) ShowPreviewNote("前回の三面図を表示中…");
+    Model.Views = std::move(saved);
+    note_.clear();
+    RedrawViews();
+  });
+}
+
 void TForm3::FormDestroy() noexcept {
+  // A capture that waits for the user in the CAD application ends there as
+  // Esc would end it: the CAD application is not left at its selection.
+  CancelCapture();
   Guarded([&] {
     MainControls& c = Controls();
     IniFile ini = IniFile::Load(Env.SettingsPath);
@@ -174,7 +220,7 @@ void TForm3::FormDestroy() noexcept {
   // leaves the one before as it was, and nothing is said while the program
   // closes.
   Guarded([&] {
-    if (Env.ViewsPath.empty() || leaveViewsFile_) return;
+    if (Env.ViewsPath.empty() || leaveViewsFile_ || !lastViewsRead_) return;
     SaveViewsFile(Env.ViewsPath, Model.Views);
   });
 }
@@ -197,16 +243,18 @@ void TForm3::PlaceSideMarker() {
   d.Marker3Y = TruncPixel(d.Base3Y - static_cast<double>(TruncPixel(Model.CameraZ / s3)));
 }
 
-// The scale is a whole number of drawing units per pixel, read as typed;
-// text that is not a positive integer gives 200. The camera stays where it
-// is: its markers move to where it stands at the new scale, so that the
-// next drag starts from the camera and not from the old marker pixels.
+// The scale is a whole number of drawing units per pixel, read as typed
+// and within its range (ui/value_ranges.h); while the text is anything else
+// (a number half typed, say) the scale stays as it was. The camera stays
+// where it is: its markers move to where it stands at the new scale, so
+// that the next drag starts from the camera and not from the old marker
+// pixels.
 void TForm3::Edit1Change() noexcept {
   Guarded([&] {
     MainControls& c = Controls();
-    const std::string typed = c.EditText(EditId::Edit1);
-    const auto value = TextToInt(NormalizeTypedNumber(typed, c.DecimalSeparator()));
-    const double scale = value && *value > 0 ? *value : kDefaultScale;
+    const auto value = CheckScale(c.EditText(EditId::Edit1), c.DecimalSeparator());
+    if (!value) return;
+    const double scale = *value.value;
     const bool changed = scale != diagrams_.Scale2 || scale != diagrams_.Scale3;
     diagrams_.Scale2 = scale;
     diagrams_.Scale3 = scale;
@@ -216,25 +264,38 @@ void TForm3::Edit1Change() noexcept {
   });
 }
 
-// A typed scale, pan or swing applies. A pan or swing that reads as a
-// number is written back in plain digits, so that the up-down bound to
-// the edit steps from the same value the preview uses; a scale that does
-// not read as a positive integer is replaced by the scale in use.
-void TForm3::EditCommitted(EditId edit) noexcept {
+// A typed scale, pan or swing applies. One in its range is written back in
+// plain digits (the pan modulo 360), so that the up-down bound to the edit
+// steps from the same value the preview uses. One out of range, or text
+// that is no number, is refused: the edit takes back the value in use and
+// the user is told the range.
+void TForm3::EditCommitted(EditId edit, bool mayTell) noexcept {
   Guarded([&] {
     MainControls& c = Controls();
     const std::string text = c.EditText(edit);
+    const char separator = c.DecimalSeparator();
+    const bool projection = c.Checked(CheckId::CheckBox4);
+    std::string refusal = edit == EditId::Edit1   ? CheckScale(text, separator).refusal
+                          : edit == EditId::Edit4 ? CheckPan(text, separator).refusal
+                                                  : CheckSwing(text, separator, projection).refusal;
+    if (!refusal.empty() && !mayTell) return;
     if (edit == EditId::Edit1) {
+      const auto scale = CheckScale(text, separator);
       // A stored scale with decimals shows rounded; leaving its text as it
       // is keeps it.
-      if (text != FormatWhole(diagrams_.Scale2)) Edit1Change();
+      if (scale && text != FormatWhole(diagrams_.Scale2)) Edit1Change();
       const std::string shown = FormatWhole(diagrams_.Scale2);
       if (text != shown) c.SetEditText(EditId::Edit1, shown);
-    } else if (const auto value = TypedTextToFloat(text, c.DecimalSeparator())) {
-      const std::string plain = FormatShortest(*value == 0 ? 0.0 : *value, c.DecimalSeparator());
-      if (text != plain) c.SetEditText(edit, plain);
+    } else if (edit == EditId::Edit4) {
+      SetPan(CheckPan(text, separator).value.value_or(panInUse_));
+    } else {
+      SetSwing(CheckSwing(text, separator, projection).value.value_or(swingInUse_));
     }
     RedrawViews();
+    // Told once the edit shows the value in use again: the message takes
+    // the focus, and the edit that loses it commits that value, not the
+    // refused text a second time.
+    if (!refusal.empty()) Tell(refusal);
   });
 }
 
@@ -244,15 +305,20 @@ void TForm3::CheckBox4Click() noexcept {
   Guarded([&] {
     MainControls& c = Controls();
     if (c.Checked(CheckId::CheckBox4)) {
-      c.SetUpDownRange(UpDownId::UpDown2, -90, 90);
+      c.SetUpDownRange(UpDownId::UpDown2, -kProjectionSwingLimit, kProjectionSwingLimit);
       c.SetUpDownPosition(UpDownId::UpDown2, -15);
-      c.SetEditText(EditId::Edit5, "-15");
+      SetSwing(-15);
     } else {
-      c.SetUpDownRange(UpDownId::UpDown2, -30, 30);
-      const int position = c.UpDownPosition(UpDownId::UpDown2);
-      if (position > 30 || position < -30) {
+      c.SetUpDownRange(UpDownId::UpDown2, -kPerspectiveSwingLimit, kPerspectiveSwingLimit);
+      // The swing as the projection took it: its text when that is a
+      // number the projection takes, else the value in use.
+      const auto shown = CheckSwing(c.EditText(EditId::Edit5), c.DecimalSeparator(), true);
+      const double swing = shown.value.value_or(swingInUse_);
+      if (std::fabs(swing) > kPerspectiveSwingLimit) {
         c.SetUpDownPosition(UpDownId::UpDown2, 0);
-        c.SetEditText(EditId::Edit5, "0");
+        SetSwing(0);
+      } else {
+        swingInUse_ = swing;
       }
     }
     RedrawViews();

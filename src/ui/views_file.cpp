@@ -140,7 +140,8 @@ cadpt Point(const TAcadPoint& p) {
 
 }  // namespace
 
-ViewsFileStatus ReadViewsFile(const std::filesystem::path& path, SavedViews& views) {
+ViewsFileStatus ReadViewsFile(const std::filesystem::path& path, SavedViews& views,
+                              DxfReadProgress progress) {
   views = SavedViews{};
   namespace fs = std::filesystem;
   if (path.empty()) return ViewsFileStatus::NoFile;
@@ -169,7 +170,9 @@ ViewsFileStatus ReadViewsFile(const std::filesystem::path& path, SavedViews& vie
   if (!*whole) return ViewsFileStatus::Unreadable;
 
   DxfModel dxf;
-  const DxfReadResult result = ReadDxfFile(dxf, path);
+  DxfReadOptions options;
+  options.progress = std::move(progress);
+  const DxfReadResult result = ReadDxfFile(dxf, path, options);
   if (result.status == DxfReadStatus::Busy) return ViewsFileStatus::Locked;
   if (result.status != DxfReadStatus::Complete) return ViewsFileStatus::Unreadable;
   for (const TAcadLineBlk& l : dxf.EntLines) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "dxf/dxf_reader.h"
 #include "engine/line_model.h"
 
 namespace kavex {
@@ -41,8 +42,10 @@ enum class ViewsFileStatus {
 
 // Reads the file at `path` into `views`, which is emptied first and stays
 // empty unless the file is read whole. LINE entities on other layers, in
-// paper space or in blocks are left out.
-ViewsFileStatus ReadViewsFile(const std::filesystem::path& path, SavedViews& views);
+// paper space or in blocks are left out. `progress`, when given, hears how
+// far the read of the lines has come.
+ViewsFileStatus ReadViewsFile(const std::filesystem::path& path, SavedViews& views,
+                              DxfReadProgress progress = {});
 
 // The file's bytes for the sets and base points. Segments with a coordinate
 // that is not finite are left out: neither the preview nor the insert can

@@ -14,7 +14,37 @@
 #include "win32/win32_clock.h"
 #include "win32/win_controls.h"
 
+namespace {
+
+// One KAVEX per user session: two would drive the same CAD application and
+// write the same settings and views files, the last to close winning. The
+// mutex is the session's own (Local\) and lives as long as the process.
+constexpr const wchar_t* kOneKavexMutex = L"Local\\KAVEX-one-per-session";
+
+// The KAVEX that runs already: its window (or the dialog it shows) to the
+// front, restored when minimised. Its window may not be made yet when it
+// was started a moment ago: waited for a few seconds.
+void BringRunningKavexForward() {
+  HWND running = nullptr;
+  for (int waited = 0; waited < 5000 && running == nullptr; waited += 50) {
+    running = FindWindowW(kavex::MainWindow::kWindowClass, nullptr);
+    if (running == nullptr) Sleep(50);
+  }
+  if (running == nullptr) return;
+  if (IsIconic(running)) ShowWindowAsync(running, SW_RESTORE);
+  SetForegroundWindow(GetLastActivePopup(running));
+}
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  const HANDLE oneKavex = CreateMutexW(nullptr, FALSE, kOneKavexMutex);
+  if (oneKavex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+    BringRunningKavexForward();
+    CloseHandle(oneKavex);
+    return 0;
+  }
+
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&icc);
 

@@ -102,7 +102,9 @@ bool MainWindow::Create(HINSTANCE instance, int show) {
   form_->FormCreate();
   Redraw();
   ShowWindow(Handle(), show);
-  UpdateWindow(Handle());
+  // Painted whole, pictures too, before the views of the last run are read.
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PostMessageW(Handle(), kReadLastViewsMessage, 0, 0);
   return true;
 }
 
@@ -174,8 +176,9 @@ std::vector<MainWindow::Placed> MainWindow::PlaceControls() const {
     return TextSize(Handle(), font_.Get(), WideFromUtf8(text));
   };
   auto textWidth = [&](std::string_view text) { return static_cast<int>(textSize(text).cx); };
-  // An edit wide enough for its widest number inside its borders.
-  const int editChrome = 2 * GetSystemMetrics(SM_CXEDGE) + Px(8);
+  // An edit wide enough for its widest number inside its borders, its
+  // margins and the caret.
+  const int editChrome = 2 * GetSystemMetrics(SM_CXEDGE) + Px(4);
   for (int row = 1;; ++row) {
     const auto spec = std::find_if(kMainControls.begin(), kMainControls.end(),
                                    [&](const ControlSpec& c) { return c.row == row; });
@@ -285,6 +288,15 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
       return 0;
+    case kReadLastViewsMessage:
+      if (created_) {
+        form_->ReadLastViews();
+        Redraw();
+      }
+      return 0;
+    case WM_ACTIVATEAPP:
+      appActive_ = wp != 0;
+      return DefWindowProcW(Handle(), msg, wp, lp);
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
@@ -329,8 +341,10 @@ void MainWindow::OnCommand(int id, int code) {
   if (spec == nullptr) return;
   if (const EditId* edit = std::get_if<EditId>(&spec->logic)) {
     if (code == EN_CHANGE && spec->change) ((*form_).*spec->change)();
-    // Leaving the edit applies what was typed there, as Enter does.
-    if (code == EN_KILLFOCUS) form_->EditCommitted(*edit);
+    // Leaving the edit applies what was typed there, as Enter does; leaving
+    // it for another program applies only what can be taken, and a refused
+    // text waits for the user's return to be said.
+    if (code == EN_KILLFOCUS) form_->EditCommitted(*edit, appActive_);
     Redraw();
     return;
   }
@@ -520,6 +534,14 @@ void MainWindow::SetEditText(EditId edit, std::string_view text) {
   const std::wstring wide = WideFromUtf8(text);
   if (WindowText(e) == wide) return;
   SetWindowTextW(e, wide.c_str());
+  ShowStart(e);
+}
+
+// A text wider than the edit (a pan with many decimals) shows its start,
+// where its sign and its whole degrees are, not its last digits.
+void MainWindow::ShowStart(HWND edit) {
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
 
 void MainWindow::FocusEdit(EditId edit) {
@@ -580,6 +602,19 @@ void MainWindow::BringToFront() {
   SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0,
                         reinterpret_cast<PVOID>(static_cast<ULONG_PTR>(lockTimeout)), 0);
   if (attached) AttachThreadInput(foregroundThread, ownThread, FALSE);
+}
+
+// Above every window without the foreground: SetWindowPos and
+// FlashWindowEx ask nothing of the program that has it, which may be hung.
+// A message box owned by a topmost window is topmost too (Win32Dialogs
+// asks for it as well).
+void MainWindow::KeepOnTop(bool on) {
+  if (IsIconic(Handle()) && on) ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  SetWindowPos(Handle(), on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  FLASHWINFO flash{sizeof flash, Handle(), on ? FLASHW_ALL | FLASHW_TIMERNOFG : FLASHW_STOP, 0,
+                   0};
+  if (on) FlashWindowEx(&flash);
 }
 
 void MainWindow::SetWaitCursor(bool on) {

@@ -26,7 +26,9 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   explicit MainWindow(MainFormEnv env);
   ~MainWindow() override;
 
-  // Creates the window and its controls, runs FormCreate and shows it.
+  // Creates the window and its controls, runs FormCreate and shows it;
+  // the views of the last run are read once it is painted
+  // (kReadLastViewsMessage).
   bool Create(HINSTANCE instance, int show);
 
   // MainControls
@@ -42,6 +44,7 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   void SetTimerEnabled(bool enabled) override;
   Canvas& ImageCanvas(ImageId image) override;
   void BringToFront() override;
+  void KeepOnTop(bool on) override;
   void SetWaitCursor(bool on) override;
   void ShowDrawnImages() override;
   PixelSize ScreenSize() const override;
@@ -65,6 +68,10 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   // "隠線を消す", and "バージョン情報" (the about box).
   static constexpr int kHideLinesCommand = 40001;
   static constexpr int kAboutCommand = 40002;
+  // Posted to the main window once it is on the screen: the views of the
+  // last run are read then (TForm3::ReadLastViews), so that a large file
+  // keeps no one waiting for a window.
+  static constexpr UINT kReadLastViewsMessage = WM_APP + 1;
   // The preview's menu: "隠線を消す", checked when the lines are hidden, a
   // separator, "バージョン情報". The caller destroys it.
   static HMENU MakePreviewMenu(bool hideLines);
@@ -117,6 +124,8 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   std::vector<Placed> PlaceControls() const;
   // What a control starts with, once it is made.
   void SetUpControl(const ControlSpec& spec, HWND control, const Placed& at);
+  // The edit scrolled to show the start of its text.
+  static void ShowStart(HWND edit);
   void FitClientArea();
   void OnDpiChanged(int dpi, const RECT& proposed);
   HWND Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
@@ -144,6 +153,9 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   bool timerEnabled_ = false;
   bool waitCursor_ = false;
   bool created_ = false;
+  // Another program has the activation: an edit that loses the focus to it
+  // keeps a text that is refused until the user comes back.
+  bool appActive_ = true;
   // The image where the left mouse button went down, for the click.
   std::optional<ImageId> pressedImage_;
 };

@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "ui/main_form.h"
+#include "ui/value_ranges.h"
 #include "ui/view_info.h"
 
 namespace kavex {
@@ -106,7 +107,7 @@ inline constexpr std::array<ControlSpec, 24> kMainControls{{
      .place = {190, 10}, .row = 7, .gap = 3},
     // In tab order: Edit4, Edit5, UpDown1, UpDown2, Edit1, CheckBox4.
     {.name = "Edit4", .id = 1404, .kind = ControlKind::Edit, .logic = EditId::Edit4,
-     .caption = "45", .place = {27, 7, 25, 21}, .row = 2, .gap = 1, .widest = "90"},
+     .caption = "45", .place = {27, 7, 25, 21}, .row = 2, .gap = 1, .widest = "359"},
     {.name = "Edit5", .id = 1405, .kind = ControlKind::Edit, .logic = EditId::Edit5,
      .caption = "0", .place = {134, 7, 25, 21}, .row = 5, .gap = 1, .widest = "-90"},
     {.name = "UpDown1", .id = 1501, .kind = ControlKind::UpDown, .logic = UpDownId::UpDown1,
@@ -118,7 +119,7 @@ inline constexpr std::array<ControlSpec, 24> kMainControls{{
      .min = -90, .max = 90, .position = 0, .buddy = EditId::Edit5,
      .click = &TForm3::UpDown2Click},
     {.name = "Edit1", .id = 1401, .kind = ControlKind::Edit, .logic = EditId::Edit1,
-     .caption = "200", .place = {218, 7, 33, 21}, .row = 8, .gap = 1, .widest = "999",
+     .caption = "200", .place = {218, 7, 33, 21}, .row = 8, .gap = 1, .widest = "999999",
      .change = &TForm3::Edit1Change},
     {.name = "CheckBox4", .id = 1304, .kind = ControlKind::CheckBox, .logic = CheckId::CheckBox4,
      .caption = "投影図", .place = {269, 9, 52, 17}, .row = 9, .gap = 4,
@@ -163,5 +164,10 @@ inline constexpr std::array<ControlSpec, 24> kMainControls{{
     {.name = "GroupBox2", .id = 1702, .kind = ControlKind::GroupBox, .place = {3, 358, 329, 55}},
 }};
 // clang-format on
+
+// The edits' widest texts are the widest whole values they take
+// (ui/value_ranges.h): the pan below 360, the projection's swing of -90, the
+// largest scale. A longer text (a pan with decimals) shows its start.
+static_assert(kScaleMax == 999'999 && kProjectionSwingLimit == 90);
 
 }  // namespace kavex

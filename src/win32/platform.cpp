@@ -33,8 +33,12 @@ std::optional<std::string> Win32Dialogs::AskInput(std::string_view caption,
   return TForm4::Ask(*owner_, caption, label, preset);
 }
 
+// Above every window while its owner is (MainWindow::KeepOnTop): in front
+// of a CAD application that does not answer.
 void Win32Dialogs::ShowError(std::string_view text) {
-  ShowMessageBox(*owner_, text, "KAVEX", MB_OK | MB_ICONERROR);
+  const HWND owner = *owner_;
+  const bool onTop = owner && (GetWindowLongW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  ShowMessageBox(owner, text, "KAVEX", MB_OK | MB_ICONERROR | (onTop ? MB_TOPMOST : 0));
 }
 
 void Win32Dialogs::ShowMessage(std::string_view text, std::string_view caption) {

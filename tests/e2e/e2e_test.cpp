@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -430,9 +431,11 @@ TEST_F(EndToEnd, WithoutCadTheUserIsToldAndTheInsertStillWritesItsFile) {
   ASSERT_TRUE(stub->WaitForExit(10000));
 
   // A capture button says so, and starts nothing: no question, no timer
-  // at work.
+  // at work. The plan holds lines: still no "追加処理" before the message.
   Press(L"右立面");
   EXPECT_EQ(AnswerMessage(), "CAD が見つかりません。\n右立面の取り込みを開始できません。");
+  Press(L"平面／３Ｄ");
+  EXPECT_EQ(AnswerMessage(), "CAD が見つかりません。\n平面の取り込みを開始できません。");
   Sleep(1500);
   EXPECT_EQ(FindWindowW(L"#32770", nullptr), nullptr);
   EXPECT_EQ(FindWindowW(TForm4::kWindowClass, nullptr), nullptr);
@@ -603,7 +606,21 @@ TEST_F(EndToEnd, ACadApplicationHungFor20SecondsEndsTheCapture) {
     Sleep(250);
   }
   ASSERT_NE(box, nullptr) << "no message while the CAD application was hung";
+  // Seen in front of the hung CAD application, which keeps the foreground:
+  // the first visible window of the screen's z-order, above every window.
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(box) != 0; }));
+  HWND front = nullptr;
+  for (HWND w : test::TopLevelWindows()) {
+    if (IsWindowVisible(w)) {
+      front = w;
+      break;
+    }
+  }
+  EXPECT_EQ(front, box) << "in front: " << Utf8FromWide(test::TextOf(front));
+  EXPECT_TRUE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_EQ(AnswerMessage(), "CAD が応答しません。\n右立面の取り込みを中止しました。");
+  // Back among the other windows once it is answered.
+  EXPECT_TRUE(WaitFor([&] { return !(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST); }));
   // Back after its hang: it got nothing more than the capture's first two
   // commands, and a new capture goes through.
   ASSERT_TRUE(WaitFor([&] { return GetTickCount() - hungAt > 21000; }, 25000));
@@ -611,6 +628,52 @@ TEST_F(EndToEnd, ACadApplicationHungFor20SecondsEndsTheCapture) {
   EXPECT_EQ(Count(Recv("")), 12u) << Log();
   Capture(kRight, "-500");
   EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}, {kRight, -500}}, false).bytes);
+}
+
+// The distance question refuses what the picture cannot use, says the
+// range and comes again with the refused answer in it: 1e300 (which once
+// made a black preview and an insert of zero-length lines), then letters
+// (which once became 0 without a word); the third answer places the view.
+TEST_F(EndToEnd, TheDistanceQuestionRefusesAndAsksAgain) {
+  StartStub();
+  StartKavex();
+  PressCapture(MenRight);
+  CaptureAfterPress(kRight, 0, Sample(kRight), "1e300");
+  EXPECT_EQ(AnswerMessage(),
+            "「1e300」は範囲外です。\n原点からの距離は -1000000000 から 1000000000 "
+            "までの数値で入力してください。");
+  auto presetOfTheQuestion = [&] {
+    HWND form = nullptr;
+    HWND edit = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      form = FindWindowW(TForm4::kWindowClass, L"原点からの距離");
+      edit = form ? FindEdit(form) : nullptr;
+      return edit && IsWindowVisible(form);
+    }));
+    return edit ? Utf8FromWide(test::TextOf(edit)) : std::string();
+  };
+  EXPECT_EQ(presetOfTheQuestion(), "1e300");
+  AnswerDistance(L"原点からの距離", "abc");
+  EXPECT_EQ(AnswerMessage().rfind("「abc」は数値ではありません。\n", 0), 0u);
+  EXPECT_EQ(presetOfTheQuestion(), "abc");
+  AnswerDistance(L"原点からの距離", "-500");
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kRight, -500}}, false).bytes);
+  EXPECT_EQ(FindWindowW(L"#32770", L"KAVEX"), nullptr);
+}
+
+// Closing kavex.exe while the CAD application waits for the selection of a
+// capture: the CAD application gets the cancel first, as Esc sends it, and
+// is not left at its selection.
+TEST_F(EndToEnd, ClosingDuringACaptureCancelsTheCadCommand) {
+  StartStub();
+  StartKavex();
+  PressCapture(MenPlan);
+  ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) == 1; }));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(kavex->WaitForExit(10000));
+  EXPECT_TRUE(WaitFor([&] { return Received().back() == "\x03\x03"; })) << Log();
+  const std::vector<std::string> received = Received();
+  EXPECT_EQ(std::count(received.begin(), received.end(), "\x03\x03"), 1) << Log();
 }
 
 }  // namespace
@@ -724,6 +787,16 @@ TEST_F(EndToEnd, DISABLED_AfterCaptureScene) {
   Capture(kRight, "0");
   Capture(kLeft, "0");
   Capture(kPlan, "0");
+  MarkScreenshotScene(main);
+}
+
+// docs/empty-picture.png: the plan captured, its "表示" unchecked: the
+// preview says why it shows nothing.
+TEST_F(EndToEnd, DISABLED_EmptyPictureScene) {
+  StartStub();
+  StartKavex();
+  Capture(kPlan, "0");
+  ShowViews({true, true, false});
   MarkScreenshotScene(main);
 }
 

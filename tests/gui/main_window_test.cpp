@@ -87,10 +87,10 @@ TEST_F(MainWindowTest, LayoutClicksAndSettings) {
   } expected[] = {
       // The view settings' row moves right where a caption in this font
       // needs the room; the swing edit is wide enough for "-90".
-      {L"45", 33, 10, 25, 21},          {L"0", 147, 10, 30, 21},
-      {L"200", 226, 10, 33, 21},        {L"投影図", 272, 12, 57, 17},
-      {L"パン", 8, 13, -1, -1},         {L"スイング", 98, 13, -1, -1},
-      {L"尺度", 201, 13, -1, -1},       {L"左立面", 6, 361, 70, 25},
+      {L"45", 33, 10, 26, 21},          {L"0", 148, 10, 26, 21},
+      {L"200", 223, 10, 44, 21},        {L"投影図", 272, 12, 57, 17},
+      {L"パン", 8, 13, -1, -1},         {L"スイング", 99, 13, -1, -1},
+      {L"尺度", 198, 13, -1, -1},       {L"左立面", 6, 361, 70, 25},
       {L"表示", 6, 393, 44, 17},        {L"消", 51, 388, 25, 21},
       {L"平面／３Ｄ", 81, 361, 70, 25}, {L"表示", 82, 392, 44, 17},
       {L"消", 126, 388, 25, 21},        {L"右立面", 156, 361, 70, 25},
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, LayoutClicksAndSettings) {
                 (c.rect.left == 338 && c.rect.top == 214 && w == 200 && h == 200));
   }
   EXPECT_EQ(images, 3);
-  const ChildWindow* edit5 = Find(children, L"0", 147, 10);
+  const ChildWindow* edit5 = Find(children, L"0", 148, 10);
   ASSERT_NE(edit5, nullptr);
   EXPECT_TRUE(GetWindowLongW(edit5->hwnd, GWL_STYLE) & ES_RIGHT);
 
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, TheMouseOnEachImageReachesItsOwnView) {
     }
     ASSERT_NE(image, nullptr);
     const ChildWindow* pan = Find(children, L"45", 33, 10);
-    const ChildWindow* swing = Find(children, L"0", 147, 10);
+    const ChildWindow* swing = Find(children, L"0", 148, 10);
     ASSERT_NE(pan, nullptr);
     ASSERT_NE(swing, nullptr);
     const HWND focusBefore = FocusOf(main);
@@ -581,7 +581,8 @@ TEST_F(MainWindowTest, ADoubleClickPlacesTheCameraByNumber) {
   DoubleClick(side, 30, 30);
   EXPECT_EQ(AnswerInputForm(L"カメラの高さ", L"2345"), L"カメラの高さ(Z 座標)を入力:");
 
-  // Refused: the message, and the camera stays.
+  // Refused: the message with the range, the question again with the
+  // answer in it; cancelled, the camera stays.
   DoubleClick(top, 20, 20);
   AnswerInputForm(L"カメラの位置", L"100");
   HWND box = nullptr;
@@ -590,9 +591,11 @@ TEST_F(MainWindowTest, ADoubleClickPlacesTheCameraByNumber) {
   for (const ChildWindow& c : ChildWindows(box)) {
     if (_wcsicmp(c.cls.c_str(), L"static") == 0) text += c.text;
   }
-  EXPECT_NE(text.find(L"X = 100 には置けません"), std::wstring::npos) << kavex::Utf8FromWide(text);
+  EXPECT_NE(text.find(L"「100」には置けません。"), std::wstring::npos) << kavex::Utf8FromWide(text);
+  EXPECT_NE(text.find(L"-1000000000 から -1 まで"), std::wstring::npos) << kavex::Utf8FromWide(text);
   PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  EXPECT_EQ(AnswerInputForm(L"カメラの位置", nullptr), L"カメラの X 座標(マイナス)を入力:");
   EXPECT_EQ(TextOf(pan), L"29");
 
   PostMessageW(main, WM_CLOSE, 0, 0);
@@ -691,7 +694,40 @@ void ExpectLaidOutAt(HWND main, int dpi) {
   }
 }
 
-// At 100, 125, 150 and 200 % the whole window scales.
+// The edits holding their widest whole values (the pan 359, the swing -90,
+// the largest scale): each shows the whole number, its first digit not
+// scrolled out on the left and its last inside the right margin.
+void ExpectWholeNumbersIn(HWND main) {
+  std::vector<ChildWindow> edits;
+  for (const ChildWindow& c : ChildWindows(main)) {
+    if (_wcsicmp(c.cls.c_str(), L"edit") == 0) edits.push_back(c);
+  }
+  ASSERT_EQ(edits.size(), 3u);
+  std::sort(edits.begin(), edits.end(),
+            [](const ChildWindow& a, const ChildWindow& b) { return a.rect.left < b.rect.left; });
+  const wchar_t* widest[] = {L"359", L"-90", L"999999"};  // pan, swing, scale
+  for (std::size_t i = 0; i < 3; ++i) {
+    const HWND e = edits[i].hwnd;
+    const std::wstring before = TextOf(e);
+    SendMessageW(e, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(widest[i]));
+    const int n = static_cast<int>(wcslen(widest[i]));
+    const auto x = [&](int at) {
+      return static_cast<short>(LOWORD(SendMessageW(e, EM_POSFROMCHAR, at, 0)));
+    };
+    RECT client;
+    GetClientRect(e, &client);
+    const int rightMargin = HIWORD(SendMessageW(e, EM_GETMARGINS, 0, 0));
+    const int digit = x(n - 1) - x(n - 2);
+    EXPECT_EQ(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << kavex::Utf8FromWide(widest[i]);
+    EXPECT_GE(x(0), 0) << kavex::Utf8FromWide(widest[i]);
+    EXPECT_LE(x(n - 1) + digit, client.right - rightMargin)
+        << kavex::Utf8FromWide(widest[i]) << " in " << client.right;
+    SendMessageW(e, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(before.c_str()));
+  }
+}
+
+// At 100, 125, 150 and 200 % the whole window scales, and its edits show
+// their widest numbers whole.
 TEST_F(MainWindowTest, NoTwoControlsOverlapAtEachScreenScale) {
   for (const int dpi : {96, 120, 144, 192}) {
     SCOPED_TRACE(dpi);
@@ -701,6 +737,7 @@ TEST_F(MainWindowTest, NoTwoControlsOverlapAtEachScreenScale) {
     HWND main = kavex.WaitForWindow();
     ASSERT_NE(main, nullptr);
     ExpectLaidOutAt(main, dpi);
+    ExpectWholeNumbersIn(main);
     PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kavex.WaitForExit(10000));
   }
@@ -749,6 +786,38 @@ TEST_F(MainWindowTest, AMoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
   }
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_TRUE(kavex.WaitForExit(10000));
+}
+
+// One KAVEX per user session: a second start brings the first window to
+// the front, restored from the taskbar, and ends without a window or a
+// settings file of its own.
+TEST_F(MainWindowTest, ASecondStartBringsTheFirstForward) {
+  KavexProcess first(exe);
+  ASSERT_TRUE(first.Started()) << first.StartError();
+  HWND main = first.WaitForWindow();
+  ASSERT_NE(main, nullptr);
+  PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(WaitFor([&] { return IsIconic(main) != 0; }));
+
+  // Another copy, in a folder of its own.
+  const kavex::test::TempDir otherDir{"カベックス 二つ目 "};
+  const fs::path other = otherDir.path() / "kavex.exe";
+  fs::copy_file(exe, other);
+  KavexProcess second(other);
+  ASSERT_TRUE(second.Started()) << second.StartError();
+  EXPECT_EQ(second.ExitCode(10000), 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(main) && GetForegroundWindow() == main; }))
+      << "iconic " << IsIconic(main) << ", foreground " << GetForegroundWindow();
+  int windows = 0;
+  for (HWND w : kavex::test::TopLevelWindows()) {
+    wchar_t cls[64] = {};
+    GetClassNameW(w, cls, 64);
+    windows += wcscmp(cls, MainWindow::kWindowClass) == 0;
+  }
+  EXPECT_EQ(windows, 1);
+  EXPECT_FALSE(fs::exists(otherDir.path() / "kavex.ini"));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(first.WaitForExit(10000));
 }
 
 }  // namespace

@@ -308,11 +308,13 @@ class CameraByNumber : public FormTest {
 struct TypedCase {
   const char* name;
   std::vector<std::optional<std::string>> answers;
+  // Each question asked, its axis and preset: "X -25000".
+  std::vector<std::string> asked;
   bool taken;
   std::int32_t x, y;  // the camera when taken
   int marker2X, marker2Y;
   const char* pan;
-  const char* error;  // a part of the message when refused; "" for none
+  std::vector<std::string> errors;  // a part of each message, in order
 };
 
 void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
@@ -323,25 +325,33 @@ class TypedTopView : public CameraByNumber, public ::testing::WithParamInterface
 // camera takes exactly the typed point, rounded to whole units; its marker
 // stands where the camera does at the scale (200); the pan turns toward
 // the origin; both diagrams and the preview follow. A point that a drag
-// cannot reach, an answer that is no number or no 32-bit integer is
-// refused with a message, and a cancelled question changes nothing.
+// cannot reach, or out of range, an answer that is no number is refused
+// with a message that gives the range, and asked again with that answer
+// preset: a good x stays while y is asked again. A cancelled question
+// changes nothing.
 TEST_P(TypedTopView, SetsTheCameraOrChangesNothing) {
   const TypedCase& c = GetParam();
   Answer(c.answers);
   asking.Image2DblClick();
 
-  ASSERT_FALSE(dialogs.asked.empty());
-  EXPECT_EQ(dialogs.asked[0], "カメラの位置|カメラの X 座標(マイナス)を入力:|-25000");
-  if (dialogs.asked.size() > 1) {
-    EXPECT_EQ(dialogs.asked[1], "カメラの位置|カメラの Y 座標(マイナス)を入力:|-25000");
+  std::vector<std::string> asked;
+  for (const std::string& a : dialogs.asked) {
+    const bool x = a.find("X 座標") != std::string::npos;
+    EXPECT_EQ(a.rfind(std::string("カメラの位置|カメラの ") + (x ? "X" : "Y") +
+                          " 座標(マイナス)を入力:|",
+                      0),
+              0u)
+        << a;
+    asked.push_back(std::string(x ? "X " : "Y ") + a.substr(a.rfind('|') + 1));
   }
-  EXPECT_EQ(dialogs.asked.size(), c.answers.size());
-  if (std::string(c.error).empty()) {
-    EXPECT_TRUE(dialogs.errors.empty());
-  } else {
-    ASSERT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_NE(dialogs.errors[0].find(c.error), std::string::npos) << dialogs.errors[0];
-    EXPECT_NE(dialogs.errors[0].find("カメラの位置は変わりません。"), std::string::npos);
+  EXPECT_EQ(asked, c.asked);
+  ASSERT_EQ(dialogs.errors.size(), c.errors.size());
+  for (std::size_t i = 0; i < c.errors.size(); ++i) {
+    EXPECT_NE(dialogs.errors[i].find(c.errors[i]), std::string::npos) << dialogs.errors[i];
+    // Every refusal gives the range.
+    EXPECT_NE(dialogs.errors[i].find("座標は -1000000000 から -1 までの数値で入力してください。"),
+              std::string::npos)
+        << dialogs.errors[i];
   }
   if (!c.taken) return ExpectNothingChanged();
 
@@ -358,58 +368,117 @@ TEST_P(TypedTopView, SetsTheCameraOrChangesNothing) {
   EXPECT_FALSE(image1.calls.empty());
 }
 
+const std::vector<std::string> kXY = {"X -25000", "Y -25000"};
+
 INSTANTIATE_TEST_SUITE_P(
     Scale200, TypedTopView,
     ::testing::Values(
-        TypedCase{"on_the_scale", {"-12000", "-5000"}, true, -12000, -5000, 90, 75, "23", ""},
+        TypedCase{"on_the_scale", {"-12000", "-5000"}, kXY, true, -12000, -5000, 90, 75, "23", {}},
         // 150 + trunc(-61.725), 50 - trunc(-33.945); 28.8 degrees
-        TypedCase{"between_steps", {"-12345", "-6789"}, true, -12345, -6789, 89, 83, "29", ""},
-        TypedCase{"full_width_and_grouped", {"－１２，０００", "-５０００"}, true, -12000, -5000,
-                  90, 75, "23", ""},
+        TypedCase{"between_steps", {"-12345", "-6789"}, kXY, true, -12345, -6789, 89, 83, "29", {}},
+        TypedCase{"full_width_and_grouped", {"－１２，０００", "-５０００"}, kXY, true, -12000, -5000,
+                  90, 75, "23", {}},
         // halves away from zero
-        TypedCase{"decimals_rounded", {"-1234.5", "-0.5"}, true, -1235, -1, 144, 50, "0", ""},
+        TypedCase{"decimals_rounded", {"-1234.5", "-0.5"}, kXY, true, -1235, -1, 144, 50, "0", {}},
         // closer than a pixel: the marker on the origin, the pan still 45
-        TypedCase{"next_to_the_origin", {"-1", "-1"}, true, -1, -1, 150, 50, "45", ""},
-        TypedCase{"far_off_the_diagram", {"-2147483648", "-100000000"}, true, INT32_MIN,
-                  -100000000, 150 - 10737418, 50 + 500000, "3", ""},
-        TypedCase{"x_zero", {"0"}, false, 0, 0, 0, 0, "", "X = 0 には置けません"},
-        TypedCase{"x_right_of_the_origin", {"5000"}, false, 0, 0, 0, 0, "", "X = 5000"},
-        TypedCase{"x_rounded_to_zero", {"-0.4"}, false, 0, 0, 0, 0, "", "X = 0"},
-        TypedCase{"y_zero", {"-5000", "0"}, false, 0, 0, 0, 0, "", "Y = 0 には置けません"},
-        TypedCase{"y_above_the_origin", {"-5000", "+7"}, false, 0, 0, 0, 0, "", "Y = 7"},
-        TypedCase{"no_number", {"abc"}, false, 0, 0, 0, 0, "", "「abc」は数値ではありません。"},
-        TypedCase{"y_no_number", {"-5000", "１２ab"}, false, 0, 0, 0, 0, "",
-                  "「１２ab」は数値ではありません。"},
-        TypedCase{"beyond_32_bits", {"-3000000000"}, false, 0, 0, 0, 0, "",
-                  "「-3000000000」は大きすぎます。"},
-        TypedCase{"y_beyond_32_bits", {"-1", "-2147483648.5"}, false, 0, 0, 0, 0, "",
-                  "大きすぎます"},
-        TypedCase{"cancelled", {std::nullopt}, false, 0, 0, 0, 0, "", ""},
-        TypedCase{"cancelled_at_y", {"-5000", std::nullopt}, false, 0, 0, 0, 0, "", ""}));
+        TypedCase{"next_to_the_origin", {"-1", "-1"}, kXY, true, -1, -1, 150, 50, "45", {}},
+        // the range's far end: taken, off the diagram (which says so)
+        TypedCase{"far_end_of_the_range", {"-1000000000", "-100000000"}, kXY, true, -1000000000,
+                  -100000000, 150 - 5000000, 50 + 500000, "6", {}},
+        TypedCase{"x_zero", {"0", std::nullopt}, {"X -25000", "X 0"}, false, 0, 0, 0, 0, "",
+                  {"「0」には置けません。カメラは原点の左下"}},
+        // refused, asked again and taken
+        TypedCase{"x_right_of_the_origin", {"5000", "-5000", "-5000"},
+                  {"X -25000", "X 5000", "Y -25000"}, true, -5000, -5000, 125, 75, "45",
+                  {"「5000」には置けません"}},
+        TypedCase{"x_rounded_to_zero", {"-0.4", std::nullopt}, {"X -25000", "X -0.4"}, false, 0,
+                  0, 0, 0, "", {"「-0.4」には置けません"}},
+        TypedCase{"y_zero", {"-5000", "0", std::nullopt}, {"X -25000", "Y -25000", "Y 0"}, false,
+                  0, 0, 0, 0, "", {"「0」には置けません"}},
+        // a bad y keeps the good x
+        TypedCase{"y_above_the_origin", {"-12000", "+7", "-5000"},
+                  {"X -25000", "Y -25000", "Y +7"}, true, -12000, -5000, 90, 75, "23",
+                  {"「+7」には置けません"}},
+        TypedCase{"no_number", {"abc", std::nullopt}, {"X -25000", "X abc"}, false, 0, 0, 0, 0,
+                  "", {"「abc」は数値ではありません。"}},
+        TypedCase{"empty", {"", "　", std::nullopt}, {"X -25000", "X ", "X 　"}, false, 0, 0, 0,
+                  0, "", {"数値が入力されていません。", "数値が入力されていません。"}},
+        TypedCase{"y_no_number", {"-5000", "１２ab", std::nullopt},
+                  {"X -25000", "Y -25000", "Y １２ab"}, false, 0, 0, 0, 0, "",
+                  {"「１２ab」は数値ではありません。"}},
+        TypedCase{"words_for_infinity", {"-inf", "NaN", "-1e400", std::nullopt},
+                  {"X -25000", "X -inf", "X NaN", "X -1e400"}, false, 0, 0, 0, 0, "",
+                  {"「-inf」は数値ではありません。", "「NaN」は数値ではありません。",
+                   "「-1e400」は数値ではありません。"}},
+        TypedCase{"beyond_the_range", {"-1000000001", "-1e300", std::nullopt},
+                  {"X -25000", "X -1000000001", "X -1e300"}, false, 0, 0, 0, 0, "",
+                  {"「-1000000001」は範囲外です。", "「-1e300」は範囲外です。"}},
+        TypedCase{"y_beyond_32_bits", {"-1", "-2147483648.5", std::nullopt},
+                  {"X -25000", "Y -25000", "Y -2147483648.5"}, false, 0, 0, 0, 0, "",
+                  {"は範囲外です"}},
+        TypedCase{"cancelled", {std::nullopt}, {"X -25000"}, false, 0, 0, 0, 0, "", {}},
+        TypedCase{"cancelled_at_y", {"-5000", std::nullopt}, kXY, false, 0, 0, 0, 0, "", {}}));
+
+// A camera outside both diagrams at the scale: each says so, with the
+// scale that shows it.
+TEST_F(CameraByNumber, ACameraOffTheDiagramsIsSaidWithTheScaleThatShowsIt) {
+  Answer({"-100000000", "-10000000"});
+  asking.Image2DblClick();
+  // 1e8 over the 150 - 5 pixels left of the origin.
+  for (const auto* calls : {&image2.calls, &image3.calls}) {
+    EXPECT_TRUE(Has(*calls, "text 15 160 カメラは図の外です"));
+    EXPECT_TRUE(Has(*calls, "text 15 175 尺度 689656 以上で見えます"));
+  }
+  // One beyond what the largest scale shows.
+  Answer({"-1000000000", "-1"});
+  asking.Image2DblClick();
+  EXPECT_TRUE(Has(image2.calls, "text 15 175 尺度の上限でも入りません"));
+  Answer({"-100000000", "-10000000"});
+  asking.Image2DblClick();
+  controls.Edit(EditId::Edit1) = "689656";
+  asking.Edit1Change();
+  Forget();
+  asking.ImageBase23Disp();
+  for (const auto* calls : {&image2.calls, &image3.calls}) {
+    for (const std::string& call : *calls) EXPECT_EQ(call.find("図の外"), std::string::npos);
+  }
+  EXPECT_EQ(asking.Diagrams().Marker2X, 6);  // 150 + trunc(-144.9998)
+}
 
 struct HeightCase {
-  std::optional<std::string> answer;
+  const char* name;
+  std::vector<std::optional<std::string>> answers;
   bool taken;
   std::int32_t z;
   int marker3Y;
+  std::vector<std::string> errors;  // a part of each message, in order
 };
 
-void PrintTo(const HeightCase& c, std::ostream* os) { *os << '"' << c.answer.value_or("(cancel)") << '"'; }
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.name; }
 
 class TypedSideView : public CameraByNumber, public ::testing::WithParamInterface<HeightCase> {};
 
-// Any height is taken, under the ground too; the camera's x and y, the top
-// view's marker and the pan stay.
+// Any height within the range is taken, under the ground too; the camera's
+// x and y, the top view's marker and the pan stay. A refused height is
+// asked again with the refused answer preset.
 TEST_P(TypedSideView, SetsTheHeightOnly) {
   const HeightCase& c = GetParam();
-  Answer({c.answer});
+  Answer(c.answers);
   asking.Image3DblClick();
-  EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"カメラの高さ|カメラの高さ(Z 座標)を入力:|1600"}));
-  if (!c.taken) {
-    EXPECT_EQ(dialogs.errors.size(), c.answer ? 1u : 0u);
-    return ExpectNothingChanged();
+  ASSERT_EQ(dialogs.asked.size(), c.answers.size());
+  EXPECT_EQ(dialogs.asked[0], "カメラの高さ|カメラの高さ(Z 座標)を入力:|1600");
+  for (std::size_t i = 1; i < c.answers.size(); ++i) {
+    EXPECT_EQ(dialogs.asked[i], "カメラの高さ|カメラの高さ(Z 座標)を入力:|" + *c.answers[i - 1]);
   }
-  EXPECT_TRUE(dialogs.errors.empty());
+  ASSERT_EQ(dialogs.errors.size(), c.errors.size());
+  for (std::size_t i = 0; i < c.errors.size(); ++i) {
+    EXPECT_NE(dialogs.errors[i].find(c.errors[i]), std::string::npos) << dialogs.errors[i];
+    EXPECT_NE(dialogs.errors[i].find(
+                  "\nカメラの高さは -1000000000 から 1000000000 までの数値で入力してください。"),
+              std::string::npos)
+        << dialogs.errors[i];
+  }
+  if (!c.taken) return ExpectNothingChanged();
   EXPECT_EQ(asking.Model.CameraZ, c.z);
   EXPECT_EQ(asking.Diagrams().Marker3Y, c.marker3Y);
   EXPECT_EQ(asking.Model.CameraX, -25000);
@@ -421,14 +490,22 @@ TEST_P(TypedSideView, SetsTheHeightOnly) {
   EXPECT_FALSE(image1.calls.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scale200, TypedSideView,
-                         ::testing::Values(HeightCase{"2500", true, 2500, 138},
-                                           HeightCase{"-99999", true, -99999, 649},
-                                           HeightCase{"０", true, 0, 150},
-                                           HeightCase{"１，６００．６", true, 1601, 142},
-                                           HeightCase{"2147483648", false, 0, 0},
-                                           HeightCase{"ten", false, 0, 0},
-                                           HeightCase{std::nullopt, false, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Scale200, TypedSideView,
+    ::testing::Values(
+        HeightCase{"above", {"2500"}, true, 2500, 138, {}},
+        HeightCase{"under_the_ground", {"-99999"}, true, -99999, 649, {}},
+        HeightCase{"full_width_zero", {"０"}, true, 0, 150, {}},
+        HeightCase{"grouped_decimals", {"１，６００．６"}, true, 1601, 142, {}},
+        HeightCase{"top_of_the_range", {"1000000000"}, true, 1000000000, 150 - 5000000, {}},
+        HeightCase{"bottom_of_the_range", {"-1000000000"}, true, -1000000000, 150 + 5000000, {}},
+        HeightCase{"beyond_it", {"1000000001", std::nullopt}, false, 0, 0, {"は範囲外です"}},
+        HeightCase{"beyond_32_bits", {"2147483648", std::nullopt}, false, 0, 0, {"は範囲外です"}},
+        HeightCase{"huge", {"1e300", std::nullopt}, false, 0, 0, {"「1e300」は範囲外です"}},
+        HeightCase{"infinity", {"inf", std::nullopt}, false, 0, 0, {"「inf」は数値ではありません"}},
+        HeightCase{"words_then_a_number", {"ten", "2500"}, true, 2500, 138,
+                   {"「ten」は数値ではありません。"}},
+        HeightCase{"cancelled", {std::nullopt}, false, 0, 0, {}}));
 
 // A double click comes after a press and a release, and the pointer may
 // move between them: the camera is back where it stood before the press

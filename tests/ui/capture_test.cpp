@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, CaptureInEdition,
 // The distance is asked as a typed number: full-width digits and grouping
 // read as plain ones. The diagrams show the new segments at once.
 TEST_F(CaptureTest, TypedDistanceAndTheDiagramsAfterTheCapture) {
-  dialogs.inputs = {"－２，０００", "1,5"};
+  dialogs.inputs = {"－２，０００", "1,5", "0"};
   Forget();
   Capture(MenRight, Line(1100, 850, 100, 50), {100, 50, 0});
   ASSERT_EQ(Set(MenRight).size(), 1u);
@@ -176,12 +176,69 @@ TEST_F(CaptureTest, TypedDistanceAndTheDiagramsAfterTheCapture) {
   EXPECT_EQ(yellow(image3.calls), 1);
   EXPECT_NE(std::find(image2.calls.begin(), image2.calls.end(), "move 155 60"), image2.calls.end());
 
-  // "1,5" is no grouping: the distance is 0.
+  // "1,5" is no grouping, and no number: refused, and asked again.
   Forget();
   Capture(MenPlan, Line(1100, 850, 100, 50), {100, 50, 0});
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].rfind("「1,5」は数値ではありません。", 0), 0u) << dialogs.errors[0];
   EXPECT_EQ(Set(MenPlan)[0].stpt.z, 0);
   EXPECT_EQ(yellow(image2.calls), 2);
 }
+
+// Every answer to the distance question is checked: one that is no number,
+// or lies beyond +-1e9, is refused with the range and the question comes
+// again with that answer in it; the first answer taken places the view. A
+// cancelled question places it at 0.
+struct DistanceCase {
+  const char* name;
+  std::vector<std::optional<std::string>> answers;
+  double placed;                    // the plan's height
+  std::vector<std::string> errors;  // the start of each message, in order
+};
+
+void PrintTo(const DistanceCase& c, std::ostream* os) { *os << c.name; }
+
+class DistanceAnswers : public CaptureTest, public ::testing::WithParamInterface<DistanceCase> {};
+
+TEST_P(DistanceAnswers, AreTakenOrAskedAgain) {
+  const DistanceCase& c = GetParam();
+  dialogs.inputs.assign(c.answers.begin(), c.answers.end());
+  Capture(MenPlan, Line(1100, 850, 100, 50), {100, 50, 0});
+  ASSERT_EQ(dialogs.asked.size(), c.answers.size());
+  for (std::size_t i = 0; i < c.answers.size(); ++i) {
+    EXPECT_EQ(dialogs.asked[i],
+              "平面の高さ|平面の高さを入力:|" + (i == 0 ? std::string("0") : *c.answers[i - 1]));
+  }
+  ASSERT_EQ(dialogs.errors.size(), c.errors.size());
+  for (std::size_t i = 0; i < c.errors.size(); ++i) {
+    EXPECT_EQ(dialogs.errors[i],
+              c.errors[i] + "\n平面の高さは -1000000000 から 1000000000 までの数値で入力してください。");
+  }
+  ASSERT_EQ(Set(MenPlan).size(), 1u);
+  EXPECT_EQ(Set(MenPlan)[0].stpt.z, c.placed);
+  EXPECT_EQ(capture.Model.PerspectiveLines.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DistanceAnswers,
+    ::testing::Values(
+        DistanceCase{"plain", {"2400"}, 2400, {}},
+        DistanceCase{"full_width_grouped", {"－１，２００．５"}, -1200.5, {}},
+        DistanceCase{"top_of_the_range", {"1000000000"}, 1e9, {}},
+        DistanceCase{"bottom_of_the_range", {"-1e9"}, -1e9, {}},
+        DistanceCase{"cancelled", {std::nullopt}, 0, {}},
+        DistanceCase{"letters", {"abc", "2400"}, 2400, {"「abc」は数値ではありません。"}},
+        DistanceCase{"empty", {"", "　", std::nullopt}, 0,
+                     {"数値が入力されていません。", "数値が入力されていません。"}},
+        DistanceCase{"huge", {"1e300", "-1000000001", "5"}, 5,
+                     {"「1e300」は範囲外です。", "「-1000000001」は範囲外です。"}},
+        DistanceCase{"beyond_a_double", {"1e400", "5"}, 5, {"「1e400」は数値ではありません。"}},
+        DistanceCase{"words_for_infinity", {"inf", "-Infinity", "NaN", "5"}, 5,
+                     {"「inf」は数値ではありません。", "「-Infinity」は数値ではありません。",
+                      "「NaN」は数値ではありません。"}},
+        DistanceCase{"pasted_page",
+                     {std::string(400, '9') + "x", "5"}, 5,
+                     {"「999999999999999999999999…」は数値ではありません。"}}));
 
 TEST_F(CaptureTest, LeftElevationAndPlanPlacement) {
   dialogs.inputs = {"3000", "2400"};
@@ -358,11 +415,13 @@ TEST_F(CaptureTest, AnotherButtonDropsTheRunningCapture) {
   EXPECT_EQ(Set(MenPlan).size(), 4u);
 }
 
+// No CAD application: the user is told so at once, before any question
+// about the view's lines.
 TEST_F(CaptureTest, WithoutCadNothingStartsAndTheUserIsTold) {
   cad.Running = false;
   capture.Model.RightLines() = {Seg(0, 0, 0, 1, 1, 1, MenRight)};
-  dialogs.yesNo = {false};
   capture.Button1Click();
+  EXPECT_TRUE(dialogs.asked.empty());
   EXPECT_EQ(capture.Capture().Keep(), 0);
   EXPECT_EQ(capture.Capture().Stage(), CaptureStage::Idle);
   EXPECT_FALSE(controls.timerEnabled);
@@ -502,6 +561,23 @@ TEST_F(CaptureTest, EscOrTheSameButtonAbandonsTheCapture) {
   EXPECT_EQ(Set(MenPlan).size(), 4u);
 }
 
+// Closed while the CAD application waits for the selection (or Windows
+// ending the session): the CAD application's command is cancelled first,
+// as Esc cancels it, and then the settings are written.
+TEST_F(CaptureTest, ClosingDuringACaptureCancelsItInTheCad) {
+  capture.Button1Click();
+  ASSERT_EQ(cad.Session.Received().back(), "SELECT ");
+  capture.FormDestroy();
+  EXPECT_EQ(cad.Session.Received().back(), "\x03\x03");
+  EXPECT_TRUE(cad.Session.Idle());
+  EXPECT_FALSE(capture.CaptureRunning());
+  EXPECT_TRUE(std::filesystem::exists(settings));
+  // Closed with no capture running: nothing reaches the CAD application.
+  const std::size_t received = cad.Session.Received().size();
+  capture.FormDestroy();
+  EXPECT_EQ(cad.Session.Received().size(), received);
+}
+
 TEST_F(CaptureTest, ALargeExportShowsItsProgress) {
   // Some 2 MB of lines: the read reports its progress over the preview,
   // under the wait cursor.
@@ -533,8 +609,13 @@ TEST_F(CaptureTest, AnInsertThatDoesNotReachTheCadIsToldWithItsFile) {
     c.fail(cad);
     dialogs.errors.clear();
     std::filesystem::remove(file);
+    const int onTop = controls.onTopTimes;
     capture.Button2Click();
     EXPECT_TRUE(std::filesystem::exists(file)) << c.reason;
+    // A hung CAD application keeps the foreground: the message stands above
+    // it, and the window goes back among the others after it.
+    EXPECT_EQ(controls.onTopTimes - onTop, std::string(c.reason) == "CAD が応答しません。");
+    EXPECT_FALSE(controls.onTop);
     EXPECT_EQ(dialogs.errors,
               (std::vector<std::string>{std::string(c.reason) +
                                         "\n図は CAD に挿入されていません。次のファイルに保存しました:\n" +
@@ -765,6 +846,7 @@ class RecordingHost : public CaptureHost {
   bool NoteShown() const override { return !note.empty(); }
   void SetTimerEnabled(bool enabled) override { calls.push_back(enabled ? "timer on" : "timer off"); }
   void BringToFront() override { calls.push_back("front"); }
+  void KeepOnTop(bool on) override { calls.push_back(on ? "on top" : "not on top"); }
   void SetWaitCursor(bool on) override { calls.push_back(on ? "wait" : "no wait"); }
   char DecimalSeparator() const override { return '.'; }
   void ViewCaptured(Men men) override { calls.push_back("captured " + std::to_string(men)); }
@@ -789,9 +871,13 @@ TEST_F(CaptureAlone, StepByStepThroughTheHost) {
   EXPECT_EQ(capture.Stage(), CaptureStage::LeftSelect);
   EXPECT_EQ(capture.Keep(), 1u);
   EXPECT_TRUE(capture.Running());
-  // Whatever ran before is ended first.
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer off", "timer on",
+  // Whatever ran before is ended first. The CAD application found, the
+  // window comes in front of it for "追加処理", then the CAD application
+  // again for the selection.
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer off", "front", "timer on",
                                                   "note 左立面: CAD で図形を選択してください"}));
+  EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"追加処理|左立面を追加しますか？"}));
+  EXPECT_EQ(cad.Activations, 2);
   EXPECT_EQ(host.note, "左立面: CAD で図形を選択してください\n中止: Esc キー または [左立面] ボタン");
 
   host.calls.clear();
@@ -850,7 +936,8 @@ TEST_F(CaptureAlone, CancelledOrReplaced) {
 }
 
 // A CAD application that stops answering: the capture ends, the window is
-// not brought in front of the hung one, the user is told.
+// not brought in front of the hung one, the user is told in a message that
+// stands above every window while it is shown.
 TEST_F(CaptureAlone, AHungCadEndsItWithAMessage) {
   capture.Start(MenPlan);
   host.calls.clear();
@@ -858,7 +945,7 @@ TEST_F(CaptureAlone, AHungCadEndsItWithAMessage) {
   capture.Tick();
   EXPECT_FALSE(capture.Running());
   EXPECT_EQ(capture.Stage(), CaptureStage::Idle);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer off", "note "}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer off", "note ", "on top", "not on top"}));
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_NE(dialogs.errors[0].find("平面の取り込みを中止しました。"), std::string::npos)
       << dialogs.errors[0];

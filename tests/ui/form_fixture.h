@@ -42,6 +42,7 @@ struct WindowRun {
   WindowRun(const std::filesystem::path& settings, const std::filesystem::path& views = {})
       : form(MakeEnv(settings, views)) {
     form.FormCreate();
+    form.ReadLastViews();
   }
   MainFormEnv MakeEnv(const std::filesystem::path& settings, const std::filesystem::path& views) {
     MainFormEnv env = Env(controls, settings);

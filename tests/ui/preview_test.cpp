@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -71,11 +72,93 @@ TEST_F(PreviewTest, HidingAViewNeitherMovesNorRescalesTheOthers) {
   EXPECT_EQ(PreviewLines(),
             (Calls{"pen #808080", "move 35 216", "line 289 216", "move 35 90", "line 289 90"}));
 
+  // No view shown: no line, and the preview says why.
   Forget();
   controls.Check(CheckId::CheckBox1) = false;
   controls.Check(CheckId::CheckBox3) = false;
   form.CheckBox1Click();
-  EXPECT_EQ(PreviewLines(), (Calls{"pen #808080"}));
+  EXPECT_EQ(PreviewLines(),
+            (Calls{"pen #808080", "brush #000080", "fill 0 144 324 168", "font #FFFFFF 9",
+                   "text 4 148 線のある面の「表示」がすべてオフです"}));
+}
+
+// A preview that shows no line says in a line across its middle why, or
+// before the first capture what to do first; a capture's note over it
+// says what to do instead.
+struct EmptyCase {
+  const char* name;
+  std::function<void(LineModel&, MemoryControls&)> set;
+  const char* says;  // the band's text, lines joined by '|'; "" for none
+};
+
+void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
+
+class EmptyPicture : public PreviewTest, public ::testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(EmptyPicture, SaysWhyInOneLine) {
+  form.FormCreate();
+  form.ReadLastViews();
+  GetParam().set(form.Model, controls);
+  Forget();
+  form.Toushi();
+  std::string said;
+  bool lines = false;
+  for (const std::string& call : image1.calls) {
+    if (call.rfind("text ", 0) == 0) {
+      if (!said.empty()) said += "|";
+      said += call.substr(call.find(' ', call.find(' ', 5) + 1) + 1);
+    }
+    lines = lines || call.rfind("line ", 0) == 0;
+  }
+  EXPECT_EQ(said, GetParam().says);
+  // The band stands alone, or over lines: never lines and a line saying there are none.
+  if (!said.empty() && std::string(GetParam().name) != "a_capture_note") EXPECT_FALSE(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptyPicture,
+    ::testing::Values(
+        EmptyCase{"no_views_yet", [](LineModel&, MemoryControls&) {},
+                  "まず [左立面] [平面／３Ｄ] [右立面] のボタンを押し、|"
+                  "CAD で図形を選択して基点を指示してください。"},
+        EmptyCase{"a_view_drawn",
+                  [](LineModel& m, MemoryControls&) { m.PlanLines() = {Seg(0, 0, 0, 1000, 0, 0, MenPlan)}; },
+                  ""},
+        EmptyCase{"every_view_hidden",
+                  [](LineModel& m, MemoryControls& c) {
+                    m.PlanLines() = {Seg(0, 0, 0, 1000, 0, 0, MenPlan)};
+                    c.Check(CheckId::CheckBox3) = false;
+                  },
+                  "線のある面の「表示」がすべてオフです"},
+        EmptyCase{"only_an_empty_view_shown",
+                  [](LineModel& m, MemoryControls& c) {
+                    m.PlanLines() = {Seg(0, 0, 0, 1000, 0, 0, MenPlan)};
+                    c.Check(CheckId::CheckBox3) = false;  // right and left shown, empty
+                  },
+                  "線のある面の「表示」がすべてオフです"},
+        // The camera looks at the origin from (-25000, -25000): a plan far
+        // behind it has no image.
+        EmptyCase{"everything_behind_the_camera",
+                  [](LineModel& m, MemoryControls&) {
+                    m.PlanLines() = {Seg(-90000, -90000, 0, -91000, -90000, 0, MenPlan)};
+                  },
+                  "図がすべてカメラの後ろにあります (カメラ・パンを確認)"},
+        EmptyCase{"everything_one_point",
+                  [](LineModel& m, MemoryControls& c) {
+                    c.Check(CheckId::CheckBox4) = true;
+                    m.PlanLines() = {Seg(5, 5, 5, 5, 5, 5, MenPlan)};
+                  },
+                  "図が一点に重なり、表示できません"}));
+
+TEST_F(PreviewTest, ACaptureNoteTakesThePlaceOfTheFirstStartHint) {
+  form.FormCreate();
+  form.ReadLastViews();
+  Forget();
+  form.ShowPreviewNote("右立面: CAD で図形を選択してください");
+  EXPECT_EQ(image1.calls.back(), "text 4 4 右立面: CAD で図形を選択してください");
+  EXPECT_EQ(std::count_if(image1.calls.begin(), image1.calls.end(),
+                          [](const std::string& c) { return c.rfind("text ", 0) == 0; }),
+            1);
 }
 
 TEST_F(PreviewTest, ThePerspectiveIsDrawnInAquaWhenTheProjectionIsOff) {

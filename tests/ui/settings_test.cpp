@@ -113,11 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"100", '.', "100", 100},
         // "200" is already the text: no change, the real scale stays
         ScaleCase{"200.4", '.', "200", 200.4},
-        // no positive scale: 200
+        // the range's ends
+        ScaleCase{"1", '.', "1", 1}, ScaleCase{"999999", '.', "999999", 999999},
+        // out of range (1 .. 999999) or no number: 200
         ScaleCase{"0", '.', "200", 200}, ScaleCase{"-5", '.', "200", 200},
         ScaleCase{"abc", '.', "200", 200}, ScaleCase{"", '.', "200", 200},
-        // positive, but its whole-number text is 0
-        ScaleCase{"0.4", '.', "0", 200}));
+        ScaleCase{"0.4", '.', "200", 200}, ScaleCase{"1000000", '.', "200", 200},
+        ScaleCase{"1e22", '.', "200", 200}, ScaleCase{"inf", '.', "200", 200},
+        ScaleCase{"nan", '.', "200", 200},
+        // a number of 309 digits
+        ScaleCase{"1000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                  "0000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                  "0000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                  "000000000000000000000000000000000000000000000000000000000000000000000",
+                  '.', "200", 200}));
 
 struct EdgeCase {
   const char* file;
@@ -222,7 +231,7 @@ TEST_F(Settings, HideLinesIsKeptAndAnOlderFileReadsAsOff) {
 
 TEST_F(Settings, TheScaleReadsBackAsTheSameReal) {
   controls.decimalSeparator = ',';
-  for (const double scale : {0.1 + 0.2, 150.6, 1e22, 123456789.125}) {
+  for (const double scale : {1 + 0.1 + 0.2, 150.6, 123456.125, 999998.9}) {
     // Kept by a run as it writes it, read by the next, written again. The
     // edit shows the scale rounded already, so that nothing replaces the
     // stored real by the shown whole number.

@@ -50,7 +50,9 @@ class TypedNumbers : public FormTest {
 
 struct TypedCase {
   const char* typed;
-  const char* plain;  // what it reads as: the ASCII text of the same value
+  // What it reads as: the ASCII text of the same value; nullptr for text
+  // that is no number, which draws as the value in use (45 and 0).
+  const char* plain;
   char separator;
 };
 
@@ -65,12 +67,12 @@ class TypedAngles : public TypedNumbers, public ::testing::WithParamInterface<Ty
 TEST_P(TypedAngles, DrawAsTheirPlainForm) {
   const TypedCase& c = GetParam();
   controls.decimalSeparator = c.separator;
-  const Pictures plainPan = Draw(c.plain, "0");
+  const Pictures plainPan = Draw(c.plain ? c.plain : "45", "0");
   const Pictures typedPan = Draw(c.typed, "0");
   EXPECT_EQ(typedPan.preview, plainPan.preview);
   EXPECT_EQ(typedPan.top, plainPan.top);
 
-  const Pictures plainSwing = Draw("45", c.plain);
+  const Pictures plainSwing = Draw("45", c.plain ? c.plain : "0");
   const Pictures typedSwing = Draw("45", c.typed);
   EXPECT_EQ(typedSwing.preview, plainSwing.preview);
   EXPECT_EQ(typedSwing.side, plainSwing.side);
@@ -82,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"45", "45", '.'}, TypedCase{"４５", "45", '.'},
         TypedCase{"－１５", "-15", '.'}, TypedCase{"＋３０", "30", '.'},
         TypedCase{"２２．５", "22.5", '.'}, TypedCase{"２２，５", "22,5", ','},
-        TypedCase{"1,080", "1080", '.'}, TypedCase{"１，０８０．５", "1080.5", '.'},
-        // not numbers: drawn as 0
-        TypedCase{"1,5", "0", '.'}, TypedCase{"四十五", "0", '.'}, TypedCase{"", "0", '.'},
-        TypedCase{"４５°", "0", '.'}));
+        TypedCase{"2,5", "2,5", ','}, TypedCase{"１，０", "1,0", ','},
+        // not numbers: drawn as the value in use, never as 0
+        TypedCase{"1,5", nullptr, '.'}, TypedCase{"四十五", nullptr, '.'},
+        TypedCase{"", nullptr, '.'}, TypedCase{"４５°", nullptr, '.'}));
 
 // Before typed numbers were read, "４５" drew as 0: the preview now agrees
 // with the up-down, which reads it as 45.
@@ -115,7 +117,9 @@ TEST_P(TypedScale, ReadsAsAWholeNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Typed, TypedScale,
     ::testing::Values(ScaleCase{"１５０", 150}, ScaleCase{"＋７", 7}, ScaleCase{"1,000", 1000},
-                      ScaleCase{"１，５００", 1500}, ScaleCase{"12,345,678", 12345678},
+                      ScaleCase{"１，５００", 1500}, ScaleCase{"999,999", 999999},
+                      // beyond the range, or no whole number: the scale stays
+                      ScaleCase{"1,000,000", 200},
                       ScaleCase{"1,5", 200}, ScaleCase{"－３", 200}, ScaleCase{"１２．５", 200},
                       ScaleCase{"四百", 200}));
 
@@ -141,14 +145,15 @@ TEST_F(TypedNumbers, ACommittedPanOrSwingRedrawsEverything) {
   EXPECT_EQ(image3.calls, expected.side);
 }
 
-TEST_F(TypedNumbers, ACommittedTextThatIsNoNumberStaysAndDrawsAsZero) {
-  const Pictures zero = Draw("0", "0");
+// Text that is no number goes back to the value in use, which draws.
+TEST_F(TypedNumbers, ACommittedTextThatIsNoNumberGivesBackTheValueInUse) {
+  const Pictures inUse = Draw("45", "0");
   controls.Edit(EditId::Edit4) = "abc";
   Forget();
   form.EditCommitted(EditId::Edit4);
-  EXPECT_EQ(controls.Edit(EditId::Edit4), "abc");
-  EXPECT_EQ(image1.calls, zero.preview);
-  EXPECT_EQ(image2.calls, zero.top);
+  EXPECT_EQ(controls.Edit(EditId::Edit4), "45");
+  EXPECT_EQ(image1.calls, inUse.preview);
+  EXPECT_EQ(image2.calls, inUse.top);
 }
 
 // A committed scale redraws the diagrams with the camera where it was and
@@ -163,10 +168,12 @@ TEST_F(TypedNumbers, ACommittedScaleAppliesAndShowsItsValue) {
   EXPECT_TRUE(Has(image2.calls, "text 15 10 X = -25000"));
   EXPECT_FALSE(image1.calls.empty());
 
+  // Refused: the scale in use stays, and the edit shows it again.
   controls.Edit(EditId::Edit1) = "abc";
+  form.Edit1Change();
   form.EditCommitted(EditId::Edit1);
-  EXPECT_EQ(form.Diagrams().Scale2, 200);
-  EXPECT_EQ(controls.Edit(EditId::Edit1), "200");
+  EXPECT_EQ(form.Diagrams().Scale2, 1000);
+  EXPECT_EQ(controls.Edit(EditId::Edit1), "1000");
 }
 
 // A stored scale with decimals shows rounded in the edit; committing that

@@ -44,6 +44,14 @@ LineModel House() {
   return m;
 }
 
+// The calls from the last clearing of the image on: its last picture.
+std::vector<std::string> FromLastClear(const std::vector<std::string>& calls) {
+  for (std::size_t i = calls.size(); i-- > 0;) {
+    if (calls[i] == "brush #000000") return {calls.begin() + static_cast<std::ptrdiff_t>(i), calls.end()};
+  }
+  return calls;
+}
+
 class KeptViews : public ::testing::Test {
  protected:
   std::unique_ptr<WindowRun> Start() { return std::make_unique<WindowRun>(settings, views); }
@@ -136,8 +144,8 @@ TEST_P(SamePicture, AfterARestart) {
   EXPECT_EQ(next->controls.Edit(EditId::Edit4), c.pan);
   EXPECT_EQ(next->controls.Edit(EditId::Edit5), c.swing);
   EXPECT_EQ(next->Preview(), preview);
-  EXPECT_EQ(next->image2.calls, topView);
-  EXPECT_EQ(next->image3.calls, sideView);
+  EXPECT_EQ(FromLastClear(next->image2.calls), topView);
+  EXPECT_EQ(FromLastClear(next->image3.calls), sideView);
   EXPECT_TRUE(next->dialogs.errors.empty() && next->dialogs.messages.empty());
 }
 
@@ -232,9 +240,11 @@ TEST_P(StartWithout, ViewsAndWithoutAMessage) {
     auto run = Start();
     EXPECT_EQ(run->form.Model.InputCount(), 0u);
     EXPECT_TRUE(run->dialogs.errors.empty() && run->dialogs.messages.empty());
+    // No line, and what to do first.
     for (const std::string& call : run->image1.calls) {
-      EXPECT_TRUE(call == "brush #000000" || call == "fill 0 0 324 305") << call;
+      EXPECT_TRUE(call.rfind("move", 0) != 0 && call.rfind("line", 0) != 0) << call;
     }
+    EXPECT_NE(run->image1.calls.back().find("CAD で図形を選択"), std::string::npos);
     run->form.Model.PlanLines() = {Seg(0, 0, 0, 1, 1, 1, MenPlan)};
     run->form.FormDestroy();
   }
@@ -266,6 +276,29 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"version_2", Replaced(GoodFile(), "views 1", "views 2"), false},
         StartCase{"version_2_unknown_inside", "999\r\nKAVEX views 2\r\nsomething new\r\n",
                   false}));
+
+// A large file (here 2 MB) is read after the window shows: the preview
+// says so with its progress, under the wait cursor, then shows the views.
+TEST_F(KeptViews, ALargeFileShowsItsReadOverThePreview) {
+  ThreeViews many;
+  for (int i = 0; i < 12000; ++i) many[2].Lines.push_back(Seg(i, 0, 0, i, 1000.5, 0, MenPlan));
+  ASSERT_TRUE(SaveViewsFile(views, many));
+  ASSERT_GE(fs::file_size(views), 1u << 20);
+  auto run = Start();
+  std::vector<std::string> notes;
+  for (const std::string& call : run->image1.calls) {
+    if (call.rfind("text 4 4 ", 0) == 0) notes.push_back(call.substr(9));
+  }
+  ASSERT_GE(notes.size(), 4u);
+  EXPECT_EQ(notes.front(), "前回の三面図を読み込み中 0%");
+  EXPECT_EQ(notes[notes.size() - 2], "前回の三面図を読み込み中 100%");
+  EXPECT_EQ(notes.back(), "前回の三面図を表示中…");
+  EXPECT_GE(run->controls.shownDuringWork, static_cast<int>(notes.size()));
+  EXPECT_FALSE(run->controls.waitCursor);
+  EXPECT_TRUE(run->form.PreviewNote().empty());
+  EXPECT_EQ(run->form.Model.PlanLines().size(), 12000u);
+  EXPECT_FALSE(run->Preview().empty());
+}
 
 TEST_F(KeptViews, ACompleteFileWithBlankLinesAfterItsEndIsRead) {
   WriteFileBytes(views, GoodFile() + "\r\n\x1a");
@@ -311,8 +344,9 @@ void PrintTo(const CameraCase& c, std::ostream* os) { *os << '"' << c.ini << '"'
 
 class StoredCamera : public KeptViews, public ::testing::WithParamInterface<CameraCase> {};
 
-// The stored camera is taken where a drag could have placed it; each
-// coordinate that is no 32-bit integer is the start camera's.
+// The stored camera is taken where a drag could have placed it, within the
+// range (ui/value_ranges.h); each coordinate that is no 32-bit integer is
+// the start camera's.
 TEST_P(StoredCamera, IsTakenWhereADragReaches) {
   WriteFileBytes(settings, GetParam().ini);
   auto run = Start();
@@ -324,8 +358,18 @@ TEST_P(StoredCamera, IsTakenWhereADragReaches) {
 INSTANTIATE_TEST_SUITE_P(
     Stored, StoredCamera,
     ::testing::Values(CameraCase{"[Camera]\nX=-1000\nY=-2000\nZ=-5\n", -1000, -2000, -5},
-                      CameraCase{"[Camera]\nX=-2147483648\nY=-1\nZ=2147483647\n", INT32_MIN, -1,
-                                 INT32_MAX},
+                      // the range's ends
+                      CameraCase{"[Camera]\nX=-1000000000\nY=-1\nZ=1000000000\n", -1000000000,
+                                 -1, 1000000000},
+                      CameraCase{"[Camera]\nX=-1\nY=-1000000000\nZ=-1000000000\n", -1,
+                                 -1000000000, -1000000000},
+                      // beyond them: a camera no diagram could show
+                      CameraCase{"[Camera]\nX=-2147483648\nY=-1\nZ=2147483647\n", -25000,
+                                 -25000, 1600},
+                      CameraCase{"[Camera]\nX=-1000\nY=-1000000001\nZ=-1000000001\n", -25000,
+                                 -25000, 1600},
+                      CameraCase{"[Camera]\nX=-1000\nY=-2000\nZ=99999999999\n", -1000, -2000,
+                                 1600},
                       CameraCase{"[Camera]\nX=0\nY=-2000\nZ=7\n", -25000, -25000, 7},
                       CameraCase{"[Camera]\nX=-10\nY=5\n", -25000, -25000, 1600},
                       CameraCase{"[Camera]\nX=abc\nY=-3\nZ=1.5\n", -25000, -3, 1600},
