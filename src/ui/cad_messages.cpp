@@ -64,33 +64,33 @@ std::string FileErrorReason(const std::error_code& error) {
   if (error.category() == std::system_category()) {
     switch (error.value()) {
       case 5:
-        return "書き込みが許可されていません (読み取り専用のファイルか、書き込みのできないフォルダです)";
+        return "書き込みが許可されていません (読み取り専用のファイルか、書き込みのできないフォルダです)。";
       case 32:
       case 33:
-        return "ほかのプログラムがファイルを開いています";
+        return "ほかのプログラムがファイルを開いています。";
       case 145:
-        return "同じ名前のフォルダがあります";
+        return "同じ名前のフォルダがあります。";
       case 19:
-        return "書き込みのできない場所です";
+        return "書き込みのできない場所です。";
     }
   }
 #endif
   if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
-    return "書き込みが許可されていません (読み取り専用のファイルか、書き込みのできないフォルダです)";
+    return "書き込みが許可されていません (読み取り専用のファイルか、書き込みのできないフォルダです)。";
   }
-  if (error == std::errc::read_only_file_system) return "書き込みのできない場所です";
+  if (error == std::errc::read_only_file_system) return "書き込みのできない場所です。";
   if (error == std::errc::device_or_resource_busy || error == std::errc::text_file_busy) {
-    return "ほかのプログラムがファイルを開いています";
+    return "ほかのプログラムがファイルを開いています。";
   }
   if (error == std::errc::directory_not_empty || error == std::errc::is_a_directory) {
-    return "同じ名前のフォルダがあります";
+    return "同じ名前のフォルダがあります。";
   }
-  return "エラー番号 " + std::to_string(error.value());
+  return "ファイルを操作できません (エラー番号 " + std::to_string(error.value()) + ")。";
 }
 
 std::string StaleExportReason(const std::filesystem::path& file, const std::error_code& error) {
-  return "前回 CAD から書き出したファイルを削除できません (" + FileErrorReason(error) + "):\n" +
-         PathToUtf8(file) +
+  return "前回 CAD から書き出したファイルを削除できません:\n" + PathToUtf8(file) + "\n" +
+         FileErrorReason(error) +
          "\nこのままでは、CAD の書き出しが失敗したときに前回の図形を取り込んでしまいます。\n"
          "ファイルを閉じるか削除してから、もう一度取り込んでください。";
 }

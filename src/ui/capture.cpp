@@ -202,7 +202,7 @@ bool ViewCapture::RemoveExport(Men men, bool begun) {
   host_.BringToFront();
   Tell(StaleExportReason(links_.ExportPath, error) +
        (begun ? Abandoned(men)
-              : "\n" + std::string(InfoOf(men).name) + "の取り込みを開始できません。"));
+              : std::string("\n") + InfoOf(men).name + "の取り込みを開始できません。"));
   return false;
 }
 

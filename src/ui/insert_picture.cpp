@@ -116,7 +116,10 @@ std::filesystem::path InsertFilePath(const std::filesystem::path& exePath, const
   std::snprintf(stamp, sizeof stamp, "_%02d%02d%02d_%02d%02d%02d", t.year % 100, t.month, t.day,
                 t.hour, t.minute, t.second);
   std::string name = stamp;
-  if (count >= 2) name += "_" + std::to_string(count);
+  if (count >= 2) {
+    name += '_';
+    name += std::to_string(count);
+  }
   std::filesystem::path p = exePath;
   p.replace_extension();
   return PathFromUtf8(PathToUtf8(p) + name + ".dxf");

@@ -93,7 +93,7 @@ TEST(UserToWorld, AxesAsShownMapPointsToTheWorld) {
       // cos 30 and sin 30 shown as 0.8660 and 0.5000: the direction is off
       // by some 1e-5, a point 1000 along X by some 0.01.
       {"30 degrees as shown", P(1000, 2000, 0), P(0.8660L, 0.5L, 0), P(-0.5L, 0.8660L, 0),
-       P(1000, 0, 0), P(1000 + 1000 * std::cos(M_PI / 6), 2000 + 1000 * std::sin(M_PI / 6), 0), 0.02},
+       P(1000, 0, 0), P(1000 + 500 * std::sqrt(3.0L), 2500, 0), 0.02},
       {"axes not at right angles", P(0, 0, 0), P(2, 0, 0), P(0.01L, 3, 0), P(5, 7, 1), P(5, 7, 1), 1e-12},
   };
   for (const auto& c : cases) {

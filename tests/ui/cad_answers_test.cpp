@@ -343,13 +343,18 @@ TEST_F(CadAnswers, AnOldExportThatCannotBeRemovedStopsTheCapture) {
   Click(MenPlan);
   ASSERT_EQ(dialogs.errors.size(), 1u);
   const std::string& told = dialogs.errors[0];
-  EXPECT_EQ(told.rfind("前回 CAD から書き出したファイルを削除できません (", 0), 0u) << told;
-  EXPECT_NE(told.find("):\n" + PathToUtf8(exportFile) +
-                      "\nこのままでは、CAD の書き出しが失敗したときに前回の図形を取り込んでしまいます。\n"
-                      "ファイルを閉じるか削除してから、もう一度取り込んでください。\n"
-                      "平面の取り込みを開始できません。"),
-            std::string::npos)
-      << told;
+  // The reason between the file and what to do: the system's own (a
+  // folder here, access denied under Windows).
+  const std::string file = "前回 CAD から書き出したファイルを削除できません:\n" + PathToUtf8(exportFile) + "\n";
+  const std::string todo =
+      "\nこのままでは、CAD の書き出しが失敗したときに前回の図形を取り込んでしまいます。\n"
+      "ファイルを閉じるか削除してから、もう一度取り込んでください。\n"
+      "平面の取り込みを開始できません。";
+  ASSERT_GT(told.size(), file.size() + todo.size()) << told;
+  EXPECT_EQ(told.substr(0, file.size()), file);
+  EXPECT_EQ(told.substr(told.size() - todo.size()), todo);
+  EXPECT_EQ(told.substr(file.size(), told.size() - file.size() - todo.size()).find('\n'),
+            std::string::npos);
   EXPECT_TRUE(cad.Session.Received().empty());
   EXPECT_EQ(cad.Activations, 0);
   EXPECT_TRUE(dialogs.asked.empty());
@@ -399,22 +404,23 @@ TEST_F(CadAnswers, AnOldExportIsRemovedAtTheStart) {
 
 TEST(CadMessages, FileErrorReasons) {
   const std::string denied =
-      "書き込みが許可されていません (読み取り専用のファイルか、書き込みのできないフォルダです)";
-  const std::string held = "ほかのプログラムがファイルを開いています";
-  const std::string folder = "同じ名前のフォルダがあります";
+      "書き込みが許可されていません (読み取り専用のファイルか、書き込みのできないフォルダです)。";
+  const std::string held = "ほかのプログラムがファイルを開いています。";
+  const std::string folder = "同じ名前のフォルダがあります。";
   const struct {
     std::error_code error;
     std::string reason;
   } cases[] = {
       {std::make_error_code(std::errc::permission_denied), denied},
       {std::make_error_code(std::errc::operation_not_permitted), denied},
-      {std::make_error_code(std::errc::read_only_file_system), "書き込みのできない場所です"},
+      {std::make_error_code(std::errc::read_only_file_system), "書き込みのできない場所です。"},
       {std::make_error_code(std::errc::device_or_resource_busy), held},
       {std::make_error_code(std::errc::text_file_busy), held},
       {std::make_error_code(std::errc::directory_not_empty), folder},
       {std::make_error_code(std::errc::is_a_directory), folder},
       {std::make_error_code(std::errc::io_error),
-       "エラー番号 " + std::to_string(static_cast<int>(std::errc::io_error))},
+       "ファイルを操作できません (エラー番号 " + std::to_string(static_cast<int>(std::errc::io_error)) +
+           ")。"},
 #ifdef _WIN32
       // The system's own numbers, as the file functions report them there.
       {std::error_code(5, std::system_category()), denied},
