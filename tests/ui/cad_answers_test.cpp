@@ -6,7 +6,9 @@
 // file's name and an insert of nothing.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -149,6 +151,36 @@ TEST_P(DecimalMark, TheCadsNumbersReadTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(UsersMark, DecimalMark, ::testing::Values('.', ','),
                          [](const auto& info) { return info.param == ',' ? "Comma" : "Point"; });
+
+// The same under a C runtime locale whose decimal mark is a comma (a
+// library of the process may set one): nothing KAVEX reads from or writes
+// to the CAD application goes through it.
+TEST_F(CadAnswers, ACommaCRuntimeLocaleChangesNothing) {
+  const std::string drawing = LineDrawing(1100.25, 850.5, 100.25, 50.5);
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  const char* set = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de-DE", "German_Germany.1252"}) {
+    if ((set = std::setlocale(LC_ALL, name)) != nullptr) break;
+  }
+  if (set == nullptr) GTEST_SKIP() << "no German locale in this C runtime";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  const bool comma = std::string(probe) == "1,5";
+  dialogs.inputs = {"2400"};
+  Capture(MenPlan, drawing, {100.25, 50.5, 0});
+  kavex.Button2Click();
+  std::setlocale(LC_ALL, before.c_str());
+  ASSERT_TRUE(comma) << "the locale " << set << " writes " << probe;
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors[0];
+  EXPECT_EQ(kavex.Model.ViewOf(MenPlan).Origin.x, 100.25);
+  EXPECT_EQ(kavex.Model.ViewOf(MenPlan).Origin.y, 50.5);
+  ASSERT_EQ(Set(MenPlan).size(), 1u);
+  EXPECT_EQ(Set(MenPlan)[0].stpt.x, 1000);
+  const std::string& insert = cad.Session.Received().back();
+  const auto picture = MakeInsertPicture(kavex.Model, false, {true, true, true});
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(insert.substr(insert.find("\rS ")), "\rS " + FormatScale(picture->scale, '.') + " R 0\r");
+}
 
 // What the CAD application shows for a point may not read as three numbers:
 // another unit format (feet and inches, fractions), nothing yet (a CAD
