@@ -162,9 +162,12 @@ std::optional<cadpt> ViewCapture::ReadCadPoint(Men men, const char* variable, co
   }
   TAcadPoint p;
   if (ParseAcadPoint(shown, p, '.')) return ToCadpt(p);
+  // Nothing to read because the CAD application has just been closed.
+  const bool closed = shown.empty() && !cad_->AcadWindowAlive();
   Finish();
   host_.BringToFront();
-  Tell(UnreadCadPointReason(what, shown) + Abandoned(men));
+  Tell((closed ? CadFailureReason(CadStatus::NoCad, true) : UnreadCadPointReason(what, shown)) +
+       Abandoned(men));
   return std::nullopt;
 }
 

@@ -291,6 +291,24 @@ const UnreadCase kUnreadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Answers, UnreadPoint, ::testing::ValuesIn(kUnreadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The CAD application closed right after it came back to its prompt: the
+// point's query finds no window, and the user is told that, not that the
+// point did not read.
+TEST_F(CadAnswers, ACadClosedAtThePointsQueryIsTold) {
+  Click(MenPlan);
+  const StubPoint at{1, 1, 0};
+  cad.Session.UserSelects(CadScenario{LineDrawing(0, 0, 5, 5), false}, &at);
+  cad.Shows = [this](const std::string& text) {
+    cad.Running = false;
+    return text;
+  };
+  kavex.Timer1Timer();
+  EXPECT_EQ(dialogs.errors,
+            (std::vector<std::string>{"CAD が終了しました。\n平面の取り込みを中止しました。"}));
+  EXPECT_FALSE(kavex.CaptureRunning());
+  EXPECT_FALSE(Sent("DXFOUT"));
+}
+
 // The CAD application shows the picked point in its current user coordinate
 // system; the export holds world coordinates. The base point is taken to
 // the world through the system's origin and axes, so each view lands as
