@@ -1,6 +1,7 @@
 // The capture of a view: the state machine of ui/capture.h, step by step.
 #include "ui/capture.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -182,10 +183,16 @@ std::optional<cadpt> ViewCapture::ToWorld(Men men, const cadpt& user) {
                                    TAcadPoint{xdir->x, xdir->y, xdir->z},
                                    TAcadPoint{ydir->x, ydir->y, ydir->z});
   if (!toWorld) {
+    // As the CAD application shows directions: four decimals, a point.
     const auto text = [](const cadpt& p) {
-      char buf[160];
-      std::snprintf(buf, sizeof buf, "%.4f,%.4f,%.4f", p.x, p.y, p.z);
-      return std::string(buf);
+      std::string out;
+      for (const double v : {p.x, p.y, p.z}) {
+        char buf[400];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+        if (!out.empty()) out += ',';
+        out.append(buf, res.ptr);
+      }
+      return out;
     };
     Finish();
     host_.BringToFront();
