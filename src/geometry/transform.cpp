@@ -87,3 +87,36 @@ Affine3 BlockPlacement(const TAcadPoint& blockBase, const TAcadPoint& insertion,
 }
 
 }  // namespace kavex
+
+namespace kavex {
+
+std::optional<Affine3> UserToWorld(const TAcadPoint& origin, const TAcadPoint& xdir,
+                                   const TAcadPoint& ydir) {
+  const Vec3L o = ToVec(origin), xd = ToVec(xdir), yd = ToVec(ydir);
+  if (!IsFinite(o) || !IsFinite(xd) || !IsFinite(yd)) return std::nullopt;
+  Affine3 r;
+  if (o == Vec3L{} && xd == Vec3L{1, 0, 0} && yd == Vec3L{0, 1, 0}) return r;
+  const long double xl = Length(xd);
+  const long double yl = Length(yd);
+  if (!(xl > 0) || !(yl > 0) || !std::isfinite(xl) || !std::isfinite(yl)) return std::nullopt;
+  const Vec3L ax = xd / xl;
+  // Directions rounded to four decimals are at right angles within about
+  // 1e-4; anything as far off as this is no pair of axes.
+  const Vec3L across = yd / yl - ax * Dot(yd / yl, ax);
+  if (!(Length(across) > 0.01L)) return std::nullopt;
+  const Vec3L ay = Normalized(across);
+  const Vec3L az = Cross(ax, ay);
+  const Vec3L* axes[3] = {&ax, &ay, &az};
+  for (int j = 0; j < 3; ++j) {
+    r.m[0][j] = axes[j]->x;
+    r.m[1][j] = axes[j]->y;
+    r.m[2][j] = axes[j]->z;
+  }
+  r.t[0] = o.x;
+  r.t[1] = o.y;
+  r.t[2] = o.z;
+  r.identity = false;
+  return r;
+}
+
+}  // namespace kavex

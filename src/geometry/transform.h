@@ -5,6 +5,8 @@
 // objects are placed by each reference to it.
 #pragma once
 
+#include <optional>
+
 #include "geometry/plane_geometry.h"
 
 namespace kavex {
@@ -46,5 +48,16 @@ bool IsPlainExtrusion(const TAcadPoint& normal);
 Affine3 BlockPlacement(const TAcadPoint& blockBase, const TAcadPoint& insertion,
                        const TAcadPoint& scale, double rotationDeg, double offsetX,
                        double offsetY, const TAcadPoint& normal);
+
+// The map from a user coordinate system to world coordinates, from the
+// system's origin and the directions of its X and Y axes in world
+// coordinates as the CAD application reports them, rounded to its few
+// decimals: X is made unit length, Y loses its part along X and is made unit
+// length, Z is X cross Y. The world's own system (origin 0, X (1, 0, 0),
+// Y (0, 1, 0) exactly) is the identity, and a system whose directions are
+// whole (a quarter turn) maps points without rounding. Nothing when a value
+// is not finite or the directions are of no length or parallel.
+std::optional<Affine3> UserToWorld(const TAcadPoint& origin, const TAcadPoint& xdir,
+                                   const TAcadPoint& ydir);
 
 }  // namespace kavex

@@ -1,6 +1,7 @@
 // The capture of a view: the state machine of ui/capture.h, step by step.
 #include "ui/capture.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "cadlink/window_rules.h"
 #include "common/utf8_path.h"
 #include "dxf/dxf_reader.h"
+#include "geometry/transform.h"
 #include "ui/cad_messages.h"
 #include "ui/read_messages.h"
 #include "ui/value_ranges.h"
@@ -19,8 +21,8 @@ namespace kavex {
 namespace {
 
 // LASTPOINT is set to this point before the selection: still there after
-// it, nothing was picked. Whole numbers, so that its text reads the same
-// with any decimal separator.
+// it, nothing was picked. Whole numbers, so that its text needs no decimal
+// mark.
 constexpr cadpt kLastPointSentinel{123, 456, 789};
 constexpr const char* kCancelTwice = "\x03\x03";
 
@@ -112,6 +114,12 @@ void ViewCapture::Start(Men men) {
   };
 
   if (links_.Cad == nullptr) return askKeep();
+  // An old export that cannot be removed could be read as this view's:
+  // nothing is sent to the CAD application then.
+  if (!RemoveExport(men, false)) {
+    keep_ = 0;
+    return;
+  }
   cad_.emplace(*links_.Cad);
   if (!cad_->Begin()) {
     const CadStatus failure = cad_->Failure();
@@ -147,10 +155,65 @@ void ViewCapture::Tick() {
   }
 }
 
-cadpt ViewCapture::ReadBasePoint() {
+std::optional<cadpt> ViewCapture::ReadCadPoint(Men men, const char* variable, const char* what) {
+  const std::string shown = GetAcadVar(*cad_, *links_.Time, variable);
+  if (cad_->Failed()) {
+    Fail(men);
+    return std::nullopt;
+  }
   TAcadPoint p;
-  ParseAcadPoint(GetAcadVar(*cad_, *links_.Time, "LastPoint"), p, host_.DecimalSeparator());
-  return ToCadpt(p);
+  if (ParseAcadPoint(shown, p, '.')) return ToCadpt(p);
+  // Nothing to read because the CAD application has just been closed.
+  const bool closed = shown.empty() && !cad_->AcadWindowAlive();
+  Finish();
+  host_.BringToFront();
+  Tell((closed ? CadFailureReason(CadStatus::NoCad, true) : UnreadCadPointReason(what, shown)) +
+       Abandoned(men));
+  return std::nullopt;
+}
+
+std::optional<cadpt> ViewCapture::ToWorld(Men men, const cadpt& user) {
+  const auto origin = ReadCadPoint(men, "UCSORG", "ユーザー座標系の原点 (UCSORG)");
+  if (!origin) return std::nullopt;
+  const auto xdir = ReadCadPoint(men, "UCSXDIR", "ユーザー座標系の X 軸の向き (UCSXDIR)");
+  if (!xdir) return std::nullopt;
+  const auto ydir = ReadCadPoint(men, "UCSYDIR", "ユーザー座標系の Y 軸の向き (UCSYDIR)");
+  if (!ydir) return std::nullopt;
+  const auto toWorld = UserToWorld(TAcadPoint{origin->x, origin->y, origin->z},
+                                   TAcadPoint{xdir->x, xdir->y, xdir->z},
+                                   TAcadPoint{ydir->x, ydir->y, ydir->z});
+  if (!toWorld) {
+    // As the CAD application shows directions: four decimals, a point.
+    const auto text = [](const cadpt& p) {
+      std::string out;
+      for (const double v : {p.x, p.y, p.z}) {
+        char buf[400];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+        if (!out.empty()) out += ',';
+        out.append(buf, res.ptr);
+      }
+      return out;
+    };
+    Finish();
+    host_.BringToFront();
+    Tell(UnusableUcsReason(text(*xdir), text(*ydir)) + Abandoned(men));
+    return std::nullopt;
+  }
+  const TAcadPoint world = Apply(*toWorld, TAcadPoint{user.x, user.y, user.z});
+  return cadpt{static_cast<double>(world.x), static_cast<double>(world.y),
+               static_cast<double>(world.z)};
+}
+
+bool ViewCapture::RemoveExport(Men men, bool begun) {
+  std::error_code error;
+  std::filesystem::remove(links_.ExportPath, error);
+  if (!error) return true;
+  if (begun) Finish();
+  host_.BringToFront();
+  Tell(StaleExportReason(links_.ExportPath, error) +
+       (begun ? Abandoned(men)
+              : std::string("\n") + InfoOf(men).name + "の取り込みを開始できません。"));
+  return false;
 }
 
 void ViewCapture::Finish() {
@@ -185,10 +248,10 @@ void ViewCapture::Tell(const std::string& text) {
 // the user picked nothing.
 void ViewCapture::SelectionDone(Men men) {
   host_.SetTimerEnabled(false);
-  const cadpt last = ReadBasePoint();
-  if (cad_->Failed()) return Fail(men);
-  if (last.x == kLastPointSentinel.x && last.y == kLastPointSentinel.y &&
-      last.z == kLastPointSentinel.z) {
+  const auto last = ReadCadPoint(men, "LastPoint", "最後の点 (LASTPOINT)");
+  if (!last) return;
+  if (last->x == kLastPointSentinel.x && last->y == kLastPointSentinel.y &&
+      last->z == kLastPointSentinel.z) {
     // Nothing picked (the selection was cancelled): the capture is over,
     // its step kept.
     const CaptureStage stage = stage_;
@@ -196,8 +259,8 @@ void ViewCapture::SelectionDone(Men men) {
     stage_ = stage;
     return;
   }
-  std::error_code ignored;
-  std::filesystem::remove(links_.ExportPath, ignored);
+  // Removed at the start; whatever stands there now is not this capture's.
+  if (!RemoveExport(men, true)) return;
 
   cad_->SendAcadCommand("FILEDIA 0 ");
   cad_->SendAcadCommand("DXFOUT " + PathToUtf8(links_.ExportPath) + "\rO P \rV 2000 16\r");
@@ -213,8 +276,11 @@ void ViewCapture::SelectionDone(Men men) {
 // the lines and show them.
 void ViewCapture::BasePointDone(Men men) {
   host_.SetTimerEnabled(false);
-  const cadpt origin = ReadBasePoint();
-  if (cad_->Failed()) return Fail(men);
+  const auto picked = ReadCadPoint(men, "LastPoint", "基点 (LASTPOINT)");
+  if (!picked) return;
+  const auto world = ToWorld(men, *picked);
+  if (!world) return;
+  const cadpt origin = *world;
   // The CAD application's part is done.
   Finish();
   model_.ViewOf(men).Origin = origin;

@@ -53,7 +53,8 @@ class CaptureHost {
   virtual void KeepOnTop(bool on) = 0;
   // The wait cursor over the window, while the export is read.
   virtual void SetWaitCursor(bool on) = 0;
-  // The user's decimal separator: LASTPOINT's text and the typed distance.
+  // The user's decimal separator, for the typed distance. What the CAD
+  // application shows on its command line has a point in every locale.
   virtual char DecimalSeparator() const = 0;
   // The lines of view `men` have been replaced: the diagrams and the
   // preview again.
@@ -115,9 +116,21 @@ class ViewCapture {
   // the question was cancelled or there are no dialogs. An answer out of
   // range (ui/value_ranges.h) is refused with the range and asked again.
   std::optional<double> AskDistance(Men men);
-  // The base point as the CAD application reports it: LASTPOINT, (0, 0, 0)
-  // when it cannot be read.
-  cadpt ReadBasePoint();
+  // The point the CAD application holds in the system variable `variable`
+  // (LASTPOINT, in its current user coordinate system; UCSORG, UCSXDIR,
+  // UCSYDIR in world coordinates), as it shows it: decimals with a point
+  // whatever the user's settings. Nothing when it cannot be read or the
+  // CAD application failed: the capture is then over and the user told
+  // why, `what` naming the point.
+  std::optional<cadpt> ReadCadPoint(Men men, const char* variable, const char* what);
+  // The picked point `user`, in the CAD application's current user
+  // coordinate system, as a world point (the export's coordinates). Nothing
+  // when the system cannot be read: the capture is then over, the user told.
+  std::optional<cadpt> ToWorld(Men men, const cadpt& user);
+  // Removes the previous export, so that only a file the CAD application
+  // writes in this capture is read. False when it stays: the capture is
+  // then over (or never starts) and the user is told the file and why.
+  bool RemoveExport(Men men, bool begun);
   // The capture is over: no timer, no CAD application held, no note.
   void Finish();
   // A call to the CAD application failed: the capture ends and the user

@@ -7,6 +7,22 @@
 #include "ui/main_form.h"
 
 namespace kavex {
+namespace {
+
+// Why the shown picture holds no line: no view with lines is shown, or
+// every shown line is behind the camera or of no length in the picture.
+std::string NothingShownReason(const LineModel& model, const ShownViews& shown) {
+  for (const Men men : kAllMen) {
+    if (shown[Index(men)] && !model.InputSet(men).empty()) {
+      return "表示している面の線が、図の中で見えません (カメラの後ろにあるか、点に重なっています)。\n"
+             "カメラの位置とパンを確かめてください。";
+    }
+  }
+  return "表示している面がありません (線のある面の「表示」がすべてオフです)。\n"
+         "挿入する面の「表示」にチェックを入れてから、もう一度「CAD へ挿入」を押してください。";
+}
+
+}  // namespace
 
 void TForm3::Button2Click() noexcept {
   Guarded([&] {
@@ -24,6 +40,12 @@ void TForm3::Button2Click() noexcept {
         Tell("挿入する図がありません。\n先に右立面・左立面・平面を取り込んでください。");
         return;
       }
+      // A picture without a line would be an invisible block in the
+      // drawing, and its definition junk: nothing is written or sent.
+      if (picture->lineCount == 0) {
+        Tell(NothingShownReason(Model, shown) + "\n図は CAD に挿入されていません。");
+        return;
+      }
       // A height range that is next to nothing beside the picture's height
       // gives a scale that comes out as zero: the CAD application would
       // refuse it and take the rest of the command as answers to the wrong
@@ -35,7 +57,7 @@ void TForm3::Button2Click() noexcept {
         return;
       }
       const LocalTime now = Env.Time ? Env.Time->Now() : LocalTime{};
-      file = InsertFilePath(ExeNameIn(Env.WorkFolder, Env.ExePath), now);
+      file = NewInsertFilePath(ExeNameIn(Env.WorkFolder, Env.ExePath), now);
       // A large picture takes a moment to write: a note says so as well as
       // the wait cursor.
       const bool large = picture->lineCount > 6000;
@@ -53,14 +75,17 @@ void TForm3::Button2Click() noexcept {
     // doing, a capture's selection or point pick too: that capture is over.
     capture_.End();
     CadWork cad(*Env.Cad);
-    if (cad.Begin()) cad.SendAcadCommand(InsertCommand(file, picture->scale, c.DecimalSeparator()));
+    if (cad.Begin()) cad.SendAcadCommand(InsertCommand(file, picture->scale));
     if (cad.Failed()) {
       // A hung CAD application keeps the foreground: the message stands
       // above it.
       const bool hung = cad.Failure() == CadStatus::NotAnswering;
       if (hung) c.KeepOnTop(true);
+      // The file holds the picture at 1/scale: inserted by hand at scale
+      // 1 it would be tens of thousands of times too small.
       Tell(CadFailureReason(cad.Failure(), false) + "\n図は CAD に挿入されていません。次のファイルに保存しました:\n" +
-           PathToUtf8(file));
+           PathToUtf8(file) + "\nこのファイルを CAD に挿入するときは、尺度を " +
+           FormatScale(picture->scale, '.') + " にしてください。");
       if (hung) c.KeepOnTop(false);
     }
   });

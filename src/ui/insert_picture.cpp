@@ -110,13 +110,29 @@ bool SaveInsertPicture(const InsertPicture& picture, const std::filesystem::path
   });
 }
 
-std::filesystem::path InsertFilePath(const std::filesystem::path& exePath, const LocalTime& t) {
-  char stamp[32];
+std::filesystem::path InsertFilePath(const std::filesystem::path& exePath, const LocalTime& t,
+                                     int count) {
+  char stamp[48];
   std::snprintf(stamp, sizeof stamp, "_%02d%02d%02d_%02d%02d%02d", t.year % 100, t.month, t.day,
                 t.hour, t.minute, t.second);
+  std::string name = stamp;
+  if (count >= 2) {
+    name += '_';
+    name += std::to_string(count);
+  }
   std::filesystem::path p = exePath;
   p.replace_extension();
-  return PathFromUtf8(PathToUtf8(p) + stamp + ".dxf");
+  return PathFromUtf8(PathToUtf8(p) + name + ".dxf");
+}
+
+std::filesystem::path NewInsertFilePath(const std::filesystem::path& exePath, const LocalTime& t) {
+  for (int count = 1;; ++count) {
+    std::filesystem::path p = InsertFilePath(exePath, t, count);
+    std::error_code error;
+    // A name whose state cannot be told is taken: writing the file then
+    // says what is wrong with it.
+    if (!std::filesystem::exists(p, error) || error) return p;
+  }
 }
 
 std::string FormatScale(double scale, char decimalSeparator) {
@@ -147,9 +163,9 @@ std::string FormatScale(double scale, char decimalSeparator) {
 
 bool IsInsertScale(double scale) { return std::isfinite(scale) && scale > 0; }
 
-std::string InsertCommand(const std::filesystem::path& file, double scale, char decimalSeparator) {
-  return std::string("\x03\x03-INSERT ") + PathToUtf8(file) + "\r" + "S " +
-         FormatScale(scale, decimalSeparator) + " R 0\r";
+std::string InsertCommand(const std::filesystem::path& file, double scale) {
+  return std::string("\x03\x03-INSERT ") + PathToUtf8(file) + "\r" + "S " + FormatScale(scale, '.') +
+         " R 0\r";
 }
 
 }  // namespace kavex

@@ -58,8 +58,15 @@ bool SaveInsertPicture(const InsertPicture& picture, const std::filesystem::path
 
 // The insert file of the executable `exePath` (in the work folder when
 // ExeNameIn put it there): its path without the extension,
-// "_YYMMDD_HHMMSS" and ".dxf".
-std::filesystem::path InsertFilePath(const std::filesystem::path& exePath, const LocalTime& t);
+// "_YYMMDD_HHMMSS", "_" and `count` when `count` is 2 or more, and ".dxf".
+std::filesystem::path InsertFilePath(const std::filesystem::path& exePath, const LocalTime& t,
+                                     int count = 1);
+
+// The first InsertFilePath of time `t` (count 1, 2, ...) that names no file
+// yet: the file's name is the block's name in the drawing, so that an
+// insert in the same second as the one before gets a block of its own
+// instead of the CAD application's question whether to redefine it.
+std::filesystem::path NewInsertFilePath(const std::filesystem::path& exePath, const LocalTime& t);
 
 // The insert scale as the CAD application's prompt takes it: a plain
 // decimal number, never with an exponent, with the user's decimal
@@ -74,8 +81,10 @@ std::string FormatScale(double scale, char decimalSeparator);
 bool IsInsertScale(double scale);
 
 // The command text: two cancels, "-INSERT ", the path, CR, "S ", the scale,
-// " R 0", CR. For a scale that IsInsertScale accepts; nothing else may be
+// " R 0", CR. The scale has a point for its decimal mark whatever the
+// user's settings, as the CAD application reads numbers (a comma would end
+// the answer). For a scale that IsInsertScale accepts; nothing else may be
 // sent.
-std::string InsertCommand(const std::filesystem::path& file, double scale, char decimalSeparator);
+std::string InsertCommand(const std::filesystem::path& file, double scale);
 
 }  // namespace kavex

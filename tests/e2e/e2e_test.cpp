@@ -243,7 +243,8 @@ class EndToEnd : public ::testing::Test {
     const std::vector<std::string> one = {
         "\x03\x03LASTPOINT 123,456,789 ", "SELECT ", "'SETVAR LastPoint\r", "\x03",
         "FILEDIA 0 ", "DXFOUT " + exportPath + "\rO P \rV 2000 16\r", "FILEDIA 1 ", "ID ",
-        "'SETVAR LastPoint\r", "\x03"};
+        "'SETVAR LastPoint\r", "\x03", "'SETVAR UCSORG\r", "\x03", "'SETVAR UCSXDIR\r", "\x03",
+        "'SETVAR UCSYDIR\r", "\x03"};
     std::vector<std::string> all;
     for (int i = 0; i < captures; ++i) all.insert(all.end(), one.begin(), one.end());
     return all;
@@ -545,17 +546,119 @@ TEST_F(EndToEnd, ThreeCapturesAtAPersonsPace) {
   EXPECT_EQ(scale, Compute(all, false).scale);
 
   // Each view alone, in the projection: its own lines, no other view's.
+  // Each insert gets a file and a block of its own, within one second too.
   Press(L"投影図");
+  std::vector<fs::path> files = {file};
   for (std::size_t men = 0; men < 3; ++men) {
     std::array<bool, 3> shown{};
     shown[men] = true;
     ShowViews(shown);
     const fs::path one = Insert().first;
     EXPECT_EQ(ReadFile(one), Compute(all, true, shown).bytes) << "view " << men;
-    // The next insert gets a name of its own.
-    Sleep(1100);
+    EXPECT_EQ(std::find(files.begin(), files.end(), one), files.end()) << PathToUtf8(one);
+    files.push_back(one);
   }
   EXPECT_EQ(FindWindowW(L"#32770", L"KAVEX"), nullptr);
+}
+
+// Under a locale whose decimal mark is a comma (e2e_tests_comma runs the
+// tests under de_DE.UTF-8): the CAD application still shows and takes
+// numbers with a point. The captures land and the insert goes in as under
+// the Japanese locale, its scale written with a point; only the distance
+// the user types is read with the comma. A selection ended with nothing
+// picked is still told from one with objects.
+TEST_F(EndToEnd, DecimalCommaLocaleReadsTheCadsNumbersAlike) {
+  wchar_t mark[8] = {};
+  GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, mark, 8);
+  if (std::wstring(mark) != L",") {
+    GTEST_SKIP() << "needs a locale with a decimal comma: ctest -R e2e_tests_comma";
+  }
+  StartStub();
+  StartKavex();
+  Capture(kRight, "-500,5");
+  Capture(kLeft, "250");
+  Capture(kPlan, "0");
+  EXPECT_EQ(Received(), CaptureCommands(3));
+
+  const std::vector<std::pair<View, double>> all = {{kRight, -500.5}, {kLeft, 250}, {kPlan, 0}};
+  const auto [file, scale] = Insert();
+  const Expected want = Compute(all, false);
+  EXPECT_EQ(scale, want.scale);
+  EXPECT_NE(scale.find('.'), std::string::npos) << scale;
+  EXPECT_EQ(ReadFile(file), want.bytes);
+  UserDoes("pick 0,0,0");
+  EXPECT_TRUE(WaitFor([&] {
+    return Count(kStubLogInsert + PathToUtf8(file) + " S " + scale + " R 0 at 0.0000") == 1;
+  })) << Log();
+
+  // Nothing picked: LASTPOINT still holds KAVEX's mark, nothing is exported
+  // and the plan keeps its lines.
+  const std::size_t exports = Count(Recv("DXFOUT"));
+  const std::size_t selects = Count(Recv("SELECT "));
+  PressCapture(MenPlan);
+  AnswerAppend(false);
+  CaptureAfterPress(kPlan, selects, Sample(kPlan), std::nullopt, /*click=*/false);
+  Sleep(2000);  // a few ticks of the capture timer
+  EXPECT_EQ(Count(Recv("DXFOUT")), exports) << Log();
+  EXPECT_EQ(FindWindowW(L"#32770", L"KAVEX"), nullptr);
+  EXPECT_EQ(ReadFile(Insert().first), want.bytes);
+}
+
+// A user coordinate system moved and turned (the stand-in shows the picked
+// points in it, as the CAD application does, and its export holds world
+// coordinates): the views land as without it, the same picture goes in.
+TEST_F(EndToEnd, AMovedAndTurnedUserCoordinateSystem) {
+  StartStub(kStubMainClass, L"--ucs 1000,-2000,50,90");
+  StartKavex();
+  Capture(kRight, "-500");
+  Capture(kLeft, "250");
+  Capture(kPlan, "0");
+  EXPECT_EQ(Received(), CaptureCommands(3));
+  const auto [file, scale] = Insert();
+  const Expected want = Compute({{kRight, -500}, {kLeft, 250}, {kPlan, 0}}, false);
+  EXPECT_EQ(scale, want.scale);
+  EXPECT_EQ(ReadFile(file), want.bytes);
+  EXPECT_EQ(FindWindowW(L"#32770", L"KAVEX"), nullptr);
+}
+
+// The previous export in the work folder cannot be removed: read-only (as
+// in a folder the user may not write to) or held open by another program.
+// Were it left, an export that fails would be read as the new view: the
+// capture stops at once with the file and the reason, nothing reaches the
+// CAD application, the views stay. Once the file can go, a capture works.
+TEST_F(EndToEnd, AnOldExportThatCannotBeRemovedStopsTheCapture) {
+  StartStub();
+  StartKavex();
+  Capture(kPlan, "0");
+  const fs::path old = dir / "kavex.dxf";  // the plan's export, still there
+  ASSERT_TRUE(fs::exists(old));
+  const std::string told =
+      "前回 CAD から書き出したファイルを削除できません:\n" + PathToUtf8(old) + "\n";
+  const std::string todo =
+      "\nこのままでは、CAD の書き出しが失敗したときに前回の図形を取り込んでしまいます。\n"
+      "ファイルを閉じるか削除してから、もう一度取り込んでください。\n"
+      "右立面の取り込みを開始できません。";
+  const std::size_t received = Received().size();
+
+  ASSERT_TRUE(SetFileAttributesW(old.c_str(), FILE_ATTRIBUTE_READONLY));
+  PressCapture(MenRight);
+  EXPECT_EQ(AnswerMessage(),
+            told + "書き込みが許可されていません (読み取り専用のファイルか、書き込みのできないフォルダです)。" +
+                todo);
+  ASSERT_TRUE(SetFileAttributesW(old.c_str(), FILE_ATTRIBUTE_NORMAL));
+
+  HANDLE held = CreateFileW(old.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  PressCapture(MenRight);
+  EXPECT_EQ(AnswerMessage(), told + "ほかのプログラムがファイルを開いています。" + todo);
+  CloseHandle(held);
+
+  Sleep(1500);  // ticks of a capture timer, were one at work
+  EXPECT_EQ(Received().size(), received) << Log();
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}}, false).bytes);
+  Capture(kRight, "-500");
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}, {kRight, -500}}, false).bytes);
 }
 
 // The CAD application is closed while it waits for the user's selection
@@ -625,7 +728,7 @@ TEST_F(EndToEnd, ACadApplicationHungFor20SecondsEndsTheCapture) {
   // commands, and a new capture goes through.
   ASSERT_TRUE(WaitFor([&] { return GetTickCount() - hungAt > 21000; }, 25000));
   Sleep(1000);
-  EXPECT_EQ(Count(Recv("")), 12u) << Log();
+  EXPECT_EQ(Count(Recv("")), 18u) << Log();
   Capture(kRight, "-500");
   EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}, {kRight, -500}}, false).bytes);
 }

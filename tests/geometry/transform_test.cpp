@@ -76,5 +76,59 @@ TEST(Compose, AppliesInnerFirst) {
   EXPECT_TRUE(Compose(Affine3{}, Affine3{}).identity);
 }
 
+// A user coordinate system's directions as the CAD application shows them,
+// rounded to four decimals: made unit length and at right angles, then
+// points of the system land where the system puts them in the world.
+TEST(UserToWorld, AxesAsShownMapPointsToTheWorld) {
+  const struct {
+    const char* what;
+    TAcadPoint origin, xdir, ydir;
+    TAcadPoint point, world;  // a point of the system and where it lands
+    double tol;               // 0: bit for bit
+  } cases[] = {
+      {"the world's own", P(0, 0, 0), P(1, 0, 0), P(0, 1, 0), P(0.1L, -3e300L, 7), P(0.1L, -3e300L, 7), 0},
+      {"moved", P(-1000.5L, 250, 300), P(1, 0, 0), P(0, 1, 0), P(2500.5L, 2250, -300), P(1500, 2500, 0), 0},
+      {"a quarter turn", P(1000, 2000, 0), P(0, 1, 0), P(-1, 0, 0), P(500, -500, 3), P(1500, 2500, 3), 0},
+      {"the front", P(0, 0, 0), P(1, 0, 0), P(0, 0, 1), P(10, 20, 30), P(10, -30, 20), 0},
+      // cos 30 and sin 30 shown as 0.8660 and 0.5000: the direction is off
+      // by some 1e-5, a point 1000 along X by some 0.01.
+      {"30 degrees as shown", P(1000, 2000, 0), P(0.8660L, 0.5L, 0), P(-0.5L, 0.8660L, 0),
+       P(1000, 0, 0), P(1000 + 500 * std::sqrt(3.0L), 2500, 0), 0.02},
+      {"axes not at right angles", P(0, 0, 0), P(2, 0, 0), P(0.01L, 3, 0), P(5, 7, 1), P(5, 7, 1), 1e-12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto toWorld = UserToWorld(c.origin, c.xdir, c.ydir);
+    ASSERT_TRUE(toWorld);
+    const TAcadPoint p = Apply(*toWorld, c.point);
+    if (c.tol == 0) {
+      EXPECT_EQ(p.x, c.world.x);
+      EXPECT_EQ(p.y, c.world.y);
+      EXPECT_EQ(p.z, c.world.z);
+    } else {
+      ExpectPoint(p, c.world, c.tol);
+    }
+  }
+}
+
+TEST(UserToWorld, DirectionsThatGiveNoAxes) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const struct {
+    const char* what;
+    TAcadPoint origin, xdir, ydir;
+  } cases[] = {
+      {"the same direction twice", P(0, 0, 0), P(1, 0, 0), P(1, 0, 0)},
+      {"opposite directions", P(0, 0, 0), P(0, 1, 0), P(0, -2, 0)},
+      {"nearly parallel", P(0, 0, 0), P(1, 0, 0), P(1, 0.001L, 0)},
+      {"no X direction", P(0, 0, 0), P(0, 0, 0), P(0, 1, 0)},
+      {"no Y direction", P(0, 0, 0), P(1, 0, 0), P(0, 0, 0)},
+      {"an origin not finite", P(inf, 0, 0), P(1, 0, 0), P(0, 1, 0)},
+      {"a direction not finite", P(0, 0, 0), P(NAN, 0, 0), P(0, 1, 0)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(UserToWorld(c.origin, c.xdir, c.ydir)) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace kavex

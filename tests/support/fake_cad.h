@@ -2,6 +2,7 @@
 // behind the CadLink interface (and FakeClock, a clock that never sleeps).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ class FakeCad : public CadLink {
   // one, with a new window and process and an empty session in the same
   // edition.
   std::uint32_t Run = 1;
+  // When set, what the CAD application's edits show instead of the
+  // stand-in's text (numbers in another unit format, an answer not shown
+  // yet): given the text, returns what is read.
+  std::function<std::string(const std::string&)> Shows;
 
   void Restart() {
     ++Run;
@@ -47,15 +52,18 @@ class FakeCad : public CadLink {
     return true;
   }
   std::string CommandLineText() override {
-    return Reach() && Answers() ? Session.CommandLine() : "";
+    return Reach() && Answers() ? Shown(Session.CommandLine()) : "";
   }
-  std::string HistoryText() override { return Reach() && Answers() ? Session.History() : ""; }
+  std::string HistoryText() override {
+    return Reach() && Answers() ? Shown(Session.History()) : "";
+  }
   bool AcadWindowAlive() override { return Running && (!found_ || found_ == Instance()); }
   CadStatus LastStatus() const override { return status_; }
   AcadInstance FoundAcad() const override { return found_; }
   void BindAcad(AcadInstance cad) override { bound_ = cad; }
 
  private:
+  std::string Shown(const std::string& text) const { return Shows ? Shows(text) : text; }
   AcadInstance Instance() const { return AcadInstance{0x1000u + Run, 4000u + Run}; }
   // The search: the running instance, if any, as the real link finds it.
   bool Reach() {

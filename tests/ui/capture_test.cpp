@@ -99,6 +99,12 @@ TEST_F(CaptureTest, RightElevationCommandsAndPlacement) {
       "ID ",
       "'SETVAR LastPoint\r",
       "\x03",
+      "'SETVAR UCSORG\r",
+      "\x03",
+      "'SETVAR UCSXDIR\r",
+      "\x03",
+      "'SETVAR UCSYDIR\r",
+      "\x03",
   };
   EXPECT_EQ(cad.Session.Received(), expected);
   EXPECT_EQ(dialogs.asked,
@@ -134,7 +140,7 @@ TEST_P(CaptureInEdition, ThreeCapturesAndTheInsert) {
   Capture(MenRight, Line(1100, 850, 100, 50), {100, 50, 0});
   Capture(MenLeft, Line(1100, 850, 100, 50), {100, 50, 0});
   Capture(MenPlan, Line(1100, 850, 100, 50), {100, 50, 0});
-  EXPECT_EQ(cad.Session.Received().size(), 30u);
+  EXPECT_EQ(cad.Session.Received().size(), 48u);
   EXPECT_EQ(capture.Capture().Stage(), CaptureStage::Idle);
   EXPECT_FALSE(controls.timerEnabled);
   EXPECT_TRUE(dialogs.errors.empty());
@@ -147,7 +153,7 @@ TEST_P(CaptureInEdition, ThreeCapturesAndTheInsert) {
   EXPECT_EQ(capture.Model.ViewOf(MenPlan).Origin.x, 100);
 
   capture.Button2Click();
-  ASSERT_EQ(cad.Session.Received().size(), 31u);
+  ASSERT_EQ(cad.Session.Received().size(), 49u);
   EXPECT_EQ(cad.Session.Received().back().rfind("\x03\x03-INSERT ", 0), 0u);
   cad.Session.UserPicksPoint({0, 0, 0});
   EXPECT_EQ(cad.Session.Inserts().size(), 1u);
@@ -619,7 +625,8 @@ TEST_F(CaptureTest, AnInsertThatDoesNotReachTheCadIsToldWithItsFile) {
     EXPECT_EQ(dialogs.errors,
               (std::vector<std::string>{std::string(c.reason) +
                                         "\n図は CAD に挿入されていません。次のファイルに保存しました:\n" +
-                                        PathToUtf8(file)}));
+                                        PathToUtf8(file) +
+                                        "\nこのファイルを CAD に挿入するときは、尺度を 25000.0 にしてください。"}));
     EXPECT_TRUE(cad.Session.Received().empty());
   }
 }
@@ -686,8 +693,8 @@ TEST(InsertPicture, PerspectiveScaleAndCentre) {
   auto pic = MakeInsertPicture(m, false, {true, false, true});
   ASSERT_TRUE(pic);
   EXPECT_DOUBLE_EQ(pic->scale, 4000);
-  EXPECT_EQ(InsertCommand("C:\\Tools\\prog_161008_142530.dxf", pic->scale, ','),
-            "\x03\x03-INSERT C:\\Tools\\prog_161008_142530.dxf\rS 4000,0 R 0\r");
+  EXPECT_EQ(InsertCommand("C:\\Tools\\prog_161008_142530.dxf", pic->scale),
+            "\x03\x03-INSERT C:\\Tools\\prog_161008_142530.dxf\rS 4000.0 R 0\r");
   const std::string bytes = InsertPictureBytes(*pic);
   // Centred on the origin: the first line from (-0.5, -0.375) to (0.5, 0.375).
   EXPECT_NE(bytes.find(" 10\r\n-0.5\r\n 20\r\n-0.375\r\n"), std::string::npos) << bytes;

@@ -57,10 +57,12 @@ StubPoint CrossOf(StubPoint a, StubPoint b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
+// Four decimals with a point, as the CAD application shows lengths in every
+// locale (whatever the C runtime's locale of the process is).
 std::string Fixed4(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.4f", v);
-  return buf;
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+  return std::string(buf, res.ptr);
 }
 
 // A drawing without entities, as DXFOUT writes one for an empty selection.
