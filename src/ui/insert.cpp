@@ -9,7 +9,7 @@
 namespace kavex {
 
 void TForm3::Button2Click() noexcept {
-  Guarded([&] {
+  Guarded("CAD への挿入", [&] {
     MainControls& c = Controls();
     const ShownViews shown = Shown();
     std::filesystem::path file;
@@ -57,7 +57,8 @@ void TForm3::Button2Click() noexcept {
     if (cad.Failed()) {
       // A hung CAD application keeps the foreground: the message stands
       // above it.
-      const bool hung = cad.Failure() == CadStatus::NotAnswering;
+      const bool hung =
+          cad.Failure() == CadStatus::NotAnswering || cad.Failure() == CadStatus::Stopped;
       if (hung) c.KeepOnTop(true);
       Tell(CadFailureReason(cad.Failure(), false) + "\n図は CAD に挿入されていません。次のファイルに保存しました:\n" +
            PathToUtf8(file));
