@@ -365,6 +365,9 @@ void MainWindow::OnScroll(int code, HWND from) {
 
 bool MainWindow::WhileCadWaits(DWORD waitedMs) {
   SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  // Closing: the cancel of a capture is sent if the CAD application takes
+  // it soon; the program does not stay open for it.
+  if (closing_) return waitedMs < kBusyNoteMs;
   if (created_ && waitedMs >= kBusyNoteMs && !cadBusyShown_) {
     cadBusyShown_ = true;
     form_->CadBusy(true);
@@ -419,6 +422,7 @@ LRESULT MainWindow::OnSetCursor(UINT msg, WPARAM wp, LPARAM lp) {
 // so the settings are written now.
 void MainWindow::OnEndSession(bool ending) {
   if (!ending) return;
+  closing_ = true;
   KillTimer(Handle(), kTimer1);
   form_->FormDestroy();
 }
@@ -436,6 +440,7 @@ void MainWindow::OnDestroy() {
   // The edits lose the focus as they go: nothing of theirs reaches the
   // logic after it has written the settings.
   created_ = false;
+  closing_ = true;
   KillTimer(Handle(), kTimer1);
   form_->FormDestroy();
   PostQuitMessage(0);

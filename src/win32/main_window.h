@@ -81,6 +81,7 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   // message handled; after kBusyNoteMs the preview says what is waited
   // for, and from then on Esc, or a press of the running capture's button,
   // stops the wait (false). Other keys and clicks meanwhile are dropped.
+  // While the window closes, the wait stops after kBusyNoteMs.
   bool WhileCadWaits(DWORD waitedMs);
   // The wait is over (the CAD link's WaitOver): the preview as before.
   void CadWaitOver();
@@ -168,6 +169,9 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   bool appActive_ = true;
   // The preview says that the CAD application is waited for.
   bool cadBusyShown_ = false;
+  // The window closes (or the session ends): a busy CAD application is
+  // waited for a few seconds only.
+  bool closing_ = false;
   // The image where the left mouse button went down, for the click.
   std::optional<ImageId> pressedImage_;
 };
