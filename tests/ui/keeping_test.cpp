@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -175,9 +176,17 @@ TEST_P(FailedWrite, IsToldOnceAndTriedAgain) {
   fs::create_directory(blocked);  // where the new file would be made
   c.change(*this);
   c.change(*this);
-  EXPECT_EQ(dialogs.errors, (std::vector<std::string>{std::string(c.what) + "を保存できません。\n" +
-                                                      PathToUtf8(file) +
-                                                      "\n同じ名前のフォルダがあります。\n" + c.after}));
+  // The reason as the system gives it: a folder where the file goes
+  // (POSIX), no permission to write there (Windows).
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  const std::string head = std::string(c.what) + "を保存できません。\n" + PathToUtf8(file) + "\n";
+  const std::string& told = dialogs.errors[0];
+  EXPECT_EQ(told.rfind(head, 0), 0u) << told;
+  EXPECT_TRUE(told.ends_with(std::string("。\n") + c.after)) << told;
+  const std::string reason = told.substr(head.size(), told.size() - head.size() - std::strlen(c.after) - 1);
+  EXPECT_TRUE(reason == "同じ名前のフォルダがあります。" ||
+              reason == "書き込みが許可されていません (読み取り専用のファイルか、書き込めないフォルダです)。")
+      << reason;
   EXPECT_EQ(ReadFile(file), first);
 
   fs::remove(blocked);
