@@ -49,8 +49,9 @@ std::filesystem::path ReplacementPath(const std::filesystem::path& path) {
   return temp;
 }
 
-std::error_code TakeReplacement(const std::filesystem::path& temp, const std::filesystem::path& path,
-                                bool written, std::error_code writeError) {
+std::error_code TakeReplacement(const std::filesystem::path& temp,
+                                const std::filesystem::path& path, bool written,
+                                std::error_code writeError) {
   std::error_code error = writeError;
   if (written) std::filesystem::rename(temp, path, error);
   if (!written || error) {

@@ -70,8 +70,9 @@ std::filesystem::path ReplacementPath(const std::filesystem::path& path);
 // when `written`; otherwise, or when that fails, removes `temp`. Why it
 // failed: `writeError` when not written, the rename's error when that
 // failed; none when the file at `path` is the new one.
-std::error_code TakeReplacement(const std::filesystem::path& temp, const std::filesystem::path& path,
-                                bool written, std::error_code writeError);
+std::error_code TakeReplacement(const std::filesystem::path& temp,
+                                const std::filesystem::path& path, bool written,
+                                std::error_code writeError);
 
 // Writes the file at `path` through a new file beside it
 // (ReplacementPath), which then takes the old one's place: a write cut

@@ -102,13 +102,16 @@ void TForm3::Tell(const std::string& text) {
 // --- The capture ---
 
 void TForm3::Button1Click() noexcept {
-  Guarded("右立面の取り込み", [&] { CaptureStep(capture_, [&] { capture_.Start(MenRight); }); });
+  Guarded("右立面の取り込み",
+          [&] { CaptureStep(capture_, [&] { capture_.Start(MenRight); }); });
 }
 void TForm3::Button3Click() noexcept {
-  Guarded("左立面の取り込み", [&] { CaptureStep(capture_, [&] { capture_.Start(MenLeft); }); });
+  Guarded("左立面の取り込み",
+          [&] { CaptureStep(capture_, [&] { capture_.Start(MenLeft); }); });
 }
 void TForm3::Button5Click() noexcept {
-  Guarded("平面の取り込み", [&] { CaptureStep(capture_, [&] { capture_.Start(MenPlan); }); });
+  Guarded("平面の取り込み",
+          [&] { CaptureStep(capture_, [&] { capture_.Start(MenPlan); }); });
 }
 // Not while a question or message of the program is open: the next step
 // of the capture would ask its own under it. The tick after it closes

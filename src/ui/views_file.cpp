@@ -217,7 +217,8 @@ ViewsFileStatus ViewsFileOnDisk(const std::filesystem::path& path) {
 
 std::filesystem::path AsidePath(const std::filesystem::path& path, const LocalTime& when) {
   std::string name = PathToUtf8(path.filename());
-  if (name.size() >= 4 && SameIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".dxf")) {
+  if (name.size() >= 4 &&
+      SameIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".dxf")) {
     name.resize(name.size() - 4);
   }
   char stamp[48];

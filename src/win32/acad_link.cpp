@@ -14,8 +14,8 @@ namespace {
 // No SMTO_ABORTIFHUNG: the system calls a thread hung when it has not
 // asked for a message for some seconds, and under Wine that includes a CAD
 // application that has merely sat idle in its message loop while the user
-// paused; the send would then be dropped at once. While this thread waits, messages sent to it are still
-// handled, as with a plain SendMessageW.
+// paused; the send would then be dropped at once. While this thread waits,
+// messages sent to it are still handled, as with a plain SendMessageW.
 constexpr UINT kSendFlags = SMTO_NORMAL;
 
 DWORD ProcessOf(HWND window) {

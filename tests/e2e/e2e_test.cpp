@@ -609,7 +609,8 @@ TEST_F(EndToEnd, EscStopsTheWaitForACadApplicationHungFor20Seconds) {
   }
   PostMessageW(FindChild(main, L"右立面"), WM_KEYDOWN, VK_ESCAPE, 0);
   HWND box = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (box = FindWindowW(L"#32770", L"KAVEX")) && IsWindowVisible(box); }, 5000))
+  ASSERT_TRUE(WaitFor(
+      [&] { return (box = FindWindowW(L"#32770", L"KAVEX")) && IsWindowVisible(box); }, 5000))
       << "Esc did not stop the wait";
   EXPECT_LT(GetTickCount() - hungAt, 19000u);
   // Seen in front of the hung CAD application, which keeps the foreground:
