@@ -194,7 +194,8 @@ class EndToEnd : public ::testing::Test {
   // Fills the distance question and presses OK, or "キャンセル".
   void AnswerDistance(const wchar_t* caption, std::optional<std::string> answer) {
     HWND form = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (form = FindWindowW(TForm4::kWindowClass, caption)) != nullptr; }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return (form = FindWindowW(TForm4::kWindowClass, caption)) != nullptr; }, stepMs));
     // The form shows once its controls are made; wait for them too.
     HWND edit = nullptr;
     HWND button = nullptr;
@@ -215,11 +216,11 @@ class EndToEnd : public ::testing::Test {
                          std::optional<std::string> distance, bool click = true,
                          bool pause = false) {
     const std::size_t ids = Count(Recv("ID "));
-    ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > selectsBefore; }));
+    ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > selectsBefore; }, stepMs));
     if (pause) Pause();
     UserDoes("select " + selection + (click ? " 1,1,0" : ""));
     if (!click) return;
-    ASSERT_TRUE(WaitFor([&] { return Count(Recv("ID ")) > ids; }));
+    ASSERT_TRUE(WaitFor([&] { return Count(Recv("ID ")) > ids; }, stepMs));
     if (pause) Pause();
     char pick[128];
     std::snprintf(pick, sizeof pick, "pick %.4f,%.4f,%.4f", v.base.x, v.base.y, v.base.z);
@@ -300,6 +301,9 @@ class EndToEnd : public ::testing::Test {
   std::unique_ptr<ChildProcess> stub, kavex;
   HWND stubMain = nullptr;
   HWND main = nullptr;
+  // How long a step of a capture may take to show in the stand-in or in
+  // kavex.exe: longer where the stand-in is busy after each export.
+  int stepMs = 15000;
 };
 
 // The stand-in as each edition of the CAD application: its text window's
@@ -641,6 +645,7 @@ TEST_F(EndToEnd, EscStopsTheWaitForACadApplicationHungFor20Seconds) {
 TEST_F(EndToEnd, ACadApplicationBusyAfterEachExportIsWaitedFor) {
   StartStub(kStubMainClass, L"--busy-after-export 15000");
   StartKavex();
+  stepMs = 40000;
   Capture(kRight, "-500");
   Capture(kLeft, "250");
   Capture(kPlan, "0");
@@ -656,10 +661,11 @@ TEST_F(EndToEnd, ACadApplicationBusyAfterEachExportIsWaitedFor) {
 TEST_F(EndToEnd, EscWhileABusyCadApplicationIsWaitedFor) {
   StartStub(kStubMainClass, L"--busy-after-export 15000");
   StartKavex();
+  stepMs = 40000;
   Capture(kRight, "-500");
   const std::size_t selects = Count(Recv("SELECT "));
   PressCapture(MenPlan);
-  ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > selects; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > selects; }, stepMs));
   UserDoes("select " + Sample(kPlan) + " 1,1,0");
   ASSERT_TRUE(WaitFor([&] { return Count("busy 15000") == 2; }, 20000)) << Log();
   Sleep(4000);  // the preview says what is waited for, and Esc is heard
