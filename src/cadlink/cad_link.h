@@ -27,7 +27,8 @@ struct AcadInstance {
 enum class CadStatus : std::uint8_t {
   Ok,            // it took the text, or answered the read
   NoCad,         // no CAD main window (none found, or the bound one is gone)
-  NotAnswering,  // its window exists but took nothing within the time limit
+  NotAnswering,  // its window exists but did not take a command it had made room for
+  Stopped,       // busy, and the user stopped waiting for it
   OtherCad,      // a search found another CAD application than the bound one
   TooLong,       // the text is longer than the channel takes: nothing sent
 };

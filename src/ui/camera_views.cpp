@@ -128,35 +128,43 @@ void TForm3::DrawSideView(std::int32_t z) {
 }
 
 void TForm3::ImageBase23Disp() noexcept {
-  Guarded([&] {
-    DrawTopView(Model.CameraX, Model.CameraY);
-    DrawSideView(Model.CameraZ);
-  });
+  Guarded("カメラの図の描画", [&] { DrawDiagrams(); });
+}
+
+void TForm3::DrawDiagrams() {
+  DrawTopView(Model.CameraX, Model.CameraY);
+  DrawSideView(Model.CameraZ);
 }
 
 void TForm3::Image2MouseDown(int, int) noexcept {
   diagrams_.Drag2Flag = true;
-  Guarded([&] { KeepCameraAtPress(); });
+  Guarded("カメラの移動", [&] { KeepCameraAtPress(); });
 }
 void TForm3::Image2MouseUp(int, int) noexcept {
   diagrams_.Drag2Flag = false;
-  Guarded([&] { DragEnded(); });
+  Guarded("カメラの移動", [&] {
+    DragEnded();
+    KeepSettings();
+  });
 }
 void TForm3::Image3MouseDown(int, int) noexcept {
   diagrams_.Drag3Flag = true;
-  Guarded([&] { KeepCameraAtPress(); });
+  Guarded("カメラの移動", [&] { KeepCameraAtPress(); });
 }
 void TForm3::Image3MouseUp(int, int) noexcept {
   diagrams_.Drag3Flag = false;
-  Guarded([&] { DragEnded(); });
+  Guarded("カメラの移動", [&] {
+    DragEnded();
+    KeepSettings();
+  });
 }
 
 void TForm3::Image2Click() noexcept {
-  Guarded([&] { Controls().FocusEdit(EditId::Edit4); });
+  Guarded("パンの選択", [&] { Controls().FocusEdit(EditId::Edit4); });
 }
 
 void TForm3::Image3Click() noexcept {
-  Guarded([&] { Controls().FocusEdit(EditId::Edit5); });
+  Guarded("スイングの選択", [&] { Controls().FocusEdit(EditId::Edit5); });
 }
 
 // The camera can only stand where both its x and y are negative: to the
@@ -164,7 +172,7 @@ void TForm3::Image3Click() noexcept {
 // The marker follows the pointer pixel by pixel, so a drag moves the camera
 // in whole steps of the scale from where the marker stood.
 void TForm3::Image2MouseMove(int X, int Y) noexcept {
-  Guarded([&] {
+  Guarded("カメラの移動", [&] {
     CameraDiagrams& d = diagrams_;
     const Canvas& image = ImageCanvas(ImageId::Image2);
     if (OffImage(X, Y, image.Width(), image.Height()) && d.Drag2Flag) {
@@ -185,13 +193,13 @@ void TForm3::Image2MouseMove(int X, int Y) noexcept {
     const double slope = (static_cast<double>(d.Base2Y) - d.Marker2Y) /
                          (static_cast<double>(d.Marker2X) - d.Base2X);
     SetPan(std::round(std::atan(slope) * kRadToDeg));
-    ImageBase23Disp();
-    Toushi();
+    DrawDiagrams();
+    DrawProjections();
   });
 }
 
 void TForm3::Image3MouseMove(int X, int Y) noexcept {
-  Guarded([&] {
+  Guarded("カメラの移動", [&] {
     const Canvas& image = ImageCanvas(ImageId::Image3);
     if (OffImage(X, Y, image.Width(), image.Height()) && diagrams_.Drag3Flag) {
       diagrams_.Drag3Flag = false;
@@ -202,27 +210,29 @@ void TForm3::Image3MouseMove(int X, int Y) noexcept {
     if (z < -kPlaceLimit || z > kPlaceLimit) return;
     Model.CameraZ = z;
     diagrams_.Marker3Y = Y;
-    ImageBase23Disp();
-    Toushi();
+    DrawDiagrams();
+    DrawProjections();
   });
 }
 
 // The top view again with the new pan; its labels show the coordinates the
 // marker stands for at the current scale.
 void TForm3::UpDown1Click() noexcept {
-  Guarded([&] {
+  Guarded("パンの変更", [&] {
     panInUse_ = PanDegrees();
     DrawTopView(WorldX(diagrams_.Marker2X), WorldY(diagrams_.Marker2Y));
-    Toushi();
+    DrawProjections();
+    KeepSettings();
   });
 }
 
 // The side view again with the new swing; its label too shows the marker.
 void TForm3::UpDown2Click() noexcept {
-  Guarded([&] {
+  Guarded("スイングの変更", [&] {
     swingInUse_ = SwingDegrees();
     DrawSideView(WorldZ(diagrams_.Marker3Y));
-    Toushi();
+    DrawProjections();
+    KeepSettings();
   });
 }
 
@@ -251,8 +261,8 @@ void TForm3::CameraBackToPress() {
   d.Marker3Y = was.marker3Y;
   Controls().SetEditText(EditId::Edit4, was.pan);
   panInUse_ = PanDegrees();
-  ImageBase23Disp();
-  Toushi();
+  DrawDiagrams();
+  DrawProjections();
 }
 
 // Typed as the other numbers of the window are (full-width digits, digits
@@ -279,7 +289,7 @@ std::optional<std::int32_t> TForm3::AskCameraCoordinate(const char* caption, con
 // taken. Each coordinate is asked until it is taken (a good X stays while Y
 // is asked again); a cancelled question changes nothing.
 void TForm3::Image2DblClick() noexcept {
-  Guarded([&] {
+  Guarded("カメラの位置の入力", [&] {
     diagrams_.Drag2Flag = false;
     CameraBackToPress();
     if (Env.Ask == nullptr) return;
@@ -295,13 +305,14 @@ void TForm3::Image2DblClick() noexcept {
     // Toward the origin, from the camera itself: its marker may stand on
     // the origin's column or row when the camera is closer than a pixel.
     SetPan(std::round(std::atan(static_cast<double>(*y) / *x) * kRadToDeg));
-    ImageBase23Disp();
-    Toushi();
+    DrawDiagrams();
+    DrawProjections();
+    KeepSettings();
   });
 }
 
 void TForm3::Image3DblClick() noexcept {
-  Guarded([&] {
+  Guarded("カメラの高さの入力", [&] {
     diagrams_.Drag3Flag = false;
     CameraBackToPress();
     if (Env.Ask == nullptr) return;
@@ -310,8 +321,9 @@ void TForm3::Image3DblClick() noexcept {
     if (!z) return;
     Model.CameraZ = *z;
     PlaceSideMarker();
-    ImageBase23Disp();
-    Toushi();
+    DrawDiagrams();
+    DrawProjections();
+    KeepSettings();
   });
 }
 

@@ -230,7 +230,7 @@ void ViewCapture::Fail(Men men) {
   // The user is at the CAD application: the message comes up in front of
   // it. A hung one keeps the foreground (taking it would wait for its
   // input): the message stands above it and the taskbar button flashes.
-  if (failure != CadStatus::NotAnswering) {
+  if (failure != CadStatus::NotAnswering && failure != CadStatus::Stopped) {
     host_.BringToFront();
     Tell(CadFailureReason(failure, true) + Abandoned(men));
     return;
@@ -283,7 +283,6 @@ void ViewCapture::BasePointDone(Men men) {
   const cadpt origin = *world;
   // The CAD application's part is done.
   Finish();
-  model_.ViewOf(men).Origin = origin;
 
   LineSet drawn;
   CaptureDrawReport report;
@@ -294,10 +293,21 @@ void ViewCapture::BasePointDone(Men men) {
   if (const std::string undrawn = UndrawnText(report); !undrawn.empty() && links_.Ask) {
     links_.Ask->ShowMessage(std::string(InfoOf(men).name) + ": " + undrawn, kReadErrorCaption);
   }
-  // A cancelled question places the view at 0, as an answer of 0 would.
-  const double d = AskDistance(men).value_or(0);
-  PlaceDrawnView(model_.InputSet(men), keep_, std::move(drawn), origin, d);
-  host_.ViewCaptured(men);
+  // A cancelled question ends the capture with nothing changed: the view
+  // keeps its lines and its base point.
+  const std::optional<double> d = AskDistance(men);
+  if (!d) return;
+  // The view as it was stays at hand until the new one is shown: should
+  // that fail, it comes back.
+  View before = model_.ViewOf(men);
+  PlaceDrawnView(model_.InputSet(men), keep_, std::move(drawn), origin, *d);
+  model_.ViewOf(men).Origin = origin;
+  try {
+    host_.ViewCaptured(men);
+  } catch (...) {
+    model_.ViewOf(men) = std::move(before);
+    throw;
+  }
 }
 
 bool ViewCapture::ReadExport(Men men, LineSet& drawn, CaptureDrawReport& report) {
@@ -345,7 +355,7 @@ bool ViewCapture::ReadExport(Men men, LineSet& drawn, CaptureDrawReport& report)
 }
 
 std::optional<double> ViewCapture::AskDistance(Men men) {
-  if (links_.Ask == nullptr) return std::nullopt;
+  if (links_.Ask == nullptr) return 0.0;
   const ViewInfo& view = InfoOf(men);
   std::string preset = "0";
   for (;;) {

@@ -113,7 +113,8 @@ class ViewCapture {
   // the capture cannot go on.
   bool ReadExport(Men men, LineSet& drawn, CaptureDrawReport& report);
   // The distance of the view's plane, as the user answers it; nothing when
-  // the question was cancelled or there are no dialogs. An answer out of
+  // the question was cancelled (キャンセル, Esc): the capture then ends with
+  // the view as it was. Without dialogs, 0. An answer out of
   // range (ui/value_ranges.h) is refused with the range and asked again.
   std::optional<double> AskDistance(Men men);
   // The point the CAD application holds in the system variable `variable`

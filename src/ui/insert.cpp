@@ -25,7 +25,7 @@ std::string NothingShownReason(const LineModel& model, const ShownViews& shown) 
 }  // namespace
 
 void TForm3::Button2Click() noexcept {
-  Guarded([&] {
+  Guarded("CAD への挿入", [&] {
     MainControls& c = Controls();
     const ShownViews shown = Shown();
     std::filesystem::path file;
@@ -79,7 +79,8 @@ void TForm3::Button2Click() noexcept {
     if (cad.Failed()) {
       // A hung CAD application keeps the foreground: the message stands
       // above it.
-      const bool hung = cad.Failure() == CadStatus::NotAnswering;
+      const bool hung =
+          cad.Failure() == CadStatus::NotAnswering || cad.Failure() == CadStatus::Stopped;
       if (hung) c.KeepOnTop(true);
       // The file holds the picture at 1/scale: inserted by hand at scale
       // 1 it would be tens of thousands of times too small.

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -99,6 +100,31 @@ struct CameraDiagrams {
 // preview, 隠線を消す, the drawing routines), main_form.cpp (the capture's
 // events, handed to ViewCapture of ui/capture.h; the views' 表示 and 消),
 // insert.cpp (CAD へ挿入).
+// The dialogs of the window, counted while one is open: nothing that
+// would open another (the capture's tick) runs under one.
+class CountedDialogs : public Dialogs {
+ public:
+  explicit CountedDialogs(Dialogs* inner) : inner_(inner) {}
+  bool Open() const { return open_ > 0; }
+  bool AskYesNo(std::string_view text, std::string_view caption) override;
+  std::optional<std::string> AskInput(std::string_view caption, std::string_view label,
+                                      std::string_view preset) override;
+  void ShowError(std::string_view text) override;
+  void ShowMessage(std::string_view text, std::string_view caption) override;
+
+ private:
+  // Counts one dialog open for its lifetime.
+  struct Opened {
+    explicit Opened(int& open) : open_(open) { ++open_; }
+    ~Opened() { --open_; }
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+    int& open_;
+  };
+  Dialogs* inner_;
+  int open_ = 0;
+};
+
 class TForm3 : private CaptureHost {
  public:
   explicit TForm3(MainFormEnv env);
@@ -169,6 +195,14 @@ class TForm3 : private CaptureHost {
   // cancelled.
   void CancelCapture() noexcept;
   bool CaptureRunning() const { return capture_.Running(); }
+  // The CAD application keeps the program waiting (busy with a large
+  // export, say): with `busy` the preview says so and how to stop the wait
+  // (Esc, or the running capture's button); without, it says again what
+  // it said before.
+  void CadBusy(bool busy) noexcept;
+  // The button of the running capture, which stops it; nothing while no
+  // capture runs.
+  std::optional<ButtonId> CaptureButton() const;
   const ViewCapture& Capture() const { return capture_; }
   // "CAD へ挿入": the shown picture into the CAD drawing as a block.
   void Button2Click() noexcept;
@@ -189,6 +223,9 @@ class TForm3 : private CaptureHost {
   void Toushi() noexcept;
   // Redraws both camera placement diagrams.
   void ImageBase23Disp() noexcept;
+  // The same two inside an event, which reports what fails in them.
+  void DrawProjections();
+  void DrawDiagrams();
   // Redraws the preview from the output sets as they are, with the note
   // over it when there is one.
   void DrawPreview();
@@ -270,15 +307,44 @@ class TForm3 : private CaptureHost {
   // A message box for the user, when the program has dialogs.
   void Tell(const std::string& text);
 
-  // Runs an event's body: an exception ends the event quietly.
+  // Runs the body of the event `what` (as the user names what failed:
+  // "カメラの移動"). An exception ends the event: the camera, pan and swing
+  // go back to where they stood before it, the user is told what failed
+  // and a line goes to the log (EventFailed). The views change only whole,
+  // so they stay as they were. An event run inside another one's body
+  // (a redraw, or a timer under a dialog) reports through the outer one.
   template <class Body>
-  void Guarded(Body&& body) noexcept {
+  void Guarded(const char* what, Body&& body) noexcept {
     if (Env.Controls == nullptr) return;
+    const bool outer = guardDepth_ == 0;
+    if (outer) BeginEvent(what);
+    ++guardDepth_;
     try {
       body();
+    } catch (const std::exception& e) {
+      NoteFailure(what, &e);
     } catch (...) {
+      NoteFailure(what, nullptr);
     }
+    --guardDepth_;
+    if (outer && failure_) EventFailed();
   }
+
+  // The settings file (window place, scale, checks, camera, pan, swing)
+  // written now; a failure is told once (until a write succeeds again),
+  // or always with `closing`.
+  void KeepSettings(bool closing = false);
+  // The views file written now, unless it must not be: before the last
+  // views were read, or while a file of a later version stands there. A
+  // damaged one is kept aside first. Failures are told as KeepSettings's.
+  void KeepViews(bool closing = false);
+  // The file of the log: the executable's name with ".log" in LogFolder;
+  // none without a log folder.
+  std::filesystem::path LogPath() const;
+  // The local time, from the clock when there is one.
+  LocalTime Now() const;
+  // A modal question or message of the program is open.
+  bool ModalOpen() const { return modal_.Open(); }
 
   MainFormEnv Env;
 
@@ -291,7 +357,38 @@ class TForm3 : private CaptureHost {
   void KeepOnTop(bool on) override { Controls().KeepOnTop(on); }
   void SetWaitCursor(bool on) override { Controls().SetWaitCursor(on); }
   char DecimalSeparator() const override { return Env.Controls->DecimalSeparator(); }
-  void ViewCaptured(Men) override { RedrawViews(); }
+  void ViewCaptured(Men) override {
+    RedrawViews();
+    KeepViews();
+  }
+
+  // The camera as the user placed it, kept at the start of an event and
+  // put back when the event fails.
+  struct CameraState {
+    std::int32_t x = 0, y = 0, z = 0;
+    int marker2X = 0, marker2Y = 0, marker3Y = 0;
+    double pan = 0, swing = 0;
+    std::string panText, swingText;
+  };
+  // What failed in the event running: the outer event and the first
+  // exception's text.
+  struct EventFailure {
+    std::string what;    // the event that failed first, perhaps an inner one
+    std::string detail;  // what the exception said, for the log
+    bool outOfMemory = false;
+  };
+  void BeginEvent(const char* what) noexcept;
+  void NoteFailure(const char* what, const std::exception* e) noexcept;
+  // The event that failed is over: the camera back, the picture again,
+  // the log's line and the message.
+  void EventFailed() noexcept;
+  // A line at the end of the log; false when it could not be written.
+  bool WriteLog(const std::string& line) noexcept;
+  // The damaged views file kept aside under AsidePath's name; the user is
+  // told either way. Whether it was moved.
+  bool SetDamagedViewsFileAside();
+  // Tells `text` once: `told` keeps that it was, until a write succeeds.
+  void TellFailedWrite(bool& told, bool closing, const std::string& text);
 
   // A drag of the camera ended: the hidden lines a drag left in are
   // removed now.
@@ -307,6 +404,9 @@ class TForm3 : private CaptureHost {
   void TellCameraOutside(ImageId img, bool sideView);
 
   CameraDiagrams diagrams_;
+  // Env.Ask counted; the capture and every question of the window go
+  // through it.
+  CountedDialogs modal_;
   ViewCapture capture_;
   std::string note_;
   // The pan and swing last taken: the edits' text is read while it is a
@@ -319,9 +419,23 @@ class TForm3 : private CaptureHost {
   // no views, and the views file is not written over.
   bool lastViewsRead_ = false;
   bool hideLines_ = false;
-  // The views file found at start must not be written over: it is of a
-  // later version, or it could not be read.
-  bool leaveViewsFile_ = false;
+  // The note the preview showed before it said that the CAD application
+  // is waited for, and whether it says so now.
+  std::string noteBeforeBusy_;
+  bool busyShown_ = false;
+  // FormCreate has read the settings: from then on they may be written.
+  bool settingsRead_ = false;
+  // A failed write of the settings or the views file has been told.
+  bool settingsFailureTold_ = false;
+  bool viewsFailureTold_ = false;
+  // The views file is of a later version: said once.
+  bool newerViewsTold_ = false;
+  // How deep the events run in each other, and the failure of the outer
+  // one (with the camera as it stood when it began).
+  int guardDepth_ = 0;
+  const char* event_ = "";
+  std::optional<EventFailure> failure_;
+  std::optional<CameraState> cameraBefore_;
   WallCache walls_;
   LineSet visible_;
   bool visibleCurrent_ = false;

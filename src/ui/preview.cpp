@@ -36,7 +36,11 @@ int Px(std::int64_t v) {
 }  // namespace
 
 void TForm3::Toushi() noexcept {
-  Guarded([&] {
+  Guarded("図の描画", [&] { DrawProjections(); });
+}
+
+void TForm3::DrawProjections() {
+  {
     const double pan = PanDegrees();
     const double swing = SwingDegrees();
     RebuildOutputs(Model, pan, swing);
@@ -50,18 +54,19 @@ void TForm3::Toushi() noexcept {
       visibleCurrent_ = true;
     }
     DrawPreview();
-  });
+  }
 }
 
 void TForm3::HideLinesClick() noexcept {
-  Guarded([&] {
+  Guarded("隠線を消すの切り替え", [&] {
     hideLines_ = !hideLines_;
-    Toushi();
+    DrawProjections();
+    KeepSettings();
   });
 }
 
 void TForm3::DragEnded() {
-  if (hideLines_ && !visibleCurrent_) Toushi();
+  if (hideLines_ && !visibleCurrent_) DrawProjections();
 }
 
 void TForm3::ShowPreviewNote(std::string note) {

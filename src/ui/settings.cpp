@@ -11,6 +11,9 @@
 #include <utility>
 
 #include "common/number_text.h"
+#include "common/file_bytes.h"
+#include "common/utf8_path.h"
+#include "ui/file_messages.h"
 #include "ui/form_numbers.h"
 #include "ui/ini_file.h"
 #include "ui/main_form.h"
@@ -65,7 +68,7 @@ void RestoreUpDown(MainControls& c, UpDownId updown, double degrees, int min, in
 }  // namespace
 
 void TForm3::FormCreate() noexcept {
-  Guarded([&] {
+  Guarded("起動", [&] {
     MainControls& c = Controls();
     {
       const IniFile ini = IniFile::Load(Env.SettingsPath);
@@ -141,7 +144,7 @@ void TForm3::FormCreate() noexcept {
 
     // The preview, empty until the views of the last run are read
     // (ReadLastViews): then their picture, or what to do first.
-    Toushi();
+    DrawProjections();
 
     const Canvas& top = ImageCanvas(ImageId::Image2);
     const Canvas& side = ImageCanvas(ImageId::Image3);
@@ -151,15 +154,15 @@ void TForm3::FormCreate() noexcept {
     diagrams_.Base3Y = TruncPixel(0.75 * side.Height());
     PlaceMarkers();
     diagrams_.Placed = true;
-    ImageBase23Disp();
+    DrawDiagrams();
+    settingsRead_ = true;
   });
 }
 
 void TForm3::ReadLastViews() noexcept {
-  Guarded([&] {
+  Guarded("前回の三面図の読み込み", [&] {
     // The views of the last run, as they were; none when there is no
-    // views file or it cannot be read, and nothing said. A file of a later
-    // version, or one that could not be opened, is kept as it is.
+    // views file or it cannot be read.
     ScopedWaitCursor wait(Controls());
     std::error_code sizeError;
     const std::uintmax_t size =
@@ -178,13 +181,26 @@ void TForm3::ReadLastViews() noexcept {
     }
     SavedViews saved;
     const ViewsFileStatus views = ReadViewsFile(Env.ViewsPath, saved, std::move(progress));
-    leaveViewsFile_ = views == ViewsFileStatus::Newer || views == ViewsFileStatus::Locked;
     lastViewsRead_ = true;
     // Their picture takes a moment too: said until it is drawn.
     if (large) ShowPreviewNote("前回の三面図を表示中…");
     Model.Views = std::move(saved);
     note_.clear();
     RedrawViews();
+    // What kept the views from being read is said over their (empty)
+    // picture. A damaged file goes aside, so that nothing is written over
+    // it.
+    if (views == ViewsFileStatus::Unreadable) {
+      SetDamagedViewsFileAside();
+    } else if (views == ViewsFileStatus::Newer) {
+      newerViewsTold_ = true;
+      Tell("前回の三面図は、新しい版の KAVEX が保存したものです。読み込まず、上書きもしません。\n" +
+           PathToUtf8(Env.ViewsPath));
+    } else if (views == ViewsFileStatus::Locked) {
+      Tell("前回の三面図のファイルを開けません (ほかのプログラムが使用中か、ファイルでないものがあります)。三面図は空の状態で始めます。\n" +
+           PathToUtf8(Env.ViewsPath) +
+           "\n三面図を取り込むと、このファイルを新しい三面図で置き換えます。");
+    }
   });
 }
 
@@ -192,37 +208,95 @@ void TForm3::FormDestroy() noexcept {
   // A capture that waits for the user in the CAD application ends there as
   // Esc would end it: the CAD application is not left at its selection.
   CancelCapture();
-  Guarded([&] {
-    MainControls& c = Controls();
-    IniFile ini = IniFile::Load(Env.SettingsPath);
-    const PixelPoint position = c.WindowPosition();
-    ini.Write("Form", "Left", std::to_string(position.x));
-    ini.Write("Form", "Top", std::to_string(position.y));
-    ini.Write("Image23", "Scale", FormatShortest(diagrams_.Scale2, c.DecimalSeparator()));
-    ini.Write("CheckBox", "Toei", c.Checked(CheckId::CheckBox4) ? "1" : "0");
-    ini.Write("CheckBox", "HideLines", hideLines_ ? "1" : "0");
-    for (const Men men : kAllMen) {
-      const ViewInfo& view = InfoOf(men);
-      ini.Write("CheckBox", view.showKey, c.Checked(view.showBox) ? "1" : "0");
-    }
-    ini.Write("Camera", "X", std::to_string(Model.CameraX));
-    ini.Write("Camera", "Y", std::to_string(Model.CameraY));
-    ini.Write("Camera", "Z", std::to_string(Model.CameraZ));
-    // As the picture reads them: text that is no number as 0.
-    const auto angle = [&](double degrees) {
-      return FormatShortest(degrees == 0 ? 0.0 : degrees, c.DecimalSeparator());
-    };
-    ini.Write("Camera", "Pan", angle(PanDegrees()));
-    ini.Write("Camera", "Swing", angle(SwingDegrees()));
-    ini.Save(Env.SettingsPath);
-  });
-  // Written whatever became of the settings; a file that cannot be written
-  // leaves the one before as it was, and nothing is said while the program
-  // closes.
-  Guarded([&] {
-    if (Env.ViewsPath.empty() || leaveViewsFile_ || !lastViewsRead_) return;
-    SaveViewsFile(Env.ViewsPath, Model.Views);
-  });
+  // The views are written whatever became of the settings.
+  Guarded("設定の保存", [&] { KeepSettings(true); });
+  Guarded("三面図の保存", [&] { KeepViews(true); });
+}
+
+void TForm3::TellFailedWrite(bool& told, bool closing, const std::string& text) {
+  if (told && !closing) return;
+  told = true;
+  Tell(text);
+}
+
+void TForm3::KeepSettings(bool closing) {
+  if (!settingsRead_ || Env.SettingsPath.empty()) return;
+  MainControls& c = Controls();
+  IniFile ini = IniFile::Load(Env.SettingsPath);
+  const PixelPoint position = c.WindowPosition();
+  ini.Write("Form", "Left", std::to_string(position.x));
+  ini.Write("Form", "Top", std::to_string(position.y));
+  ini.Write("Image23", "Scale", FormatShortest(diagrams_.Scale2, c.DecimalSeparator()));
+  ini.Write("CheckBox", "Toei", c.Checked(CheckId::CheckBox4) ? "1" : "0");
+  ini.Write("CheckBox", "HideLines", hideLines_ ? "1" : "0");
+  for (const Men men : kAllMen) {
+    const ViewInfo& view = InfoOf(men);
+    ini.Write("CheckBox", view.showKey, c.Checked(view.showBox) ? "1" : "0");
+  }
+  ini.Write("Camera", "X", std::to_string(Model.CameraX));
+  ini.Write("Camera", "Y", std::to_string(Model.CameraY));
+  ini.Write("Camera", "Z", std::to_string(Model.CameraZ));
+  // As the picture reads them: text that is no number as 0.
+  const auto angle = [&](double degrees) {
+    return FormatShortest(degrees == 0 ? 0.0 : degrees, c.DecimalSeparator());
+  };
+  ini.Write("Camera", "Pan", angle(PanDegrees()));
+  ini.Write("Camera", "Swing", angle(SwingDegrees()));
+  const std::error_code error = ReplaceFileBytes(Env.SettingsPath, ini.Text());
+  if (!error) {
+    settingsFailureTold_ = false;
+    return;
+  }
+  TellFailedWrite(settingsFailureTold_, closing,
+                  SaveFailureText("設定", Env.SettingsPath, error,
+                                  closing ? "ウィンドウの位置とカメラの設定は、次の起動に引き継がれません。"
+                                          : "次に設定を変えたときに、もう一度保存します。"));
+}
+
+bool TForm3::SetDamagedViewsFileAside() {
+  const std::filesystem::path aside = AsidePath(Env.ViewsPath, Now());
+  std::error_code error;
+  std::filesystem::rename(Env.ViewsPath, aside, error);
+  if (error) {
+    Tell("前回の三面図のファイルが壊れていて読めません。\n" + PathToUtf8(Env.ViewsPath) +
+         "\nこのファイルを別の名前で残せないため、三面図を保存できません。\n" +
+         FileErrorReason(error));
+    return false;
+  }
+  Tell("前回の三面図のファイルが壊れていて読めません。三面図は空の状態で始めます。\n" +
+       PathToUtf8(Env.ViewsPath) + "\nこのファイルは次の名前で残しました:\n" +
+       PathToUtf8(aside));
+  return true;
+}
+
+void TForm3::KeepViews(bool closing) {
+  // Nothing is written over the views of the last run before they are
+  // read.
+  if (Env.ViewsPath.empty() || !lastViewsRead_) return;
+  // Decided now, from what stands there now: a lock gone since the start
+  // no longer keeps the views from being written.
+  switch (ViewsFileOnDisk(Env.ViewsPath)) {
+    case ViewsFileStatus::Newer:
+      if (!newerViewsTold_) {
+        newerViewsTold_ = true;
+        Tell("三面図のファイルは、新しい版の KAVEX が保存したものです。上書きしないため、この三面図は保存されません。\n" +
+             PathToUtf8(Env.ViewsPath));
+      }
+      return;
+    case ViewsFileStatus::Unreadable:
+      if (!SetDamagedViewsFileAside()) return;
+      break;
+    default: break;
+  }
+  const std::error_code error = SaveViewsFile(Env.ViewsPath, Model.Views);
+  if (!error) {
+    viewsFailureTold_ = false;
+    return;
+  }
+  TellFailedWrite(viewsFailureTold_, closing,
+                  SaveFailureText("三面図", Env.ViewsPath, error,
+                                  closing ? "この回に取り込んだ三面図は、次の起動に引き継がれません。"
+                                          : "次に三面図を変えたときに、もう一度保存します。"));
 }
 
 void TForm3::PlaceMarkers() {
@@ -250,7 +324,7 @@ void TForm3::PlaceSideMarker() {
 // that the next drag starts from the camera and not from the old marker
 // pixels.
 void TForm3::Edit1Change() noexcept {
-  Guarded([&] {
+  Guarded("尺度の変更", [&] {
     MainControls& c = Controls();
     const auto value = CheckScale(c.EditText(EditId::Edit1), c.DecimalSeparator());
     if (!value) return;
@@ -260,7 +334,7 @@ void TForm3::Edit1Change() noexcept {
     diagrams_.Scale3 = scale;
     if (!diagrams_.Placed) return;
     PlaceMarkers();
-    if (changed) ImageBase23Disp();
+    if (changed) DrawDiagrams();
   });
 }
 
@@ -270,7 +344,7 @@ void TForm3::Edit1Change() noexcept {
 // that is no number, is refused: the edit takes back the value in use and
 // the user is told the range.
 void TForm3::EditCommitted(EditId edit, bool mayTell) noexcept {
-  Guarded([&] {
+  Guarded("入力した値の反映", [&] {
     MainControls& c = Controls();
     const std::string text = c.EditText(edit);
     const char separator = c.DecimalSeparator();
@@ -292,6 +366,7 @@ void TForm3::EditCommitted(EditId edit, bool mayTell) noexcept {
       SetSwing(CheckSwing(text, separator, projection).value.value_or(swingInUse_));
     }
     RedrawViews();
+    KeepSettings();
     // Told once the edit shows the value in use again: the message takes
     // the focus, and the edit that loses it commits that value, not the
     // refused text a second time.
@@ -302,7 +377,7 @@ void TForm3::EditCommitted(EditId edit, bool mayTell) noexcept {
 // The projection may look up and down to 90 degrees and starts at -15; the
 // perspective keeps to 30 degrees and keeps the swing when within that.
 void TForm3::CheckBox4Click() noexcept {
-  Guarded([&] {
+  Guarded("投影図の切り替え", [&] {
     MainControls& c = Controls();
     if (c.Checked(CheckId::CheckBox4)) {
       c.SetUpDownRange(UpDownId::UpDown2, -kProjectionSwingLimit, kProjectionSwingLimit);
@@ -322,6 +397,7 @@ void TForm3::CheckBox4Click() noexcept {
       }
     }
     RedrawViews();
+    KeepSettings();
   });
 }
 

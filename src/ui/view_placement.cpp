@@ -83,13 +83,17 @@ void PlaceDrawnView(LineSet& set, std::size_t keep, LineSet&& drawn, const cadpt
   }
   // The set may have been emptied while the capture ran: never keep more
   // than it holds, so that no blank segments appear in front.
+  // Built whole beside the set before it takes its place: a failure (no
+  // memory) leaves the set as it was.
   if (keep > set.size()) keep = set.size();
-  set.resize(keep);
-  if (keep == 0) {
-    set.swap(drawn);
-  } else {
-    set.insert(set.end(), drawn.begin(), drawn.end());
+  if (keep > 0) {
+    LineSet placed;
+    placed.reserve(keep + drawn.size());
+    placed.assign(set.begin(), set.begin() + static_cast<std::ptrdiff_t>(keep));
+    placed.insert(placed.end(), drawn.begin(), drawn.end());
+    drawn.swap(placed);
   }
+  set.swap(drawn);
   LineSet().swap(drawn);
 }
 

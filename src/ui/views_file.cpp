@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <system_error>
@@ -193,19 +194,43 @@ std::string ViewsFileBytes(const ThreeViews& views) {
   return bytes;
 }
 
-bool SaveViewsFile(const std::filesystem::path& path, const ThreeViews& views) {
-  std::filesystem::path temp = path;
-  temp += ".new";
-  const bool written = WriteFileInPieces(temp, [&](std::string& piece, const auto& flush) {
+std::error_code SaveViewsFile(const std::filesystem::path& path, const ThreeViews& views) {
+  return ReplaceFileInPieces(path, [&](std::string& piece, const auto& flush) {
     return BuildFile(views, piece, flush);
   });
+}
+
+ViewsFileStatus ViewsFileOnDisk(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  if (path.empty()) return ViewsFileStatus::NoFile;
   std::error_code ec;
-  if (written) std::filesystem::rename(temp, path, ec);
-  if (!written || ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return ViewsFileStatus::NoFile;
+  if (ec || !fs::is_regular_file(status)) return ViewsFileStatus::Locked;
+  const auto comments = LeadingComments(path);
+  if (!comments) return ViewsFileStatus::Locked;
+  const std::optional<int> version =
+      comments->empty() ? std::nullopt : MarkerVersion(comments->front());
+  if (!version) return ViewsFileStatus::Unreadable;
+  return *version > kViewsFileVersion ? ViewsFileStatus::Newer : ViewsFileStatus::Read;
+}
+
+std::filesystem::path AsidePath(const std::filesystem::path& path, const LocalTime& when) {
+  std::string name = PathToUtf8(path.filename());
+  if (name.size() >= 4 &&
+      SameIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".dxf")) {
+    name.resize(name.size() - 4);
   }
-  return true;
+  char stamp[48];
+  std::snprintf(stamp, sizeof stamp, ".damaged-%04d%02d%02d-%02d%02d%02d", when.year, when.month,
+                when.day, when.hour, when.minute, when.second);
+  name += stamp;
+  std::filesystem::path aside = path.parent_path() / PathFromUtf8(name + ".dxf");
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(aside, ec) && n < 1000; ++n) {
+    aside = path.parent_path() / PathFromUtf8(name + "-" + std::to_string(n) + ".dxf");
+  }
+  return aside;
 }
 
 std::filesystem::path ViewsFilePath(const std::filesystem::path& exePath) {

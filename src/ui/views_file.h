@@ -18,7 +18,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "cadlink/clock.h"
 #include "dxf/dxf_reader.h"
 #include "engine/line_model.h"
 
@@ -54,8 +56,19 @@ std::string ViewsFileBytes(const ThreeViews& views);
 
 // Writes the file at `path`: into a new file beside it first, which then
 // takes the place of the old one, so that a write cut short leaves the old
-// file as it was. False when it could not be written.
-bool SaveViewsFile(const std::filesystem::path& path, const ThreeViews& views);
+// file as it was. None when written; otherwise the system's reason.
+std::error_code SaveViewsFile(const std::filesystem::path& path, const ThreeViews& views);
+
+// What stands at `path` now, from its leading comments alone, to decide
+// whether a write may replace it: NoFile; Read for a views file of this
+// version or an earlier one; Newer; Unreadable for a file that is no views
+// file (damaged, or another program's); Locked when it cannot be opened.
+ViewsFileStatus ViewsFileOnDisk(const std::filesystem::path& path);
+
+// The name a damaged views file is kept aside under, in its folder: its
+// name with ".damaged-YYYYMMDD-HHMMSS" before ".dxf", and "-2", "-3", …
+// after the time when that name is taken.
+std::filesystem::path AsidePath(const std::filesystem::path& path, const LocalTime& when);
 
 // The views file of the executable `exePath`: its name with ".views.dxf".
 std::filesystem::path ViewsFilePath(const std::filesystem::path& exePath);

@@ -14,9 +14,8 @@ namespace {
 // No SMTO_ABORTIFHUNG: the system calls a thread hung when it has not
 // asked for a message for some seconds, and under Wine that includes a CAD
 // application that has merely sat idle in its message loop while the user
-// paused; the send would then be dropped at once. The time limit alone
-// bounds the wait. While this thread waits, messages sent to it are still
-// handled, as with a plain SendMessageW.
+// paused; the send would then be dropped at once. While this thread waits,
+// messages sent to it are still handled, as with a plain SendMessageW.
 constexpr UINT kSendFlags = SMTO_NORMAL;
 
 DWORD ProcessOf(HWND window) {
@@ -100,28 +99,35 @@ bool Win32CadLink::ReachAcad() noexcept {
 
 bool Win32CadLink::Ask(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* result) noexcept {
   const DWORD start = GetTickCount();
+  bool waited = false;
+  const auto over = [&](CadStatus status) {
+    status_ = status;
+    if (waited && WaitOver) {
+      try {
+        WaitOver();
+      } catch (...) {
+      }
+    }
+    return status == CadStatus::Ok;
+  };
   for (;;) {
     const DWORD tryStart = GetTickCount();
     if (SendMessageTimeoutW(window, msg, wp, lp, kSendFlags, kTryMs, result) != 0) {
-      status_ = CadStatus::Ok;
-      return true;
+      return over(CadStatus::Ok);
     }
-    if (!IsWindow(window)) {
-      status_ = CadStatus::NoCad;
-      return false;
-    }
-    if (GetTickCount() - start >= kAnswerLimitMs) {
-      status_ = CadStatus::NotAnswering;
-      return false;
-    }
+    // Closed, or its process ended: said at once.
+    if (!IsWindow(window)) return over(CadStatus::NoCad);
     // A refusal that came at once is not waited out in a busy loop.
     const DWORD spent = GetTickCount() - tryStart;
     if (spent < kTryMs) Sleep(kTryMs - spent);
     if (WhileWaiting) {
+      waited = true;
+      bool goOn = true;
       try {
-        WhileWaiting();
+        goOn = WhileWaiting(GetTickCount() - start);
       } catch (...) {
       }
+      if (!goOn) return over(CadStatus::Stopped);
     }
   }
 }
@@ -133,7 +139,7 @@ bool Win32CadLink::Hand(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* 
   // is reading its messages, and the real one follows at once.
   DWORD_PTR ignored = 0;
   if (!Ask(window, WM_GETTEXTLENGTH, 0, 0, &ignored)) return false;
-  if (SendMessageTimeoutW(window, msg, wp, lp, kSendFlags, kAnswerLimitMs, result) != 0) {
+  if (SendMessageTimeoutW(window, msg, wp, lp, kSendFlags, kHandLimitMs, result) != 0) {
     status_ = CadStatus::Ok;
     return true;
   }

@@ -16,20 +16,28 @@ namespace kavex {
 
 class Win32CadLink : public CadLink {
  public:
-  // How long one call may wait for the CAD application to take a message
-  // (a command, or a read of one of its edits). A CAD application that is
-  // merely idle takes it at once, however long it has waited for input; one
-  // that is busy takes it when it is done. One that has not taken a message
-  // in this time is reported as not answering (CadStatus::NotAnswering), so
-  // that a hung one cannot freeze this program.
-  static constexpr DWORD kAnswerLimitMs = 10000;
+  // A call waits for the CAD application to take its message (a command,
+  // or a read of one of its edits) for as long as the CAD application's
+  // window lives: one that is merely idle takes it at once, one that is
+  // busy (a large export, a regeneration) when it is done. The user may
+  // stop the wait (WhileWaiting); a window that goes ends it at once
+  // (CadStatus::NoCad).
   // The wait is made of tries this long; between them WhileWaiting runs.
   static constexpr UINT kTryMs = 100;
+  // Once the CAD application has answered the question that comes before a
+  // command, how long the command itself may take to be taken; past this it
+  // is reported as not answering (CadStatus::NotAnswering), as it may be
+  // taken later or never.
+  static constexpr DWORD kHandLimitMs = 10000;
 
   // Run between the tries of a wait for the CAD application, from the
-  // second on: the program repaints its windows (and shows the wait
-  // cursor) there. Nothing when empty.
-  std::function<void()> WhileWaiting;
+  // second on, with the milliseconds waited so far: the program repaints
+  // its windows there (and shows the wait cursor), and tells the user after
+  // a while what it waits for and how to stop. False stops the wait: the
+  // call fails with CadStatus::Stopped. Nothing when empty.
+  std::function<bool(DWORD waitedMs)> WhileWaiting;
+  // Run when a wait that ran WhileWaiting is over, however it ended.
+  std::function<void()> WaitOver;
 
   // --- CadLink ---
   bool ActivateAcad() noexcept override;
@@ -77,13 +85,13 @@ class Win32CadLink : public CadLink {
   bool ReachAcad() noexcept;
   // Sends a message that changes nothing in the CAD application (a
   // question: WM_GETTEXTLENGTH, WM_GETTEXT) in tries of kTryMs until it is
-  // answered, for at most kAnswerLimitMs, running WhileWaiting between the
-  // tries. A try given up on is taken back, unanswered, so trying again is
-  // harmless. Sets LastStatus.
+  // answered, while the window lives and WhileWaiting lets it go on. A try
+  // given up on is taken back, unanswered, so trying again is harmless.
+  // Sets LastStatus.
   bool Ask(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* result) noexcept;
   // Hands the CAD application a message that must arrive once (a command):
   // a question first, as Ask, then the message itself, bounded by
-  // kAnswerLimitMs. Sets LastStatus.
+  // kHandLimitMs. Sets LastStatus.
   bool Hand(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* result) noexcept;
 
   CadStatus status_ = CadStatus::Ok;

@@ -51,10 +51,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   using namespace kavex;
   Win32CadLink cad;
   // While the CAD application keeps the program waiting, the program's
-  // windows are still painted, under the wait cursor.
-  cad.WhileWaiting = [] {
+  // windows are still painted, under the wait cursor; once the main window
+  // is there, it says what it waits for and takes Esc to stop.
+  MainWindow* shown = nullptr;
+  cad.WhileWaiting = [&shown](DWORD waitedMs) {
+    if (shown != nullptr) return shown->WhileCadWaits(waitedMs);
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     DispatchPendingPaints();
+    return true;
+  };
+  cad.WaitOver = [&shown] {
+    if (shown != nullptr) shown->CadWaitOver();
   };
   Win32Clock clock;
   HWND mainWindow = nullptr;
@@ -80,6 +87,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   MainWindow window(env);
   if (!window.Create(instance, show)) return 1;
   mainWindow = window.Handle();
+  shown = &window;
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

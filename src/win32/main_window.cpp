@@ -363,8 +363,51 @@ void MainWindow::OnScroll(int code, HWND from) {
   Redraw();
 }
 
+bool MainWindow::WhileCadWaits(DWORD waitedMs) {
+  SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  // Closing: the cancel of a capture is sent if the CAD application takes
+  // it soon; the program does not stay open for it.
+  if (closing_) return waitedMs < kBusyNoteMs;
+  if (created_ && waitedMs >= kBusyNoteMs && !cadBusyShown_) {
+    cadBusyShown_ = true;
+    form_->CadBusy(true);
+    Redraw();
+  }
+  DispatchPendingPaints();
+  if (!cadBusyShown_) return true;
+  // The user's keys and clicks since the last try: only the way out counts.
+  bool stop = false;
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) stop = true;
+  }
+  HWND stopButton = nullptr;
+  if (const std::optional<ButtonId> button = form_->CaptureButton()) {
+    for (const ControlSpec& c : kMainControls) {
+      const ButtonId* b = std::get_if<ButtonId>(&c.logic);
+      if (b && *b == *button) stopButton = GetDlgItem(Handle(), c.id);
+    }
+  }
+  while (PeekMessageW(&msg, nullptr, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK, PM_REMOVE)) {
+    if (msg.message == WM_LBUTTONDOWN && stopButton != nullptr && msg.hwnd == stopButton) {
+      stop = true;
+    }
+  }
+  return !stop;
+}
+
+void MainWindow::CadWaitOver() {
+  if (!cadBusyShown_) return;
+  cadBusyShown_ = false;
+  form_->CadBusy(false);
+  Redraw();
+}
+
 void MainWindow::OnTimer(UINT_PTR id) {
   if (id != kTimer1) return;
+  // Not under a dialog or message box of the program (they disable the
+  // window): the capture's next step would open its own under it.
+  if (!IsWindowEnabled(Handle())) return;
   form_->Timer1Timer();
   Redraw();
 }
@@ -379,6 +422,7 @@ LRESULT MainWindow::OnSetCursor(UINT msg, WPARAM wp, LPARAM lp) {
 // so the settings are written now.
 void MainWindow::OnEndSession(bool ending) {
   if (!ending) return;
+  closing_ = true;
   KillTimer(Handle(), kTimer1);
   form_->FormDestroy();
 }
@@ -396,6 +440,7 @@ void MainWindow::OnDestroy() {
   // The edits lose the focus as they go: nothing of theirs reaches the
   // logic after it has written the settings.
   created_ = false;
+  closing_ = true;
   KillTimer(Handle(), kTimer1);
   form_->FormDestroy();
   PostQuitMessage(0);

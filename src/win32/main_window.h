@@ -76,6 +76,17 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   // separator, "バージョン情報". The caller destroys it.
   static HMENU MakePreviewMenu(bool hideLines);
 
+  // While the CAD application keeps the program waiting (the CAD link's
+  // WhileWaiting): the wait cursor and the windows painted, no other
+  // message handled; after kBusyNoteMs the preview says what is waited
+  // for, and from then on Esc, or a press of the running capture's button,
+  // stops the wait (false). Other keys and clicks meanwhile are dropped.
+  // While the window closes, the wait stops after kBusyNoteMs.
+  bool WhileCadWaits(DWORD waitedMs);
+  // The wait is over (the CAD link's WaitOver): the preview as before.
+  void CadWaitOver();
+  static constexpr DWORD kBusyNoteMs = 3000;
+
  private:
   friend class BaseWindow<MainWindow>;
 
@@ -156,6 +167,11 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   // Another program has the activation: an edit that loses the focus to it
   // keeps a text that is refused until the user comes back.
   bool appActive_ = true;
+  // The preview says that the CAD application is waited for.
+  bool cadBusyShown_ = false;
+  // The window closes (or the session ends): a busy CAD application is
+  // waited for a few seconds only.
+  bool closing_ = false;
   // The image where the left mouse button went down, for the click.
   std::optional<ImageId> pressedImage_;
 };

@@ -194,7 +194,8 @@ class EndToEnd : public ::testing::Test {
   // Fills the distance question and presses OK, or "キャンセル".
   void AnswerDistance(const wchar_t* caption, std::optional<std::string> answer) {
     HWND form = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (form = FindWindowW(TForm4::kWindowClass, caption)) != nullptr; }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return (form = FindWindowW(TForm4::kWindowClass, caption)) != nullptr; }, stepMs));
     // The form shows once its controls are made; wait for them too.
     HWND edit = nullptr;
     HWND button = nullptr;
@@ -215,11 +216,11 @@ class EndToEnd : public ::testing::Test {
                          std::optional<std::string> distance, bool click = true,
                          bool pause = false) {
     const std::size_t ids = Count(Recv("ID "));
-    ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > selectsBefore; }));
+    ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > selectsBefore; }, stepMs));
     if (pause) Pause();
     UserDoes("select " + selection + (click ? " 1,1,0" : ""));
     if (!click) return;
-    ASSERT_TRUE(WaitFor([&] { return Count(Recv("ID ")) > ids; }));
+    ASSERT_TRUE(WaitFor([&] { return Count(Recv("ID ")) > ids; }, stepMs));
     if (pause) Pause();
     char pick[128];
     std::snprintf(pick, sizeof pick, "pick %.4f,%.4f,%.4f", v.base.x, v.base.y, v.base.z);
@@ -301,6 +302,9 @@ class EndToEnd : public ::testing::Test {
   std::unique_ptr<ChildProcess> stub, kavex;
   HWND stubMain = nullptr;
   HWND main = nullptr;
+  // How long a step of a capture may take to show in the stand-in or in
+  // kavex.exe: longer where the stand-in is busy after each export.
+  int stepMs = 15000;
 };
 
 // The stand-in as each edition of the CAD application: its text window's
@@ -408,10 +412,10 @@ TEST_F(EndToEnd, NoPointPickedMeansNothingExported) {
   EXPECT_EQ(Count(Recv("ID ")), 0u);
 }
 
-TEST_F(EndToEnd, CancelledDistanceAndTheProjection) {
+TEST_F(EndToEnd, DistanceZeroAndTheProjection) {
   StartStub();
   StartKavex();
-  Capture(kRight, std::nullopt);  // "キャンセル": distance 0
+  Capture(kRight, "0");
   Press(L"投影図");
   const auto [file, scale] = Insert();
   const Expected want = Compute({{kRight, 0}}, true);
@@ -687,10 +691,11 @@ TEST_F(EndToEnd, ACadApplicationClosedDuringACaptureAndStartedAgain) {
 }
 
 // A CAD application that stops answering for 20 s while the capture polls
-// it: kavex.exe keeps answering its own messages, the capture ends with a
-// message and nothing half-done; once the CAD application is back, a new
-// capture works.
-TEST_F(EndToEnd, ACadApplicationHungFor20SecondsEndsTheCapture) {
+// it is waited for: kavex.exe keeps answering its own messages, and Esc
+// stops the wait; the capture ends with a message that stands above the
+// CAD application, nothing half-done. Once the CAD application is back, a
+// new capture works.
+TEST_F(EndToEnd, EscStopsTheWaitForACadApplicationHungFor20Seconds) {
   StartStub();
   StartKavex();
   Capture(kPlan, "0");
@@ -698,20 +703,25 @@ TEST_F(EndToEnd, ACadApplicationHungFor20SecondsEndsTheCapture) {
   ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > 1; }));
   const DWORD hungAt = GetTickCount();
   UserDoes("hang 20000");
-  HWND box = nullptr;
-  while (GetTickCount() - hungAt < 19000 && !(box = FindWindowW(L"#32770", L"KAVEX"))) {
+  // Waited for past any fixed limit of old: no message of its own.
+  while (GetTickCount() - hungAt < 12000) {
     wchar_t buf[128] = {};
     DWORD_PTR got = 0;
     ASSERT_NE(SendMessageTimeoutW(main, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(buf),
                                   SMTO_NORMAL, 1000, &got),
               0)
         << "kavex.exe did not answer within a second";
+    ASSERT_EQ(FindWindowW(L"#32770", L"KAVEX"), nullptr);
     Sleep(250);
   }
-  ASSERT_NE(box, nullptr) << "no message while the CAD application was hung";
+  PostMessageW(FindChild(main, L"右立面"), WM_KEYDOWN, VK_ESCAPE, 0);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] { return (box = FindWindowW(L"#32770", L"KAVEX")) && IsWindowVisible(box); }, 5000))
+      << "Esc did not stop the wait";
+  EXPECT_LT(GetTickCount() - hungAt, 19000u);
   // Seen in front of the hung CAD application, which keeps the foreground:
   // the first visible window of the screen's z-order, above every window.
-  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(box) != 0; }));
   HWND front = nullptr;
   for (HWND w : test::TopLevelWindows()) {
     if (IsWindowVisible(w)) {
@@ -721,16 +731,106 @@ TEST_F(EndToEnd, ACadApplicationHungFor20SecondsEndsTheCapture) {
   }
   EXPECT_EQ(front, box) << "in front: " << Utf8FromWide(test::TextOf(front));
   EXPECT_TRUE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST);
-  EXPECT_EQ(AnswerMessage(), "CAD が応答しません。\n右立面の取り込みを中止しました。");
-  // Back among the other windows once it is answered.
+  EXPECT_EQ(AnswerMessage(),
+            "CAD の処理が終わるのを待たずに中止しました。\n右立面の取り込みを中止しました。");
   EXPECT_TRUE(WaitFor([&] { return !(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST); }));
   // Back after its hang: it got nothing more than the capture's first two
-  // commands, and a new capture goes through.
+  // commands, and a new capture goes through; the plan was kept.
   ASSERT_TRUE(WaitFor([&] { return GetTickCount() - hungAt > 21000; }, 25000));
   Sleep(1000);
   EXPECT_EQ(Count(Recv("")), 18u) << Log();
   Capture(kRight, "-500");
   EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 0}, {kRight, -500}}, false).bytes);
+}
+
+// A CAD application busy for 15 s after each export (a large selection):
+// each capture waits for it and completes, with no message.
+TEST_F(EndToEnd, ACadApplicationBusyAfterEachExportIsWaitedFor) {
+  StartStub(kStubMainClass, L"--busy-after-export 15000");
+  StartKavex();
+  stepMs = 40000;
+  Capture(kRight, "-500");
+  Capture(kLeft, "250");
+  Capture(kPlan, "0");
+  EXPECT_EQ(Received(), CaptureCommands(3));
+  EXPECT_EQ(Count("busy 15000"), 3u) << Log();
+  EXPECT_EQ(ReadFile(Insert().first),
+            Compute({{kRight, -500}, {kLeft, 250}, {kPlan, 0}}, false).bytes);
+  EXPECT_EQ(FindWindowW(L"#32770", L"KAVEX"), nullptr);
+}
+
+// The same, and the user presses Esc while kavex.exe waits: the capture
+// ends with a message and the views keep their lines.
+TEST_F(EndToEnd, EscWhileABusyCadApplicationIsWaitedFor) {
+  StartStub(kStubMainClass, L"--busy-after-export 15000");
+  StartKavex();
+  stepMs = 40000;
+  Capture(kRight, "-500");
+  const std::size_t selects = Count(Recv("SELECT "));
+  PressCapture(MenPlan);
+  ASSERT_TRUE(WaitFor([&] { return Count(Recv("SELECT ")) > selects; }, stepMs));
+  UserDoes("select " + Sample(kPlan) + " 1,1,0");
+  ASSERT_TRUE(WaitFor([&] { return Count("busy 15000") == 2; }, 20000)) << Log();
+  Sleep(4000);  // the preview says what is waited for, and Esc is heard
+  PostMessageW(FindChild(main, L"平面／３Ｄ"), WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(AnswerMessage(8000),
+            "CAD の処理が終わるのを待たずに中止しました。\n平面の取り込みを中止しました。");
+  Sleep(12000);  // the CAD application is back
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kRight, -500}}, false).bytes);
+}
+
+// kavex.exe ended by its process id right after a capture (a crash, a
+// power cut): started again, it shows that capture and the camera.
+TEST_F(EndToEnd, ACaptureSurvivesAnEndedProcess) {
+  StartStub();
+  StartKavex();
+  Capture(kRight, "-500");
+  Capture(kPlan, "0");
+  const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, kavex->Id());
+  ASSERT_NE(process, nullptr);
+  ASSERT_TRUE(TerminateProcess(process, 9));
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+  ASSERT_TRUE(WaitFor([&] { return FindWindowW(MainWindow::kWindowClass, nullptr) == nullptr; }));
+  StartKavex();
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kRight, -500}, {kPlan, 0}}, false).bytes);
+  EXPECT_EQ(FindWindowW(L"#32770", L"KAVEX"), nullptr);
+}
+
+// キャンセル at the distance question after いいえ (replace): nothing changes,
+// the good view stays.
+TEST_F(EndToEnd, CancelAfterReplaceKeepsTheOldView) {
+  StartStub();
+  StartKavex();
+  Capture(kPlan, "2400");
+  const std::size_t selects = Count(Recv("SELECT "));
+  PressCapture(MenPlan);
+  AnswerAppend(false);
+  CaptureAfterPress(kPlan, selects, Sample(kRight), std::nullopt);
+  Sleep(1500);
+  EXPECT_EQ(FindWindowW(L"#32770", L"KAVEX"), nullptr);
+  EXPECT_EQ(ReadFile(Insert().first), Compute({{kPlan, 2400}}, false).bytes);
+}
+
+// A damaged views file: said at the start, and kept aside under a name
+// with the date instead of being written over; the window starts empty.
+TEST_F(EndToEnd, ADamagedViewsFileIsSaidAndKeptAside) {
+  const std::string damaged = "999\r\nKAVEX views 1\r\n999\r\nbase PLAN 0 0";
+  std::ofstream(dir / "kavex.views.dxf", std::ios::binary) << damaged;
+  StartStub();
+  StartKavex();
+  const std::string told = AnswerMessage();
+  EXPECT_EQ(told.rfind("前回の三面図のファイルが壊れていて読めません。", 0), 0u) << told;
+  fs::path aside;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (PathToUtf8(e.path().filename()).rfind("kavex.views.damaged-", 0) == 0) aside = e.path();
+  }
+  ASSERT_FALSE(aside.empty());
+  EXPECT_EQ(ReadFile(aside), damaged);
+  EXPECT_NE(told.find(PathToUtf8(aside.filename())), std::string::npos) << told;
+  Capture(kPlan, "0");
+  EXPECT_EQ(ReadFile(aside), damaged);
+  EXPECT_TRUE(fs::exists(dir / "kavex.views.dxf"));
 }
 
 // The distance question refuses what the picture cannot use, says the

@@ -190,6 +190,9 @@ TEST_F(MainWindowTest, TheMouseOnEachImageReachesItsOwnView) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case from the first start: the drag of the case before is kept
+    // as soon as it ends.
+    fs::remove(dir / "kavex.ini");
     KavexProcess kavex(exe);
     ASSERT_TRUE(kavex.Started());
     HWND main = kavex.WaitForWindow();
@@ -371,7 +374,9 @@ TEST_F(MainWindowTest, TheSettingsAreWrittenWhenTheSessionEnds) {
   const ChildWindow* projection = Find(ChildWindows(main), L"投影図", 272, 12);
   ASSERT_NE(projection, nullptr);
   SendMessageW(projection->hwnd, BM_CLICK, 0, 0);
-  ASSERT_FALSE(fs::exists(dir / "kavex.ini"));
+  // Kept at once; gone again, to be written at the session's end.
+  EXPECT_NE(ReadFile(dir / "kavex.ini").find("Toei=1"), std::string::npos);
+  fs::remove(dir / "kavex.ini");
 
   EXPECT_NE(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
   SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);

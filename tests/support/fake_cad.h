@@ -17,6 +17,8 @@ class FakeCad : public CadLink {
   CadSession Session;
   bool Running = true;   // false: no CAD main window to be found
   bool Hung = false;     // its window is there but takes nothing
+  // Busy, and the user stopped the wait for it.
+  bool WaitStopped = false;
   // Another CAD application has come in front of this one: a search finds
   // that one first (whose session this fake does not keep).
   bool OtherInFront = false;
@@ -74,7 +76,8 @@ class FakeCad : public CadLink {
   }
   bool Answers() {
     if (Hung) status_ = CadStatus::NotAnswering;
-    return !Hung;
+    if (WaitStopped) status_ = CadStatus::Stopped;
+    return !Hung && !WaitStopped;
   }
 
   AcadInstance found_;

@@ -194,11 +194,11 @@ TEST_F(CaptureTest, TypedDistanceAndTheDiagramsAfterTheCapture) {
 // Every answer to the distance question is checked: one that is no number,
 // or lies beyond +-1e9, is refused with the range and the question comes
 // again with that answer in it; the first answer taken places the view. A
-// cancelled question places it at 0.
+// cancelled question places nothing.
 struct DistanceCase {
   const char* name;
   std::vector<std::optional<std::string>> answers;
-  double placed;                    // the plan's height
+  std::optional<double> placed;     // the plan's height; nothing: not placed
   std::vector<std::string> errors;  // the start of each message, in order
 };
 
@@ -220,8 +220,13 @@ TEST_P(DistanceAnswers, AreTakenOrAskedAgain) {
     EXPECT_EQ(dialogs.errors[i],
               c.errors[i] + "\n平面の高さは -1000000000 から 1000000000 までの数値で入力してください。");
   }
+  if (!c.placed) {
+    EXPECT_TRUE(Set(MenPlan).empty());
+    EXPECT_EQ(capture.Model.ViewOf(MenPlan).Origin.x, 0);
+    return;
+  }
   ASSERT_EQ(Set(MenPlan).size(), 1u);
-  EXPECT_EQ(Set(MenPlan)[0].stpt.z, c.placed);
+  EXPECT_EQ(Set(MenPlan)[0].stpt.z, *c.placed);
   EXPECT_EQ(capture.Model.PerspectiveLines.size(), 1u);
 }
 
@@ -232,9 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
         DistanceCase{"full_width_grouped", {"－１，２００．５"}, -1200.5, {}},
         DistanceCase{"top_of_the_range", {"1000000000"}, 1e9, {}},
         DistanceCase{"bottom_of_the_range", {"-1e9"}, -1e9, {}},
-        DistanceCase{"cancelled", {std::nullopt}, 0, {}},
+        DistanceCase{"cancelled", {std::nullopt}, std::nullopt, {}},
         DistanceCase{"letters", {"abc", "2400"}, 2400, {"「abc」は数値ではありません。"}},
-        DistanceCase{"empty", {"", "　", std::nullopt}, 0,
+        DistanceCase{"empty", {"", "　", std::nullopt}, std::nullopt,
                      {"数値が入力されていません。", "数値が入力されていません。"}},
         DistanceCase{"huge", {"1e300", "-1000000001", "5"}, 5,
                      {"「1e300」は範囲外です。", "「-1000000001」は範囲外です。"}},
@@ -275,12 +280,14 @@ TEST_F(CaptureTest, AppendReplaceAndEmptyExport) {
   const LineSet first = Set(MenRight);
 
   dialogs.yesNo = {true};
+  dialogs.inputs = {"0"};
   Capture(MenRight, Lines(5), {0, 0, 0});
   EXPECT_EQ(dialogs.asked[1], "追加処理|右立面を追加しますか？");
   ASSERT_EQ(Set(MenRight).size(), 15u);
   EXPECT_EQ(Set(MenRight)[9].stpt.x, first[9].stpt.x);
 
   dialogs.yesNo = {false};
+  dialogs.inputs = {"0"};
   Capture(MenRight, Lines(5), {0, 0, 0});
   EXPECT_EQ(Set(MenRight).size(), 5u);
 
@@ -363,12 +370,32 @@ TEST_F(CaptureTest, NoPointPickedMeansNothingExported) {
   EXPECT_TRUE(Set(MenPlan).empty());
 }
 
-TEST_F(CaptureTest, CancelledQuestionPlacesAtDistanceZero) {
-  dialogs.inputs = {std::nullopt, "abc"};
+// キャンセル (or Esc) at the distance question: the user wants nothing of
+// this capture. Whether the view was to be replaced (いいえ) or added to
+// (はい), it keeps its lines and its base point, and the picture stays.
+TEST_F(CaptureTest, CancelledDistanceChangesNothing) {
+  dialogs.inputs = {"-2000"};
   Capture(MenRight, Line(1100, 850, 100, 50), {100, 50, 0});
-  EXPECT_NEAR(Set(MenRight)[0].stpt.y, 0, 1e-9);
-  Capture(MenPlan, Line(1100, 850, 100, 50), {100, 50, 0});
-  EXPECT_EQ(Set(MenPlan)[0].stpt.z, 0);
+  const LineSet good = Set(MenRight);
+  const cadpt origin = capture.Model.ViewOf(MenRight).Origin;
+  const LineSet picture = capture.Model.PerspectiveLines;
+  for (const bool add : {false, true}) {
+    SCOPED_TRACE(add ? "はい" : "いいえ");
+    dialogs.yesNo = {add};
+    dialogs.inputs = {std::nullopt};
+    dialogs.errors.clear();
+    Capture(MenRight, Lines(4), {700, 800, 0});
+    EXPECT_FALSE(capture.CaptureRunning());
+    EXPECT_FALSE(controls.timerEnabled);
+    EXPECT_TRUE(capture.PreviewNote().empty());
+    EXPECT_TRUE(dialogs.errors.empty());
+    ASSERT_EQ(Set(MenRight).size(), good.size());
+    EXPECT_EQ(Set(MenRight)[0].stpt.y, good[0].stpt.y);
+    EXPECT_EQ(capture.Model.ViewOf(MenRight).Origin.x, origin.x);
+    EXPECT_EQ(capture.Model.ViewOf(MenRight).Origin.y, origin.y);
+    ASSERT_EQ(capture.Model.PerspectiveLines.size(), picture.size());
+    EXPECT_EQ(capture.Model.PerspectiveLines[0].stpt.x, picture[0].stpt.x);
+  }
 }
 
 TEST_F(CaptureTest, CirclesArriveAsChordsOfTheView) {
@@ -512,6 +539,12 @@ const CadFailureCase kCadFailures[] = {
      "CAD が終了しました。\n右立面の取り込みを中止しました。"},
     {"HungAtTheBasePointQuery", [](FakeCad& c) { c.SendsBeforeHang = 0; }, CaptureStage::RightBasePoint,
      "CAD が応答しません。\n右立面の取り込みを中止しました。"},
+    // Busy, and the user stopped the wait (Esc or the capture's button).
+    {"WaitStoppedWhileSelecting", [](FakeCad& c) { c.WaitStopped = true; }, CaptureStage::RightSelect,
+     "CAD の処理が終わるのを待たずに中止しました。\n右立面の取り込みを中止しました。"},
+    {"WaitStoppedWhilePickingTheBasePoint", [](FakeCad& c) { c.WaitStopped = true; },
+     CaptureStage::RightBasePoint,
+     "CAD の処理が終わるのを待たずに中止しました。\n右立面の取り込みを中止しました。"},
 };
 INSTANTIATE_TEST_SUITE_P(AtEachStep, CaptureFailure, ::testing::ValuesIn(kCadFailures),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -228,25 +228,53 @@ std::string Replaced(std::string s, const std::string& from, const std::string& 
   return s;
 }
 
-class StartWithout : public KeptViews, public ::testing::WithParamInterface<StartCase> {};
+class StartWithout : public KeptViews, public ::testing::WithParamInterface<StartCase> {
+ protected:
+  // The files of the folder whose names start with "kavex.views.damaged-".
+  std::vector<fs::path> SetAside() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(temp.path())) {
+      if (PathToUtf8(entry.path().filename()).rfind("kavex.views.damaged-", 0) == 0) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+};
 
-// A views file that cannot be read starts the window without views and
-// without a word, as no file does. The close writes the views of the run
-// over it, but never over a file of a later version.
-TEST_P(StartWithout, ViewsAndWithoutAMessage) {
+// A views file that cannot be read starts the window without views, and
+// the user is told why. A damaged one is kept aside, renamed with the date
+// and time, and the close writes the views of the run in its place; one of
+// a later version is never written over.
+TEST_P(StartWithout, ViewsAndSaysWhy) {
   const StartCase& c = GetParam();
   WriteFileBytes(views, c.bytes);
   {
     auto run = Start();
     EXPECT_EQ(run->form.Model.InputCount(), 0u);
-    EXPECT_TRUE(run->dialogs.errors.empty() && run->dialogs.messages.empty());
+    ASSERT_EQ(run->dialogs.errors.size(), 1u);
+    const std::string& told = run->dialogs.errors[0];
+    EXPECT_NE(told.find(PathToUtf8(views)), std::string::npos) << told;
     // No line, and what to do first.
     for (const std::string& call : run->image1.calls) {
       EXPECT_TRUE(call.rfind("move", 0) != 0 && call.rfind("line", 0) != 0) << call;
     }
     EXPECT_NE(run->image1.calls.back().find("CAD で図形を選択"), std::string::npos);
+    if (c.writtenOver) {
+      EXPECT_EQ(told.rfind("前回の三面図のファイルが壊れていて読めません。", 0), 0u) << told;
+      const std::vector<fs::path> aside = SetAside();
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(ReadFile(aside[0]), c.bytes);
+      EXPECT_NE(told.find(PathToUtf8(aside[0])), std::string::npos) << told;
+      EXPECT_FALSE(fs::exists(views));
+    } else {
+      EXPECT_EQ(told.rfind("前回の三面図は、新しい版の KAVEX が保存したものです。", 0), 0u) << told;
+      EXPECT_TRUE(SetAside().empty());
+    }
     run->form.Model.PlanLines() = {Seg(0, 0, 0, 1, 1, 1, MenPlan)};
     run->form.FormDestroy();
+    // Nothing more is said at the close.
+    EXPECT_EQ(run->dialogs.errors.size(), 1u);
   }
   if (c.writtenOver) {
     EXPECT_EQ(ReadFile(views), ViewsFileBytes({View{}, View{}, View{{Seg(0, 0, 0, 1, 1, 1, MenPlan)}}}));
@@ -282,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KeptViews, ALargeFileShowsItsReadOverThePreview) {
   ThreeViews many;
   for (int i = 0; i < 12000; ++i) many[2].Lines.push_back(Seg(i, 0, 0, i, 1000.5, 0, MenPlan));
-  ASSERT_TRUE(SaveViewsFile(views, many));
+  ASSERT_FALSE(SaveViewsFile(views, many));
   ASSERT_GE(fs::file_size(views), 1u << 20);
   auto run = Start();
   std::vector<std::string> notes;
@@ -310,9 +338,16 @@ TEST_F(KeptViews, AFolderInItsPlaceIsLeftAlone) {
   fs::create_directory(views);
   auto run = Start();
   EXPECT_EQ(run->form.Model.InputCount(), 0u);
+  ASSERT_EQ(run->dialogs.errors.size(), 1u);
+  EXPECT_EQ(run->dialogs.errors[0].rfind("前回の三面図のファイルを開けません", 0), 0u);
   run->form.Model.PlanLines() = {Seg(0, 0, 0, 1, 1, 1, MenPlan)};
   run->form.FormDestroy();
   EXPECT_TRUE(fs::is_directory(views));
+  // The close could not write the views: said, with the file and why.
+  ASSERT_EQ(run->dialogs.errors.size(), 2u);
+  EXPECT_EQ(run->dialogs.errors[1], "三面図を保存できません。\n" + PathToUtf8(views) +
+                                        "\n同じ名前のフォルダがあります。\n"
+                                        "この回に取り込んだ三面図は、次の起動に引き継がれません。");
 }
 
 // A write that fails leaves the file of the run before as it was, and no
@@ -321,11 +356,11 @@ TEST_F(KeptViews, AFailedWriteKeepsThePreviousFile) {
   const std::string before = GoodFile();
   WriteFileBytes(views, before);
   fs::create_directory(temp.File("kavex.views.dxf.new"));  // where the new file would go
-  EXPECT_FALSE(SaveViewsFile(views, {}));
+  EXPECT_TRUE(SaveViewsFile(views, {}));
   EXPECT_EQ(ReadFile(views), before);
 
   fs::remove(temp.File("kavex.views.dxf.new"));
-  EXPECT_TRUE(SaveViewsFile(views, {}));
+  EXPECT_FALSE(SaveViewsFile(views, {}));
   EXPECT_EQ(ReadFile(views), ViewsFileBytes({}));
   EXPECT_FALSE(fs::exists(temp.File("kavex.views.dxf.new")));
 }

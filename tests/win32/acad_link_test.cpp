@@ -255,6 +255,9 @@ class HelperCad {
     SetEvent(quit_);
     return process_->ExitCode(10000);
   }
+  // Ends it at once, as a crash or the task manager does: its windows go
+  // without handling another message.
+  void Kill() { TerminateProcess(process_->Handle(), 3); }
 
  private:
   HANDLE ready_ = nullptr;
@@ -295,31 +298,50 @@ TEST(Win32CadLinkTwoInstances, TakesTheFrontInstanceAndOnlyItsOwnTextWindow) {
   EXPECT_EQ(other.Quit(), 1);  // one WM_NULL
 }
 
-TEST(Win32CadLinkHung, ACadApplicationThatStoppedAnsweringDoesNotFreezeTheCaller) {
+// A CAD application that takes no message is waited for as long as its
+// window lives, the caller's windows painted all along: until the caller
+// stops the wait, or the CAD application's process ends, which is said at
+// once.
+TEST(Win32CadLinkHung, AWaitLastsUntilStoppedOrTheCadApplicationEnds) {
   HelperCad hung(L"hung");
   ASSERT_TRUE(hung.Started());
   Win32CadLink link;
   int waits = 0;
-  link.WhileWaiting = [&] { ++waits; };
+  int over = 0;
+  DWORD waited = 0;
+  link.WhileWaiting = [&](DWORD ms) {
+    ++waits;
+    waited = ms;
+    return ms < 1500;
+  };
+  link.WaitOver = [&] { ++over; };
   ASSERT_EQ(link.FindAcadWindow(), FindWindowW(kMainClass, kOtherMainCaption));
 
-  // Each call gives up after the time limit (with room for a slow
-  // machine), and the caller's windows were painted all along.
-  const ULONGLONG limit = 2 * Win32CadLink::kAnswerLimitMs;
-  ULONGLONG start = GetTickCount64();
   EXPECT_FALSE(link.SendAcadCommand("LINE "));
-  EXPECT_LT(GetTickCount64() - start, limit);
-  EXPECT_EQ(link.LastStatus(), CadStatus::NotAnswering);
-  EXPECT_GT(waits, 10);
-
-  start = GetTickCount64();
+  EXPECT_EQ(link.LastStatus(), CadStatus::Stopped);
+  EXPECT_GE(waited, 1500u);
+  EXPECT_GT(waits, 5);
+  EXPECT_EQ(over, 1);
   EXPECT_EQ(link.CommandLineText(), "");
-  EXPECT_LT(GetTickCount64() - start, limit);
-  EXPECT_EQ(link.LastStatus(), CadStatus::NotAnswering);
+  EXPECT_EQ(link.LastStatus(), CadStatus::Stopped);
+  EXPECT_EQ(over, 2);
 
-  // A command that was not taken in time gets no wake-up after it, and is
-  // not taken late either.
-  EXPECT_EQ(hung.Quit(), 0);
+  // Never stopped: the wait ends when the process does, and says so.
+  bool killed = false;
+  link.WhileWaiting = [&](DWORD ms) {
+    if (ms >= 1000 && !killed) {
+      killed = true;
+      hung.Kill();
+    }
+    return true;
+  };
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_EQ(link.CommandLineText(), "");
+  EXPECT_EQ(link.LastStatus(), CadStatus::NoCad);
+  EXPECT_LT(GetTickCount64() - start, 8000u);
+  EXPECT_EQ(over, 3);
+  // The command that never got its turn was not taken.
+  EXPECT_EQ(hung.Quit(), 3);
 }
 
 // A link bound to one CAD application reaches no other: not one started
