@@ -2,6 +2,7 @@
 
 #include "common/ascii_text.h"
 #include "common/utf8_path.h"
+#include "ui/file_messages.h"
 
 namespace kavex {
 namespace {
@@ -57,37 +58,6 @@ std::string UnusableUcsReason(std::string_view xdir, std::string_view ydir) {
          Quoted(TrimText(ydir)) +
          ") から座標系を作れません。\n"
          "CAD で UCS をワールドに戻して (UCS コマンドで W)、もう一度取り込んでください。";
-}
-
-std::string FileErrorReason(const std::error_code& error) {
-#ifdef _WIN32
-  // The system's own error numbers: access denied, a sharing or lock
-  // violation, a folder not empty, a read-only medium.
-  if (error.category() == std::system_category()) {
-    switch (error.value()) {
-      case 5:
-        return "書き込みが許可されていません (読み取り専用のファイルか、書き込みのできないフォルダです)。";
-      case 32:
-      case 33:
-        return "ほかのプログラムがファイルを開いています。";
-      case 145:
-        return "同じ名前のフォルダがあります。";
-      case 19:
-        return "書き込みのできない場所です。";
-    }
-  }
-#endif
-  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
-    return "書き込みが許可されていません (読み取り専用のファイルか、書き込みのできないフォルダです)。";
-  }
-  if (error == std::errc::read_only_file_system) return "書き込みのできない場所です。";
-  if (error == std::errc::device_or_resource_busy || error == std::errc::text_file_busy) {
-    return "ほかのプログラムがファイルを開いています。";
-  }
-  if (error == std::errc::directory_not_empty || error == std::errc::is_a_directory) {
-    return "同じ名前のフォルダがあります。";
-  }
-  return "ファイルを操作できません (エラー番号 " + std::to_string(error.value()) + ")。";
 }
 
 std::string StaleExportReason(const std::filesystem::path& file, const std::error_code& error) {

@@ -26,11 +26,6 @@ std::string UnreadCadPointReason(std::string_view what, std::string_view shown);
 // axes (directions of no length or parallel), with the directions read.
 std::string UnusableUcsReason(std::string_view xdir, std::string_view ydir);
 
-// Why a file could not be removed or written, one sentence: no permission,
-// held open by another program, a folder of that name, or the error's
-// number.
-std::string FileErrorReason(const std::error_code& error);
-
 // Why the previous export `file` stands in the way of a new one: it could
 // not be removed (`error`), so an export that fails would be taken for the
 // view; what to do.

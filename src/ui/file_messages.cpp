@@ -16,6 +16,7 @@ std::string SystemReason(int code) {
     case 2:
     case 3: return "フォルダが見つかりません。";
     case 19: return "ディスクが書き込み禁止です。";
+    case 145: return "同じ名前のフォルダがあります。";
     case 39:
     case 112: return "ディスクに空きがありません。";
     default: break;
@@ -48,7 +49,7 @@ std::string FileErrorReason(std::error_code error) {
   if (c == std::errc::device_or_resource_busy || c == std::errc::text_file_busy) {
     return "ほかのプログラムがファイルを開いています。そのプログラムを閉じてください。";
   }
-  return "書き込みに失敗しました (エラー " + std::to_string(error.value()) + ")。";
+  return "ファイルを操作できません (エラー番号 " + std::to_string(error.value()) + ")。";
 }
 
 std::string SaveFailureText(const char* what, const std::filesystem::path& path,

@@ -8,8 +8,11 @@
 
 namespace kavex {
 
-// Why a file could not be written, as one Japanese sentence with what to
-// do, from the system's reason; "" for none.
+// Why a file could not be written or removed, as one Japanese sentence
+// (with what to do where there is something), from the system's reason:
+// no permission, held open by another program, a folder of that name, a
+// full or write-protected disk, a missing folder, or the error's number;
+// "" for none.
 std::string FileErrorReason(std::error_code error);
 
 // A file the program keeps could not be written: which (`what`, "三面図"

@@ -647,7 +647,7 @@ TEST_F(EndToEnd, AnOldExportThatCannotBeRemovedStopsTheCapture) {
   ASSERT_TRUE(SetFileAttributesW(old.c_str(), FILE_ATTRIBUTE_READONLY));
   PressCapture(MenRight);
   EXPECT_EQ(AnswerMessage(),
-            told + "書き込みが許可されていません (読み取り専用のファイルか、書き込みのできないフォルダです)。" +
+            told + "書き込みが許可されていません (読み取り専用のファイルか、書き込めないフォルダです)。" +
                 todo);
   ASSERT_TRUE(SetFileAttributesW(old.c_str(), FILE_ATTRIBUTE_NORMAL));
 

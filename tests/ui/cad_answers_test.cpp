@@ -19,6 +19,7 @@
 #include "tests/support/fake_cad.h"
 #include "tests/support/scripted_dialogs.h"
 #include "ui/cad_messages.h"
+#include "ui/file_messages.h"
 #include "ui/data_folders.h"
 #include "ui/insert_picture.h"
 
@@ -454,8 +455,8 @@ TEST_F(CadAnswers, AnOldExportIsRemovedAtTheStart) {
 
 TEST(CadMessages, FileErrorReasons) {
   const std::string denied =
-      "書き込みが許可されていません (読み取り専用のファイルか、書き込みのできないフォルダです)。";
-  const std::string held = "ほかのプログラムがファイルを開いています。";
+      "書き込みが許可されていません (読み取り専用のファイルか、書き込めないフォルダです)。";
+  const std::string held = "ほかのプログラムがファイルを開いています。そのプログラムを閉じてください。";
   const std::string folder = "同じ名前のフォルダがあります。";
   const struct {
     std::error_code error;
@@ -463,7 +464,8 @@ TEST(CadMessages, FileErrorReasons) {
   } cases[] = {
       {std::make_error_code(std::errc::permission_denied), denied},
       {std::make_error_code(std::errc::operation_not_permitted), denied},
-      {std::make_error_code(std::errc::read_only_file_system), "書き込みのできない場所です。"},
+      {std::make_error_code(std::errc::read_only_file_system), "読み取り専用のドライブです。"},
+      {std::make_error_code(std::errc::no_space_on_device), "ディスクに空きがありません。"},
       {std::make_error_code(std::errc::device_or_resource_busy), held},
       {std::make_error_code(std::errc::text_file_busy), held},
       {std::make_error_code(std::errc::directory_not_empty), folder},
