@@ -1,0 +1,209 @@
+#include "engine/hidden_surfaces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/projection.h"
+#include "geometry/vec.h"
+
+namespace kavex {
+namespace {
+
+std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b) {
+  return static_cast<std::uint64_t>(std::min(a, b)) << 32 | std::max(a, b);
+}
+
+// Calls f(a, b) for every side of every ring of face f.
+template <class F>
+void ForEachSide(const MassFace& face, F&& f) {
+  const auto ring = [&](const std::vector<std::uint32_t>& r) {
+    for (std::size_t k = 0; k < r.size(); ++k) f(r[k], r[(k + 1) % r.size()]);
+  };
+  ring(face.outer);
+  for (const auto& h : face.holes) ring(h);
+}
+
+bool OnePlane(const MassFace& a, const MassFace& b, double tolerance) {
+  return Dot(ToVec(a.normal), ToVec(b.normal)) > 1 - 1e-12 &&
+         std::fabs(a.offset - b.offset) <= tolerance;
+}
+
+}  // namespace
+
+LineSet MassEdges(const Mass& mass, std::int32_t men) {
+  // The faces of each side, and the sides in the order first met.
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> facesOf;
+  std::vector<std::uint64_t> order;
+  for (std::size_t f = 0; f < mass.faces.size(); ++f) {
+    ForEachSide(mass.faces[f], [&](std::uint32_t a, std::uint32_t b) {
+      if (a == b) return;
+      auto [it, added] = facesOf.try_emplace(EdgeKey(a, b));
+      if (added) order.push_back(it->first);
+      it->second.push_back(static_cast<std::uint32_t>(f));
+    });
+  }
+  std::vector<std::uint64_t> drawn;
+  for (const std::uint64_t key : order) {
+    const std::vector<std::uint32_t>& faces = facesOf[key];
+    bool flat = true;
+    for (const std::uint32_t f : faces)
+      flat = flat && OnePlane(mass.faces[faces.front()], mass.faces[f], mass.tolerance);
+    if (!flat) drawn.push_back(key);
+  }
+
+  // The drawn sides at each corner; a corner of two sides in one line
+  // joins them.
+  std::unordered_map<std::uint32_t, std::vector<std::size_t>> at;
+  for (std::size_t e = 0; e < drawn.size(); ++e) {
+    at[static_cast<std::uint32_t>(drawn[e] >> 32)].push_back(e);
+    at[static_cast<std::uint32_t>(drawn[e] & 0xffffffffu)].push_back(e);
+  }
+  const auto other = [&](std::size_t e, std::uint32_t v) {
+    const auto a = static_cast<std::uint32_t>(drawn[e] >> 32);
+    return a == v ? static_cast<std::uint32_t>(drawn[e] & 0xffffffffu) : a;
+  };
+  const auto direction = [&](std::uint32_t from, std::uint32_t to) {
+    const Vec3 d = ToVec(mass.vertices[to]) - ToVec(mass.vertices[from]);
+    const double l = Length(d);
+    return l > 0 ? d / l : d;
+  };
+  // The side that goes on straight through corner v after side e, if any.
+  const auto straightOn = [&](std::size_t e, std::uint32_t v) -> std::size_t {
+    const std::vector<std::size_t>& sides = at[v];
+    if (sides.size() != 2) return static_cast<std::size_t>(-1);
+    const std::size_t next = sides[0] == e ? sides[1] : sides[0];
+    const Vec3 u = direction(other(e, v), v);
+    const Vec3 w = direction(v, other(next, v));
+    if (Dot(u, w) > 0 && Length(Cross(u, w)) * mass.size <= mass.tolerance) return next;
+    return static_cast<std::size_t>(-1);
+  };
+  std::vector<char> used(drawn.size(), 0);
+  LineSet out;
+  for (std::size_t e = 0; e < drawn.size(); ++e) {
+    if (used[e]) continue;
+    used[e] = 1;
+    auto a = static_cast<std::uint32_t>(drawn[e] >> 32);
+    auto b = static_cast<std::uint32_t>(drawn[e] & 0xffffffffu);
+    // On from b, then back from a.
+    for (std::uint32_t* end : {&b, &a}) {
+      std::size_t cur = e;
+      for (;;) {
+        const std::size_t next = straightOn(cur, *end);
+        if (next == static_cast<std::size_t>(-1) || used[next]) break;
+        used[next] = 1;
+        *end = other(next, *end);
+        cur = next;
+      }
+    }
+    out.push_back(Tacline{mass.vertices[a], mass.vertices[b], men});
+  }
+  return out;
+}
+
+std::vector<Wall> MassWalls(const Mass& mass, bool frontOnly) {
+  std::vector<Wall> walls;
+  walls.reserve(mass.faces.size());
+  const auto ring = [&](const std::vector<std::uint32_t>& r) {
+    std::vector<Vec3> c;
+    c.reserve(r.size());
+    for (const std::uint32_t i : r) c.push_back(ToVec(mass.vertices[i]));
+    return c;
+  };
+  for (const MassFace& f : mass.faces) {
+    Wall& w = walls.emplace_back();
+    w.corners = ring(f.outer);
+    for (const auto& h : f.holes) w.holes.push_back(ring(h));
+    w.normal = ToVec(f.normal);
+    w.offset = f.offset;
+    w.tolerance = mass.tolerance;
+    w.men = MenPlan;
+    w.solidFace = true;
+    w.frontOnly = frontOnly;
+  }
+  return walls;
+}
+
+bool InsideMass(const Mass& mass, const cadpt& p) {
+  // A ray from p in a direction no drawing favours crosses the faces an odd
+  // number of times from inside.
+  const Vec3 o = ToVec(p);
+  const Vec3 dir = Vec3{0.5773, 0.6123, 0.5402} / Length(Vec3{0.5773, 0.6123, 0.5402});
+  bool inside = false;
+  for (const MassFace& f : mass.faces) {
+    const Vec3 n = ToVec(f.normal);
+    const double off = Dot(n, o) - f.offset;
+    if (std::fabs(off) <= mass.tolerance) return false;  // on the face's plane: outside or on it
+    const double den = Dot(n, dir);
+    if (den == 0) continue;
+    const double t = -off / den;
+    if (!(t > 0)) continue;
+    const Vec3 x = o + t * dir;
+    // The crossing point in the face's plane, the axis of the normal's
+    // largest part dropped.
+    const int drop = std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z) ? 0
+                     : std::fabs(n.y) >= std::fabs(n.z)                                   ? 1
+                                                                                          : 2;
+    const auto flat = [drop](const cadpt& c) {
+      return drop == 0 ? Vec2{c.y, c.z} : drop == 1 ? Vec2{c.x, c.z} : Vec2{c.x, c.y};
+    };
+    const Vec2 q = flat(ToCadpt(x));
+    bool in = false;
+    ForEachSide(f, [&](std::uint32_t ia, std::uint32_t ib) {
+      const Vec2 a = flat(mass.vertices[ia]), b = flat(mass.vertices[ib]);
+      if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x))
+        in = !in;
+    });
+    if (in) inside = !inside;
+  }
+  return inside;
+}
+
+void SolidViews(const LineSet& edges, const LineSet& details, const std::array<bool, 3>& shown,
+                ThreeViews& out) {
+  for (View& v : out) v.Lines.clear();
+  for (const Tacline& l : details) {
+    if (l.men >= 0 && l.men <= 2 && shown[static_cast<std::size_t>(l.men)])
+      out[static_cast<std::size_t>(l.men)].Lines.push_back(l);
+  }
+  if (!(shown[0] || shown[1] || shown[2])) return;
+  LineSet& plan = out[Index(MenPlan)].Lines;
+  for (Tacline l : edges) {
+    l.men = MenPlan;
+    plan.push_back(l);
+  }
+}
+
+bool SolidPicture::Make(const LineModel& model, bool projection, double panDegrees,
+                        double swingDegrees, const std::array<bool, 3>& shown) {
+  const MassCache::Built& built = cache_.Get(model.Views);
+  if (!built.result.Ok()) {
+    scene_ = LineModel{};
+    visible_.clear();
+    generation_ = 0;
+    return false;
+  }
+  if (generation_ != built.generation || shown_ != shown) {
+    SolidViews(built.edges, built.details, shown, scene_.Views);
+    generation_ = built.generation;
+    shown_ = shown;
+  }
+  scene_.CameraX = model.CameraX;
+  scene_.CameraY = model.CameraY;
+  scene_.CameraZ = model.CameraZ;
+  RebuildOutputs(scene_, panDegrees, swingDegrees);
+  // From inside the mass (a camera within a room of it) every face may
+  // stand between the camera and a line.
+  const bool inside = !projection && InsideMass(built.result.mass, CameraPoint(model));
+  const std::vector<Wall>* walls = &built.walls;
+  if (inside) {
+    walls_ = built.walls;
+    for (Wall& w : walls_) w.frontOnly = false;
+    walls = &walls_;
+  }
+  RemoveHiddenLines(scene_, *walls, projection, panDegrees, swingDegrees, {true, true, true},
+                    visible_);
+  return true;
+}
+
+}  // namespace kavex
