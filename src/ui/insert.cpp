@@ -11,7 +11,6 @@ namespace kavex {
 void TForm3::Button2Click() noexcept {
   Guarded([&] {
     MainControls& c = Controls();
-    const ShownViews shown = Shown();
     std::filesystem::path file;
     std::optional<InsertPicture> picture;
     {
@@ -19,7 +18,8 @@ void TForm3::Button2Click() noexcept {
       // The lines the preview shows: a drag just ended may have left the
       // hidden ones in.
       DragEnded();
-      picture = MakeInsertPicture(Model, c.Checked(CheckId::CheckBox4), shown, VisibleLines());
+      picture = MakeInsertPicture(PictureModel(), c.Checked(CheckId::CheckBox4), PictureShown(),
+                                  VisibleLines());
       if (!picture) {
         Tell("挿入する図がありません。\n先に右立面・左立面・平面を取り込んでください。");
         return;
