@@ -101,6 +101,108 @@ LineSet MassEdges(const Mass& mass, std::int32_t men) {
   return out;
 }
 
+LineSet OffTheEdges(const LineSet& lines, const LineSet& edges, double tolerance) {
+  if (edges.empty() || !(tolerance > 0)) return lines;
+  // The edges in a grid of cubes: each edge in the cubes of points along
+  // it, half a cube apart, and in their neighbours; a line finds the edges
+  // near it in the cubes of its own points, as far apart.
+  Vec3 lo = ToVec(edges.front().stpt), hi = lo;
+  for (const Tacline& e : edges) {
+    for (const Vec3 p : {ToVec(e.stpt), ToVec(e.edpt)}) {
+      lo = Vec3{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = Vec3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+  }
+  const double extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+  const double cube = std::max(extent / 64, tolerance * 4);
+  const auto key = [&](std::int64_t i, std::int64_t j, std::int64_t k) {
+    return static_cast<std::uint64_t>(i & 0x1fffff) << 42 |
+           static_cast<std::uint64_t>(j & 0x1fffff) << 21 | static_cast<std::uint64_t>(k & 0x1fffff);
+  };
+  const auto cell = [&](const Vec3& p, int axis) {
+    const double d = axis == 0 ? p.x - lo.x : axis == 1 ? p.y - lo.y : p.z - lo.z;
+    return static_cast<std::int64_t>(std::floor(std::clamp(d / cube, -1e6, 1e6)));
+  };
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cubes;
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    const Vec3 a = ToVec(edges[e].stpt), b = ToVec(edges[e].edpt);
+    const auto steps = static_cast<std::size_t>(std::ceil(Length(b - a) / (cube / 2))) + 1;
+    std::uint64_t last = ~std::uint64_t{0};
+    for (std::size_t s = 0; s <= steps; ++s) {
+      const Vec3 p = a + (b - a) * (static_cast<double>(s) / static_cast<double>(steps));
+      const std::int64_t ci = cell(p, 0), cj = cell(p, 1), ck = cell(p, 2);
+      const std::uint64_t centre = key(ci, cj, ck);
+      if (centre == last) continue;
+      last = centre;
+      for (std::int64_t i = ci - 1; i <= ci + 1; ++i)
+        for (std::int64_t j = cj - 1; j <= cj + 1; ++j)
+          for (std::int64_t k = ck - 1; k <= ck + 1; ++k) {
+            std::vector<std::uint32_t>& in = cubes[key(i, j, k)];
+            if (in.empty() || in.back() != e) in.push_back(static_cast<std::uint32_t>(e));
+          }
+    }
+  }
+  LineSet out;
+  out.reserve(lines.size());
+  std::vector<std::uint32_t> near;
+  std::vector<std::pair<double, double>> covered;
+  for (const Tacline& l : lines) {
+    const Vec3 a = ToVec(l.stpt), b = ToVec(l.edpt);
+    near.clear();
+    const double length = Length(b - a);
+    const std::size_t steps =
+        std::isfinite(length) ? static_cast<std::size_t>(std::min(length / (cube / 2), 1e6)) + 1 : 0;
+    std::uint64_t last = ~std::uint64_t{0};
+    for (std::size_t s = 0; s <= steps && steps > 0; ++s) {
+      const Vec3 p = a + (b - a) * (static_cast<double>(s) / static_cast<double>(steps));
+      const std::uint64_t k = key(cell(p, 0), cell(p, 1), cell(p, 2));
+      if (k == last) continue;
+      last = k;
+      const auto it = cubes.find(k);
+      if (it != cubes.end()) near.insert(near.end(), it->second.begin(), it->second.end());
+    }
+    if (near.empty()) {
+      out.push_back(l);
+      continue;
+    }
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    covered.clear();
+    for (const std::uint32_t e : near) {
+      const Vec3 p = ToVec(edges[e].stpt), q = ToVec(edges[e].edpt);
+      const double el = Length(q - p);
+      if (!(el > 0) || !(length > 0)) continue;
+      const Vec3 u = (q - p) / el;
+      const auto off = [&](const Vec3& x) { return Length(Cross(x - p, u)); };
+      if (off(a) > tolerance || off(b) > tolerance) continue;
+      // The edge's span in the line's own parameter.
+      const double ta = Dot(a - p, u), tb = Dot(b - p, u);
+      if (ta == tb) continue;
+      double s0 = (0 - ta) / (tb - ta), s1 = (el - ta) / (tb - ta);
+      if (s0 > s1) std::swap(s0, s1);
+      s0 = std::max(s0, 0.0), s1 = std::min(s1, 1.0);
+      if ((s1 - s0) * length > tolerance) covered.emplace_back(s0, s1);
+    }
+    if (covered.empty()) {
+      out.push_back(l);
+      continue;
+    }
+    std::sort(covered.begin(), covered.end());
+    double from = 0;
+    const auto piece = [&](double t0, double t1) {
+      if ((t1 - t0) * length <= tolerance) return;
+      out.push_back(Tacline{t0 == 0 ? l.stpt : ToCadpt(a + (b - a) * t0),
+                            t1 == 1 ? l.edpt : ToCadpt(a + (b - a) * t1), l.men});
+    };
+    for (const auto& [c0, c1] : covered) {
+      if (c0 > from) piece(from, c0);
+      from = std::max(from, c1);
+    }
+    if (from < 1) piece(from, 1);
+  }
+  return out;
+}
+
 std::vector<Wall> MassWalls(const Mass& mass, bool frontOnly) {
   std::vector<Wall> walls;
   walls.reserve(mass.faces.size());
@@ -184,7 +286,7 @@ bool SolidPicture::Make(const LineModel& model, bool projection, double panDegre
     return false;
   }
   if (generation_ != built.generation || shown_ != shown) {
-    SolidViews(built.edges, built.details, shown, scene_.Views);
+    SolidViews(built.edges, built.drawnDetails, shown, scene_.Views);
     generation_ = built.generation;
     shown_ = shown;
   }

@@ -29,6 +29,13 @@ namespace kavex {
 // it) joined into one segment. Each segment is tagged `men`.
 LineSet MassEdges(const Mass& mass, std::int32_t men);
 
+// The pieces of `lines` that do not run along an edge of `edges`: a line
+// whose ends both lie within `tolerance` of an edge's line loses the part
+// it shares with that edge (the views' outlines, carried onto the mass,
+// fall on its edges, which are drawn already). Each line's pieces keep its
+// direction and its view, in its order.
+LineSet OffTheEdges(const LineSet& lines, const LineSet& edges, double tolerance);
+
 // The faces of the mass as walls (outer ring and holes, the outward
 // normal, the weld distance as the tolerance), each a solid face; seen
 // from behind they hide nothing when `frontOnly`.
@@ -39,7 +46,7 @@ std::vector<Wall> MassWalls(const Mass& mass, bool frontOnly);
 bool InsideMass(const Mass& mass, const cadpt& p);
 
 // The views of the solid picture: each shown view's carried lines (the
-// pieces CarryDetails tagged with that view) in its own set, and the
+// pieces CarryDetails tagged with that view, off the mass's edges) in its own set, and the
 // mass's edges (`edges`, MassEdges) with the plan's when any view is
 // shown. The mass stands for all three views: with every view shown off
 // the picture is empty, as without the mass.

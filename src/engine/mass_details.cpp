@@ -319,6 +319,9 @@ const MassCache::Built& MassCache::Get(const ThreeViews& views) {
   const bool ok = built_.result.Ok();
   built_.details = ok ? CarryDetails(built_.result.mass, views) : LineSet{};
   built_.edges = ok ? MassEdges(built_.result.mass, MenPlan) : LineSet{};
+  built_.drawnDetails = ok ? OffTheEdges(built_.details, built_.edges,
+                                         built_.result.mass.size * kMassJoinFraction)
+                           : LineSet{};
   built_.walls = ok ? MassWalls(built_.result.mass, true) : std::vector<Wall>{};
   ++built_.generation;
   built_filled_ = true;

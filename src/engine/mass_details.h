@@ -38,6 +38,10 @@ class MassCache {
     // as the plan's, and its faces as walls that hide nothing from behind.
     LineSet edges;
     std::vector<Wall> walls;
+    // The details but what runs along the edges (OffTheEdges at the views'
+    // join distance, kMassJoinFraction of the mass's size): the views'
+    // outlines carried onto the mass fall on its edges, drawn already.
+    LineSet drawnDetails;
     // Counts the builds: a change tells that the above were made again.
     std::uint64_t generation = 0;
   };

@@ -317,6 +317,43 @@ TEST(MassEdges, EachEdgeOnceAndNoneBetweenFacesOfOnePlane) {
   EXPECT_TRUE(seen.count({{0, 0, 0}, {4, 0, 0}}));
 }
 
+// Lines along an edge of the mass are drawn with it: what they share with
+// an edge goes, the rest stays, in the line's direction and view.
+TEST(OffTheEdges, LeavesWhatNoEdgeDraws) {
+  const LineSet edges{Tacline{{0, 0, 0}, {8000, 0, 0}, MenPlan},
+                      Tacline{{8000, 0, 0}, {8000, 0, 3000}, MenPlan}};
+  struct Case {
+    const char* name;
+    Tacline line;
+    LineSet kept;
+  };
+  const std::vector<Case> cases{
+      {"along an edge", {{8000, 0, 0}, {0, 0, 0}, MenRight}, {}},
+      {"within the tolerance of it", {{1000, 0.5, 0.5}, {3000, 0.5, 0}, MenRight}, {}},
+      {"beyond both ends",
+       {{-1000, 0, 0}, {9000, 0, 0}, MenRight},
+       {{{-1000, 0, 0}, {0, 0, 0}, MenRight}, {{8000, 0, 0}, {9000, 0, 0}, MenRight}}},
+      {"beyond one end", {{0, 0, 2000}, {0, 0, 4000}, MenLeft}, {{{0, 0, 2000}, {0, 0, 4000}, MenLeft}}},
+      {"on from the corner up", {{8000, 0, 2000}, {8000, 0, 4000}, MenLeft},
+       {{{8000, 0, 3000}, {8000, 0, 4000}, MenLeft}}},
+      {"parallel, further than the tolerance",
+       {{0, 0, 5}, {8000, 0, 5}, MenRight},
+       {{{0, 0, 5}, {8000, 0, 5}, MenRight}}},
+      {"across an edge", {{4000, -10, 0}, {4000, 10, 0}, MenPlan}, {{{4000, -10, 0}, {4000, 10, 0}, MenPlan}}},
+  };
+  for (const Case& c : cases) {
+    const LineSet kept = OffTheEdges({c.line}, edges, 1.0);
+    ASSERT_EQ(kept.size(), c.kept.size()) << c.name;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      EXPECT_NEAR(kept[k].stpt.x, c.kept[k].stpt.x, 1e-9) << c.name;
+      EXPECT_NEAR(kept[k].stpt.z, c.kept[k].stpt.z, 1e-9) << c.name;
+      EXPECT_NEAR(kept[k].edpt.x, c.kept[k].edpt.x, 1e-9) << c.name;
+      EXPECT_NEAR(kept[k].edpt.z, c.kept[k].edpt.z, 1e-9) << c.name;
+      EXPECT_EQ(kept[k].men, c.kept[k].men) << c.name;
+    }
+  }
+}
+
 TEST(InsideMass, TellsInsideFromOutsideAndOnAFace) {
   const Mass m = HandMadeBox();
   struct Case {
