@@ -114,7 +114,7 @@ LineSet OffTheEdges(const LineSet& lines, const LineSet& edges, double tolerance
     }
   }
   const double extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
-  const double cube = std::max(extent / 64, tolerance * 4);
+  const double cube = std::max(extent / 16, tolerance * 4);
   const auto key = [&](std::int64_t i, std::int64_t j, std::int64_t k) {
     return static_cast<std::uint64_t>(i & 0x1fffff) << 42 |
            static_cast<std::uint64_t>(j & 0x1fffff) << 21 | static_cast<std::uint64_t>(k & 0x1fffff);
