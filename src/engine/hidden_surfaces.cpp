@@ -235,11 +235,13 @@ bool InsideMass(const Mass& mass, const cadpt& p) {
   for (const MassFace& f : mass.faces) {
     const Vec3 n = ToVec(f.normal);
     const double off = Dot(n, o) - f.offset;
-    if (std::fabs(off) <= mass.tolerance) return false;  // on the face's plane: outside or on it
+    // In the face's plane: on the face is on the mass, not inside it;
+    // beside the face the ray leaves the plane at once and crosses nothing.
+    const bool inPlane = std::fabs(off) <= mass.tolerance;
     const double den = Dot(n, dir);
-    if (den == 0) continue;
-    const double t = -off / den;
-    if (!(t > 0)) continue;
+    if (den == 0 && !inPlane) continue;
+    const double t = inPlane ? 0 : -off / den;
+    if (!(t > 0) && !inPlane) continue;
     const Vec3 x = o + t * dir;
     // The crossing point in the face's plane, the axis of the normal's
     // largest part dropped.
@@ -256,6 +258,10 @@ bool InsideMass(const Mass& mass, const cadpt& p) {
       if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x))
         in = !in;
     });
+    if (inPlane) {
+      if (in) return false;
+      continue;
+    }
     if (in) inside = !inside;
   }
   return inside;

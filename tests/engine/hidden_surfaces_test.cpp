@@ -365,9 +365,26 @@ TEST(InsideMass, TellsInsideFromOutsideAndOnAFace) {
                                          {{5, 1, 0.5}, false},
                                          {{-1, -1, 2}, false},
                                          {{2, 1, 1}, false},  // on the top
-                                         {{2, 1, 1.5}, false}}) {
+                                         {{2, 1, 1.5}, false},
+                                         {{5, 0, 0.5}, false},  // in the front's plane
+                                         {{2, 1, 0}, false}}) {
     EXPECT_EQ(InsideMass(m, c.p), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
   }
+}
+
+// A setback: the lower block's roof (z = 3000, y up to 2000) has the upper
+// storey's inside in its plane.
+TEST(InsideMass, APointInAFacesPlaneBesideItIsInsideWhereTheMassIs) {
+  ThreeViews v;
+  AddPolygon(v, MenPlan, {{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+  AddPolygon(v, MenRight, {{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+  AddPolygon(v, MenLeft, {{0, 0}, {6000, 0}, {6000, 6000}, {2000, 6000}, {2000, 3000}, {0, 3000}});
+  const MassResult r = BuildMass(v);
+  ASSERT_TRUE(r.Ok());
+  EXPECT_TRUE(InsideMass(r.mass, {5000, 4000, 3000}));
+  EXPECT_FALSE(InsideMass(r.mass, {5000, 1000, 3000}));  // on the lower roof
+  EXPECT_FALSE(InsideMass(r.mass, {5000, -1000, 3000}));
+  EXPECT_TRUE(InsideMass(r.mass, {5000, 1000, 2000}));
 }
 
 TEST(HiddenSurfaces, ViewsThatMakeNoMassMakeNoPicture) {
