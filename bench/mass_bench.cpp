@@ -6,11 +6,13 @@
 // 777 lines, 265 faces).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "dxf/dxf_reader.h"
+#include "engine/hidden_surfaces.h"
 #include "engine/mass.h"
 #include "engine/mass_details.h"
 #include "geometry/point_text.h"
@@ -179,6 +181,49 @@ void BM_MassAndDetails(benchmark::State& state) {
   Label(state, views, r);
 }
 BENCHMARK(BM_MassAndDetails)->ArgName("scene")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The solid picture (立体): a redraw after the camera moved, the mass and
+// its lines found in the cache (the views' lines hashed to tell), the
+// scene projected and its hidden surfaces removed; the camera steps
+// between two places so that each redraw works afresh.
+void BM_SolidRedraw(benchmark::State& state) {
+  kavex::LineModel model;
+  model.Views = Scene(static_cast<int>(state.range(0)));
+  kavex::SolidPicture picture;
+  const std::array<bool, 3> shown{true, true, true};
+  if (!picture.Make(model, false, 45, 0, shown)) {
+    state.SkipWithError("no mass");
+    return;
+  }
+  int step = 0;
+  for (auto _ : state) {
+    model.CameraX = step % 2 == 0 ? -25000 : -26000;
+    ++step;
+    picture.Make(model, false, 45, 0, shown);
+    benchmark::DoNotOptimize(picture.Visible().data());
+  }
+  Label(state, model.Views, picture.Built(model.Views).result);
+  state.counters["scene"] = static_cast<double>(picture.Scene().InputCount());
+  state.counters["visible"] = static_cast<double>(picture.Visible().size());
+}
+BENCHMARK(BM_SolidRedraw)->ArgName("scene")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same from nothing, as after a change of the views: the mass, its
+// edges and faces, the lines carried onto it, then the redraw.
+void BM_SolidFromScratch(benchmark::State& state) {
+  kavex::LineModel model;
+  model.Views = Scene(static_cast<int>(state.range(0)));
+  const std::array<bool, 3> shown{true, true, true};
+  std::size_t visible = 0;
+  for (auto _ : state) {
+    kavex::SolidPicture picture;
+    picture.Make(model, false, 45, 0, shown);
+    visible = picture.Visible().size();
+    benchmark::DoNotOptimize(picture.Visible().data());
+  }
+  state.counters["visible"] = static_cast<double>(visible);
+}
+BENCHMARK(BM_SolidFromScratch)->ArgName("scene")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_MassSurveyed(benchmark::State& state) {
   const std::filesystem::path dir =

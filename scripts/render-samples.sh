@@ -3,7 +3,8 @@
 # few Debian packages it needs) and renders the small house of samples/ into
 # a perspective DXF, as the insert into the CAD drawing writes it, and a PNG
 # of the preview; then the same picture with its hidden lines removed (the
-# preview menu's "隠線を消す"). Output in out/.
+# preview menu's "隠線を消す"), and the house as a solid (its mass from the
+# three views, the preview menu's "立体"). Output in out/.
 set -e
 cd "$(dirname "$0")/.."
 
@@ -29,5 +30,8 @@ set -- "$@" --camera -25000,-25000,1600 --pan 45 --swing 0 --png-size 972x915
   --out out/house-perspective.dxf --png out/house-perspective.png
 ./build/cli/src/cli/kavex-cli render "$@" --hide-lines \
   --out out/house-hidden-lines.dxf --png out/house-hidden-lines.png
+./build/cli/src/cli/kavex-cli render "$@" --solid \
+  --out out/house-solid.dxf --png out/house-solid.png
 echo "written: out/house-perspective.dxf, out/house-perspective.png,"
-echo "         out/house-hidden-lines.dxf, out/house-hidden-lines.png"
+echo "         out/house-hidden-lines.dxf, out/house-hidden-lines.png,"
+echo "         out/house-solid.dxf, out/house-solid.png"

@@ -43,6 +43,11 @@ const char* const kRenderOptions =
     "  --hide right|left|plan   leave a view out of the picture (repeatable)\n"
     "  --hide-lines          each shown view an opaque wall: the lines behind\n"
     "                        one are left out, as the preview's \"隠線を消す\"\n"
+    "  --solid               the building's mass from the three views, as the\n"
+    "                        preview's \"立体\": its edges and the views' lines\n"
+    "                        carried onto its faces, what its faces hide left\n"
+    "                        out; views that make no mass are told why and\n"
+    "                        drawn as without it\n"
     "  --out FILE.dxf        the DXF file to write (required)\n"
     "  --png FILE.png        also draw the preview as the window draws it\n"
     "  --png-size WxH        draw the preview larger (default 324x305)\n"
@@ -58,6 +63,7 @@ struct RenderArgs {
   bool projection = false;
   std::array<bool, 3> shown{true, true, true};
   bool hideLines = false;
+  bool solid = false;
   std::string out;
   std::string png;
   int pngWidth = kPreviewSize.width;
@@ -106,6 +112,8 @@ std::string Parse(const std::vector<std::string>& args, RenderArgs& r) {
       r.shown[static_cast<std::size_t>(*hidden)] = false;
     } else if (a == "--hide-lines") {
       r.hideLines = true;
+    } else if (a == "--solid") {
+      r.solid = true;
     } else if (a == "--out" || a == "--png") {
       const auto v = value();
       if (!v || v->empty()) return a + " needs a file name";
@@ -175,14 +183,19 @@ int Render(const std::vector<std::string>& args, std::string& out, std::string& 
   form.CheckBox4Click();
   controls.Edit(EditId::Edit4) = r.pan;
   controls.Edit(EditId::Edit5) = r.swing;
-  // "隠線を消す" as the menu sets it; either way the picture is made once.
+  // "立体" and "隠線を消す" as the menu sets them; the picture is made at
+  // least once.
+  if (r.solid) form.SolidClick();
   if (r.hideLines != form.HideLinesChecked()) {
     form.HideLinesClick();
-  } else {
+  } else if (!r.solid) {
     form.Toushi();
   }
+  if (!form.SolidFailure().empty())
+    err += "kavex-cli render: " + form.SolidFailure() + "図は立体なしで描きます。\n";
 
-  const auto picture = MakeInsertPicture(form.Model, r.projection, r.shown, form.VisibleLines());
+  const auto picture = MakeInsertPicture(form.PictureModel(), r.projection, form.PictureShown(),
+                                         form.VisibleLines());
   if (!picture) {
     err += "kavex-cli render: the views hold no lines; nothing written\n";
     return 2;

@@ -748,12 +748,13 @@ struct PictureView {
 // plane in view coordinates (n . q = c) with the side of it that lies
 // behind.
 struct PictureWall {
-  std::vector<Vec2> outline;
+  std::vector<std::vector<Vec2>> rings;  // the outline, then the holes
   Box box;
   Vec3 n;
   double c = 0;
   double far = 1;        // g = far * (n . q - c) > depthTol: behind the wall
   double tolerance = 0;  // a segment with both ends this near lies on it
+  bool solidFace = false;
 };
 
 // The part of a polygon of view coordinates in front of the near plane.
@@ -780,6 +781,7 @@ std::optional<PictureWall> InPicture(const Wall& w, const PictureView& view) {
   p.n = view.rot.Apply(w.normal);
   p.c = w.offset - (view.projection ? 0.0 : Dot(w.normal, view.camera));
   p.tolerance = std::max(w.tolerance, view.depthTol);
+  p.solidFace = w.solidFace;
   if (view.projection) {
     p.far = p.n.y > 0 ? 1 : -1;
   } else {
@@ -787,20 +789,29 @@ std::optional<PictureWall> InPicture(const Wall& w, const PictureView& view) {
     if (std::fabs(p.c) <= p.tolerance) return std::nullopt;  // the camera in its plane
     p.far = p.c > 0 ? 1 : -1;
   }
-  std::vector<Vec3> q;
-  for (const Vec3& corner : w.corners) q.push_back(view.View(corner));
-  // Only the part in front of the near plane has an image.
-  if (!view.projection) q = InFrontOf(q, view.nearDepth);
-  if (q.size() < 3) return std::nullopt;
-  for (const Vec3& v : q) {
-    p.outline.push_back(view.Picture(v));
-    p.box.Add(p.outline.back());
-  }
+  // Behind the outward side lies the camera's: the face is seen from
+  // behind.
+  if (w.frontOnly && p.far > 0) return std::nullopt;
+  const auto addRing = [&](const std::vector<Vec3>& corners) {
+    std::vector<Vec3> q;
+    for (const Vec3& corner : corners) q.push_back(view.View(corner));
+    // Only the part in front of the near plane has an image.
+    if (!view.projection) q = InFrontOf(q, view.nearDepth);
+    if (q.size() < 3) return false;
+    std::vector<Vec2>& ring = p.rings.emplace_back();
+    for (const Vec3& v : q) {
+      ring.push_back(view.Picture(v));
+      p.box.Add(ring.back());
+    }
+    return true;
+  };
+  if (!addRing(w.corners)) return std::nullopt;
+  for (const auto& hole : w.holes) addRing(hole);
   const Box& b = p.box;
   if (b.Empty() || !std::isfinite(b.x1 - b.x0) || !std::isfinite(b.y1 - b.y0)) return std::nullopt;
   // Seen edge-on, a wall covers nothing.
   const double extent = b.Extent();
-  if (!(std::fabs(SignedArea(p.outline)) > extent * extent * 1e-12)) return std::nullopt;
+  if (!(std::fabs(SignedArea(p.rings.front())) > extent * extent * 1e-12)) return std::nullopt;
   return p;
 }
 
@@ -822,6 +833,9 @@ struct WallPicture {
   // Whether picture point m in cell `cell` lies inside wall w: the state of
   // the cell's centre, changed by each edge of w between the centre and m.
   bool Inside(std::size_t cell, std::size_t w, Vec2 m) const;
+  // Whether picture point m in cell `cell` lies on an edge of wall w's
+  // outline or holes, within pictureTol.
+  bool OnOutline(std::size_t cell, std::size_t w, Vec2 m) const;
 
   std::vector<PictureWall> walls;
   std::vector<PictureEdge> edges;
@@ -836,9 +850,10 @@ struct WallPicture {
   void FillEdgeCells(const Box& box, std::size_t segmentCount);
   // The centres inside each wall, row by row along the rows' centre lines.
   void FillCentreCells();
-  // Where outline o crosses the centre lines of the grid's rows: (row, x),
+  // Where the rings cross the centre lines of the grid's rows: (row, x),
   // in order.
-  std::vector<std::pair<int, double>> RowCrossings(const std::vector<Vec2>& o) const;
+  std::vector<std::pair<int, double>> RowCrossings(
+      const std::vector<std::vector<Vec2>>& rings) const;
 };
 
 std::optional<WallPicture> WallPicture::Make(std::span<const Wall> walls, const PictureView& view,
@@ -868,9 +883,10 @@ std::optional<WallPicture> WallPicture::Make(std::span<const Wall> walls, const 
 
 void WallPicture::FillEdgeCells(const Box& box, std::size_t segmentCount) {
   for (std::size_t w = 0; w < walls.size(); ++w) {
-    const auto& o = walls[w].outline;
-    for (std::size_t k = 0; k < o.size(); ++k)
-      edges.push_back(PictureEdge{o[k], o[(k + 1) % o.size()], w});
+    for (const auto& o : walls[w].rings) {
+      for (std::size_t k = 0; k < o.size(); ++k)
+        edges.push_back(PictureEdge{o[k], o[(k + 1) % o.size()], w});
+    }
   }
   const double segments = static_cast<double>(segmentCount);
   grid = Grid::Over(box, std::clamp(std::max(segments, 4.0 * edges.size()), 64.0, 65536.0), 512);
@@ -880,16 +896,19 @@ void WallPicture::FillEdgeCells(const Box& box, std::size_t segmentCount) {
   });
 }
 
-std::vector<std::pair<int, double>> WallPicture::RowCrossings(const std::vector<Vec2>& o) const {
+std::vector<std::pair<int, double>> WallPicture::RowCrossings(
+    const std::vector<std::vector<Vec2>>& rings) const {
   std::vector<std::pair<int, double>> crossings;
-  for (std::size_t k = 0; k < o.size(); ++k) {
-    const Vec2 a = o[k], b = o[(k + 1) % o.size()];
-    const int r0 = std::max(grid.Row(std::min(a.y, b.y)), 0);
-    const int r1 = std::min(grid.Row(std::max(a.y, b.y)), grid.ny - 1);
-    for (int r = r0; r <= r1; ++r) {
-      const double yc = grid.y0 + (r + 0.5) * grid.ch;
-      if ((a.y > yc) != (b.y > yc))
-        crossings.emplace_back(r, a.x + (yc - a.y) / (b.y - a.y) * (b.x - a.x));
+  for (const auto& o : rings) {
+    for (std::size_t k = 0; k < o.size(); ++k) {
+      const Vec2 a = o[k], b = o[(k + 1) % o.size()];
+      const int r0 = std::max(grid.Row(std::min(a.y, b.y)), 0);
+      const int r1 = std::min(grid.Row(std::max(a.y, b.y)), grid.ny - 1);
+      for (int r = r0; r <= r1; ++r) {
+        const double yc = grid.y0 + (r + 0.5) * grid.ch;
+        if ((a.y > yc) != (b.y > yc))
+          crossings.emplace_back(r, a.x + (yc - a.y) / (b.y - a.y) * (b.x - a.x));
+      }
     }
   }
   std::sort(crossings.begin(), crossings.end());
@@ -898,12 +917,12 @@ std::vector<std::pair<int, double>> WallPicture::RowCrossings(const std::vector<
 
 void WallPicture::FillCentreCells() {
   std::vector<std::vector<std::pair<int, double>>> crossings(walls.size());
-  for (std::size_t w = 0; w < walls.size(); ++w) crossings[w] = RowCrossings(walls[w].outline);
+  for (std::size_t w = 0; w < walls.size(); ++w) crossings[w] = RowCrossings(walls[w].rings);
   centreCells.Fill(grid.Cells(), [&](CellLists& lists) {
     for (std::size_t w = 0; w < walls.size(); ++w) {
       const auto& x = crossings[w];
-      // A closed outline crosses each row's line an even number of times
-      // (half-open at its corners): inside from each crossing to the next.
+      // Closed rings cross each row's line an even number of times
+      // (half-open at their corners): inside from each crossing to the next.
       for (std::size_t k = 0; k + 1 < x.size(); k += 2) {
         const int r = x[k].first;
         // Cells whose centre lies in [x0, x1).
@@ -932,6 +951,19 @@ bool WallPicture::Inside(std::size_t cell, std::size_t w, Vec2 m) const {
       in = !in;
   }
   return in;
+}
+
+bool WallPicture::OnOutline(std::size_t cell, std::size_t w, Vec2 m) const {
+  for (const std::size_t e : edgeCells.In(cell)) {
+    const PictureEdge& pe = edges[e];
+    if (pe.wall != w) continue;
+    const Vec2 d = pe.b - pe.a;
+    const double l2 = Dot(d, d);
+    const double t = l2 > 0 ? std::clamp(Dot(m - pe.a, d) / l2, 0.0, 1.0) : 0.0;
+    const Vec2 off = m - (pe.a + t * d);
+    if (Dot(off, off) <= pictureTol * pictureTol) return true;
+  }
+  return false;
 }
 
 // A segment's ends in view coordinates, clipped as its image was, and the
@@ -1120,6 +1152,7 @@ bool SegmentCutter::HiddenAt(std::size_t cell, Vec2 m, double tau) const {
     if (!ws.active) continue;
     if (!(ws.ga + tau * (ws.gb - ws.ga) > view_.depthTol)) continue;
     if (picture_.Inside(cell, w, m)) return true;
+    if (picture_.walls[w].solidFace && picture_.OnOutline(cell, w, m)) return true;
   }
   return false;
 }

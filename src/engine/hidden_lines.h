@@ -77,6 +77,18 @@ struct Wall {
   double offset = 0;          // normal . p for every point p of the wall
   double tolerance = 0;       // a point this close to the plane lies on it
   std::int32_t men = MenRight;
+  // Holes (a face of the mass may have them), each closed like `corners`.
+  std::vector<std::vector<Vec3>> holes;
+  // A face of a closed solid with its normal pointing out of it: a point
+  // of its outline in the picture counts as covered (a line behind the
+  // face that runs along its edge is the edge's, drawn once).
+  bool solidFace = false;
+  // Seen from behind (the camera on the side of its plane the normal turns
+  // away from) it hides nothing: sound for the faces of a closed solid the
+  // camera stands outside of, whose lines lie on it or outside it, since
+  // whatever such a face would hide a face turned toward the camera hides
+  // first.
+  bool frontOnly = false;
 };
 
 // The walls of a view whose segments (placed in the world) are `view`, all

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/hidden_surfaces.h"
 #include "geometry/vec.h"
 
 namespace kavex {
@@ -315,7 +316,14 @@ const MassCache::Built& MassCache::Get(const ThreeViews& views) {
   }
   if (!changed) return built_;
   built_.result = BuildMass(outlines_);
-  built_.details = built_.result.Ok() ? CarryDetails(built_.result.mass, views) : LineSet{};
+  const bool ok = built_.result.Ok();
+  built_.details = ok ? CarryDetails(built_.result.mass, views) : LineSet{};
+  built_.edges = ok ? MassEdges(built_.result.mass, MenPlan) : LineSet{};
+  built_.drawnDetails = ok ? OffTheEdges(built_.details, built_.edges,
+                                         built_.result.mass.size * kMassJoinFraction)
+                           : LineSet{};
+  built_.walls = ok ? MassWalls(built_.result.mass, true) : std::vector<Wall>{};
+  ++built_.generation;
   built_filled_ = true;
   return built_;
 }

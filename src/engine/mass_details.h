@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/hidden_lines.h"
 #include "engine/line_model.h"
 #include "engine/mass.h"
 
@@ -33,6 +34,16 @@ class MassCache {
   struct Built {
     MassResult result;
     LineSet details;  // CarryDetails of the mass; empty without one
+    // For the solid picture (hidden_surfaces.h): the mass's edges, tagged
+    // as the plan's, and its faces as walls that hide nothing from behind.
+    LineSet edges;
+    std::vector<Wall> walls;
+    // The details but what runs along the edges (OffTheEdges at the views'
+    // join distance, kMassJoinFraction of the mass's size): the views'
+    // outlines carried onto the mass fall on its edges, drawn already.
+    LineSet drawnDetails;
+    // Counts the builds: a change tells that the above were made again.
+    std::uint64_t generation = 0;
   };
   const Built& Get(const ThreeViews& views);
 

@@ -182,17 +182,25 @@ void TForm3::Image2MouseMove(int X, int Y) noexcept {
     if (!d.Drag2Flag) return;
     const std::int32_t x = WorldX(X);
     const std::int32_t y = WorldY(Y);
-    if (x >= 0 || y >= 0 || x < -kPlaceLimit || y < -kPlaceLimit) return;
+    const double maxXY = solidOn_ ? kPlaceLimit : kCameraXYMax;
+    if (x > maxXY || y > maxXY || x < -kPlaceLimit || y < -kPlaceLimit) return;
     // The height stays: the side-view marker follows the camera, so the
     // camera's own z is what that marker stands for.
     Model.CameraX = x;
     Model.CameraY = y;
     d.Marker2X = X;
     d.Marker2Y = Y;
-    // x < 0 above means that Marker2X differs from Base2X.
-    const double slope = (static_cast<double>(d.Base2Y) - d.Marker2Y) /
-                         (static_cast<double>(d.Marker2X) - d.Base2X);
-    SetPan(std::round(std::atan(slope) * kRadToDeg));
+    if (solidOn_) {
+      // From any side: toward the origin's pixel (rows run down).
+      SetPan(std::round(std::atan2(static_cast<double>(d.Marker2Y) - d.Base2Y,
+                                   static_cast<double>(d.Base2X) - d.Marker2X) *
+                        kRadToDeg));
+    } else {
+      // x < 0 above means that Marker2X differs from Base2X.
+      const double slope = (static_cast<double>(d.Base2Y) - d.Marker2Y) /
+                           (static_cast<double>(d.Marker2X) - d.Base2X);
+      SetPan(std::round(std::atan(slope) * kRadToDeg));
+    }
     DrawDiagrams();
     DrawProjections();
   });
@@ -276,7 +284,8 @@ std::optional<std::int32_t> TForm3::AskCameraCoordinate(const char* caption, con
   for (;;) {
     const auto answer = Env.Ask->AskInput(caption, label, preset);
     if (!answer) return std::nullopt;
-    const auto checked = CheckCameraCoordinate(*answer, Controls().DecimalSeparator(), axis);
+    const auto checked =
+        CheckCameraCoordinate(*answer, Controls().DecimalSeparator(), axis, solidOn_);
     if (checked) return checked.value;
     Tell(checked.refusal);
     preset = *answer;
@@ -293,18 +302,25 @@ void TForm3::Image2DblClick() noexcept {
     diagrams_.Drag2Flag = false;
     CameraBackToPress();
     if (Env.Ask == nullptr) return;
-    const auto x = AskCameraCoordinate("カメラの位置", "カメラの X 座標(マイナス)を入力:",
-                                       Model.CameraX, 'X');
+    // With 立体 on, on any side of the origin.
+    const auto x = AskCameraCoordinate(
+        "カメラの位置", solidOn_ ? "カメラの X 座標を入力:" : "カメラの X 座標(マイナス)を入力:",
+        Model.CameraX, 'X');
     if (!x) return;
-    const auto y = AskCameraCoordinate("カメラの位置", "カメラの Y 座標(マイナス)を入力:",
-                                       Model.CameraY, 'Y');
+    const auto y = AskCameraCoordinate(
+        "カメラの位置", solidOn_ ? "カメラの Y 座標を入力:" : "カメラの Y 座標(マイナス)を入力:",
+        Model.CameraY, 'Y');
     if (!y) return;
     Model.CameraX = *x;
     Model.CameraY = *y;
     PlaceTopMarker();
     // Toward the origin, from the camera itself: its marker may stand on
     // the origin's column or row when the camera is closer than a pixel.
-    SetPan(std::round(std::atan(static_cast<double>(*y) / *x) * kRadToDeg));
+    if (solidOn_) {
+      SetPan(std::round(std::atan2(-static_cast<double>(*y), -static_cast<double>(*x)) * kRadToDeg));
+    } else {
+      SetPan(std::round(std::atan(static_cast<double>(*y) / *x) * kRadToDeg));
+    }
     DrawDiagrams();
     DrawProjections();
     KeepSettings();

@@ -27,7 +27,6 @@ std::string NothingShownReason(const LineModel& model, const ShownViews& shown) 
 void TForm3::Button2Click() noexcept {
   Guarded("CAD への挿入", [&] {
     MainControls& c = Controls();
-    const ShownViews shown = Shown();
     std::filesystem::path file;
     std::optional<InsertPicture> picture;
     {
@@ -35,7 +34,8 @@ void TForm3::Button2Click() noexcept {
       // The lines the preview shows: a drag just ended may have left the
       // hidden ones in.
       DragEnded();
-      picture = MakeInsertPicture(Model, c.Checked(CheckId::CheckBox4), shown, VisibleLines());
+      picture = MakeInsertPicture(PictureModel(), c.Checked(CheckId::CheckBox4), PictureShown(),
+                                  VisibleLines());
       if (!picture) {
         Tell("挿入する図がありません。\n先に右立面・左立面・平面を取り込んでください。");
         return;
@@ -43,7 +43,7 @@ void TForm3::Button2Click() noexcept {
       // A picture without a line would be an invisible block in the
       // drawing, and its definition junk: nothing is written or sent.
       if (picture->lineCount == 0) {
-        Tell(NothingShownReason(Model, shown) + "\n図は CAD に挿入されていません。");
+        Tell(NothingShownReason(Model, PictureShown()) + "\n図は CAD に挿入されていません。");
         return;
       }
       // A height range that is next to nothing beside the picture's height

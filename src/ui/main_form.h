@@ -33,6 +33,7 @@
 #include "cadlink/cad_link.h"
 #include "cadlink/clock.h"
 #include "engine/hidden_lines.h"
+#include "engine/hidden_surfaces.h"
 #include "engine/line_model.h"
 #include "ui/capture.h"
 #include "ui/canvas.h"
@@ -41,6 +42,9 @@
 #include "ui/view_info.h"
 
 namespace kavex {
+
+// Why the views make no mass, in Japanese (立体).
+std::string NoMassReason(const MassResult& result);
 
 // What the window logic is given by the program that hosts it.
 struct MainFormEnv {
@@ -94,12 +98,6 @@ struct CameraDiagrams {
   bool Dragging() const { return Drag2Flag || Drag3Flag; }
 };
 
-// The window logic, one method per event under the event's name. Its
-// parts, each in a file of its own: settings.cpp (start and end, the
-// edits, 投影図), camera_views.cpp (the camera diagrams), preview.cpp (the
-// preview, 隠線を消す, the drawing routines), main_form.cpp (the capture's
-// events, handed to ViewCapture of ui/capture.h; the views' 表示 and 消),
-// insert.cpp (CAD へ挿入).
 // The dialogs of the window, counted while one is open: nothing that
 // would open another (the capture's tick) runs under one.
 class CountedDialogs : public Dialogs {
@@ -125,6 +123,12 @@ class CountedDialogs : public Dialogs {
   int open_ = 0;
 };
 
+// The window logic, one method per event under the event's name. Its
+// parts, each in a file of its own: settings.cpp (start and end, the
+// edits, 投影図), camera_views.cpp (the camera diagrams), preview.cpp (the
+// preview, 隠線を消す, the drawing routines), main_form.cpp (the capture's
+// events, handed to ViewCapture of ui/capture.h; the views' 表示 and 消),
+// insert.cpp (CAD へ挿入), solid.cpp (立体 and its insert).
 class TForm3 : private CaptureHost {
  public:
   explicit TForm3(MainFormEnv env);
@@ -215,7 +219,32 @@ class TForm3 : private CaptureHost {
   // The picture without its hidden lines, from the last redraw that removed
   // them; nothing while HideLines is off, or while a drag of a large scene
   // shows all lines (the removal follows when the mouse button is up).
-  const LineSet* VisibleLines() const { return visibleCurrent_ ? &visible_ : nullptr; }
+  const LineSet* VisibleLines() const {
+    if (solidCurrent_) return &solid_.Visible();
+    return visibleCurrent_ ? &visible_ : nullptr;
+  }
+
+  // "立体" of the preview's menu: the picture is the building's mass (the
+  // three views' visual hull, engine/mass.h), its edges and the views'
+  // lines carried onto its faces, with what its faces hide left out; the
+  // camera may then stand on any side of the building and above it. When
+  // the views make no mass the user is told why, once for each cause, and
+  // the picture stays as without it. Kept in the settings file.
+  void SolidClick() noexcept;  // the menu item chosen: toggles it
+  bool SolidChecked() const { return solidOn_; }
+  // Why the last redraw with 立体 on made no mass, in Japanese; empty when
+  // it made one or 立体 is off.
+  const std::string& SolidFailure() const { return solidFailure_; }
+  // "立体を CAD へ挿入": the mass as 3DFACEs into the CAD drawing as a block
+  // (world coordinates, scale 1), through the insert's file and command.
+  void InsertMassClick() noexcept;
+  // The model whose output sets the preview and the insert show: the
+  // solid picture's scene while it stands, else the views themselves; and
+  // which of its views count as shown.
+  const LineModel& PictureModel() const { return solidCurrent_ ? solid_.Scene() : Model; }
+  ShownViews PictureShown() {
+    return solidCurrent_ ? ShownViews{true, true, true} : Shown();
+  }
 
   // --- Redraws ---
   // Rebuilds both projections from the views, the camera, pan and swing,
@@ -439,6 +468,15 @@ class TForm3 : private CaptureHost {
   WallCache walls_;
   LineSet visible_;
   bool visibleCurrent_ = false;
+  // 立体: on, its picture made by the last redraw, and the cause last told.
+  // MakeSolid is the redraw's part of it: false when no solid picture
+  // stands (the mass failed, or a drag of a large scene).
+  bool MakeSolid(double pan, double swing, bool dragging);
+  bool solidOn_ = false;
+  bool solidCurrent_ = false;
+  SolidPicture solid_;
+  std::string solidFailure_;
+  std::string solidTold_;
 };
 
 }  // namespace kavex

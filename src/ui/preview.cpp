@@ -46,7 +46,9 @@ void TForm3::DrawProjections() {
     RebuildOutputs(Model, pan, swing);
     visibleCurrent_ = false;
     const bool dragging = diagrams_.Dragging();
-    if (hideLines_ && !(dragging && Model.InputCount() > kHideLinesWhileDragging)) {
+    if (MakeSolid(pan, swing, dragging && Model.InputCount() > kHideLinesWhileDragging)) {
+      // The solid picture stands in for the views' own.
+    } else if (hideLines_ && !(dragging && Model.InputCount() > kHideLinesWhileDragging)) {
       const ShownViews shown = Shown();
       const bool projection = Controls().Checked(CheckId::CheckBox4);
       RemoveHiddenLines(Model, walls_.Walls(Model, shown), projection, pan, swing, shown,
@@ -66,7 +68,8 @@ void TForm3::HideLinesClick() noexcept {
 }
 
 void TForm3::DragEnded() {
-  if (hideLines_ && !visibleCurrent_) DrawProjections();
+  if ((hideLines_ && !visibleCurrent_) || (solidOn_ && !solidCurrent_ && solidFailure_.empty()))
+    DrawProjections();
 }
 
 void TForm3::ShowPreviewNote(std::string note) {
@@ -79,10 +82,11 @@ void TForm3::DrawPreview() {
   ImageClear(ImageId::Image1);
   previewDrawn_ = 0;
   if (Model.InputCount() > 0) {
+    const LineModel& picture = PictureModel();
     if (Controls().Checked(CheckId::CheckBox4))
-      ImageDisp(Model.ProjectionLines, colors::Gray, VisibleLines());
+      ImageDisp(picture.ProjectionLines, colors::Gray, VisibleLines());
     else
-      ImageDisp(Model.PerspectiveLines, colors::Aqua, VisibleLines());
+      ImageDisp(picture.PerspectiveLines, colors::Aqua, VisibleLines());
   }
   // The note on a band across the top of the preview; without one, a
   // preview that shows no line says why (or what to do first) on a band
@@ -91,6 +95,10 @@ void TForm3::DrawPreview() {
     DrawPreviewBand(note_, 0);
     return;
   }
+  // 立体 on but no mass: why, across the foot.
+  if (!solidFailure_.empty())
+    DrawPreviewBand(solidFailure_,
+                    ImageCanvas(ImageId::Image1).Height() - kBandLineHeight - 2 * kBandMargin);
   const std::string empty = EmptyPictureLine();
   if (empty.empty()) return;
   int lines = 1;
@@ -180,7 +188,7 @@ void TForm3::ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn) {
   }
   if (!(k > 0) || !std::isfinite(k)) return;
 
-  const ShownViews shown = Shown();
+  const ShownViews shown = PictureShown();
   const int halfW = W / 2;
   const int halfH = H / 2;
   canvas.SetPenColor(co);

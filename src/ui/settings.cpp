@@ -100,6 +100,7 @@ void TForm3::FormCreate() noexcept {
       if (scaleTextChanged) Edit1Change();
 
       hideLines_ = ReadInt(ini, "CheckBox", "HideLines", 0) != 0;
+      solidOn_ = ReadInt(ini, "CheckBox", "Solid", 0) != 0;
       // The views' "表示" as they were left, so that the picture comes back
       // the same; shown when nothing is stored.
       for (const Men men : kAllMen) {
@@ -120,7 +121,10 @@ void TForm3::FormCreate() noexcept {
       constexpr auto kLimit = static_cast<std::int32_t>(kPlaceLimit);
       Model.CameraX = ReadInt(ini, "Camera", "X", start.CameraX);
       Model.CameraY = ReadInt(ini, "Camera", "Y", start.CameraY);
-      const auto placeable = [&](std::int32_t v) { return v >= -kLimit && v <= kCameraXYMax; };
+      // With 立体 on, any side.
+      const auto placeable = [&](std::int32_t v) {
+        return v >= -kLimit && v <= (solidOn_ ? kLimit : kCameraXYMax);
+      };
       if (!placeable(Model.CameraX) || !placeable(Model.CameraY)) {
         Model.CameraX = start.CameraX;
         Model.CameraY = start.CameraY;
@@ -229,6 +233,7 @@ void TForm3::KeepSettings(bool closing) {
   ini.Write("Image23", "Scale", FormatShortest(diagrams_.Scale2, c.DecimalSeparator()));
   ini.Write("CheckBox", "Toei", c.Checked(CheckId::CheckBox4) ? "1" : "0");
   ini.Write("CheckBox", "HideLines", hideLines_ ? "1" : "0");
+  ini.Write("CheckBox", "Solid", solidOn_ ? "1" : "0");
   for (const Men men : kAllMen) {
     const ViewInfo& view = InfoOf(men);
     ini.Write("CheckBox", view.showKey, c.Checked(view.showBox) ? "1" : "0");

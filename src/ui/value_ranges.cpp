@@ -51,9 +51,9 @@ Checked<double> CheckDistance(std::string_view typed, char decimalSeparator,
 }
 
 Checked<std::int32_t> CheckCameraCoordinate(std::string_view typed, char decimalSeparator,
-                                            char axis) {
+                                            char axis, bool anySide) {
   const bool plane = axis == 'X' || axis == 'Y';
-  const double max = plane ? kCameraXYMax : kPlaceLimit;
+  const double max = plane && !anySide ? kCameraXYMax : kPlaceLimit;
   const auto v = TypedTextToFloat(typed, decimalSeparator);
   const double whole = v ? std::round(*v) : 0;  // halves away from zero
   if (v && whole >= -kPlaceLimit && whole <= max) {

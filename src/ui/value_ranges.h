@@ -31,6 +31,8 @@ namespace kavex {
 inline constexpr double kPlaceLimit = 1e9;
 // The camera stands to the lower left of the origin, where a drag in the
 // top view can place it: X and Y at most -1 (and at least -kPlaceLimit).
+// With 立体 on (the building's mass, whose faces hide what lies behind
+// them from any side) it may stand anywhere within +-kPlaceLimit.
 inline constexpr std::int32_t kCameraXYMax = -1;
 
 // The scale of the camera diagrams: whole drawing units per pixel, from 1
@@ -71,9 +73,9 @@ Checked<double> CheckDistance(std::string_view typed, char decimalSeparator,
 
 // One coordinate of the camera, rounded to the nearest whole drawing unit
 // (halves away from zero). `axis` is 'X', 'Y' or 'Z'; X and Y must lie to
-// the lower left of the origin.
+// the lower left of the origin unless `anySide` (立体 on).
 Checked<std::int32_t> CheckCameraCoordinate(std::string_view typed, char decimalSeparator,
-                                            char axis);
+                                            char axis, bool anySide = false);
 
 // The pan in [0, 360), and the swing within SwingLimit(projection).
 Checked<double> CheckPan(std::string_view typed, char decimalSeparator);

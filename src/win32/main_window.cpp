@@ -333,6 +333,16 @@ void MainWindow::OnCommand(int id, int code) {
     Redraw();
     return;
   }
+  if (id == kSolidCommand && code == 0) {
+    form_->SolidClick();
+    Redraw();
+    return;
+  }
+  if (id == kInsertMassCommand && code == 0) {
+    form_->InsertMassClick();
+    Redraw();
+    return;
+  }
   if (id == kAboutCommand && code == 0) {
     ShowAboutBox(Handle());
     return;
@@ -547,18 +557,20 @@ void MainWindow::OnImageButtonUp(const ImageWindow& image, UINT msg, int x, int 
 
 // The menu is owned by the main window: the item chosen comes back to it
 // as WM_COMMAND, after the menu has closed.
-HMENU MainWindow::MakePreviewMenu(bool hideLines) {
+HMENU MainWindow::MakePreviewMenu(bool hideLines, bool solid) {
   const HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return nullptr;
   AppendMenuW(menu, MF_STRING | (hideLines ? MF_CHECKED : MF_UNCHECKED), kHideLinesCommand,
               L"隠線を消す");
+  AppendMenuW(menu, MF_STRING | (solid ? MF_CHECKED : MF_UNCHECKED), kSolidCommand, L"立体");
+  AppendMenuW(menu, MF_STRING, kInsertMassCommand, L"立体を CAD へ挿入");
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING, kAboutCommand, L"バージョン情報");
   return menu;
 }
 
 void MainWindow::ShowPreviewMenu(POINT screen) {
-  const HMENU menu = MakePreviewMenu(form_->HideLinesChecked());
+  const HMENU menu = MakePreviewMenu(form_->HideLinesChecked(), form_->SolidChecked());
   if (menu == nullptr) return;
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
                  Handle(), nullptr);

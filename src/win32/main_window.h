@@ -68,13 +68,17 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   // "隠線を消す", and "バージョン情報" (the about box).
   static constexpr int kHideLinesCommand = 40001;
   static constexpr int kAboutCommand = 40002;
+  // "立体" (the building's mass) and "立体を CAD へ挿入".
+  static constexpr int kSolidCommand = 40008;
+  static constexpr int kInsertMassCommand = 40009;
   // Posted to the main window once it is on the screen: the views of the
   // last run are read then (TForm3::ReadLastViews), so that a large file
   // keeps no one waiting for a window.
   static constexpr UINT kReadLastViewsMessage = WM_APP + 1;
-  // The preview's menu: "隠線を消す", checked when the lines are hidden, a
-  // separator, "バージョン情報". The caller destroys it.
-  static HMENU MakePreviewMenu(bool hideLines);
+  // The preview's menu: "隠線を消す", checked when the lines are hidden,
+  // "立体", checked while the mass is on, "立体を CAD へ挿入", a separator,
+  // "バージョン情報". The caller destroys it.
+  static HMENU MakePreviewMenu(bool hideLines, bool solid = false);
 
   // While the CAD application keeps the program waiting (the CAD link's
   // WhileWaiting): the wait cursor and the windows painted, no other

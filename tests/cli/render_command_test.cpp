@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -261,6 +262,48 @@ TEST_F(RenderTest, TheHouseWithItsHiddenLinesRemoved) {
       EXPECT_GT(cut.aqua, whole.aqua / 2);
     }
   }
+}
+
+// 立体: the house as a solid from four sides and from above. Each side's
+// picture is its own and not the views' lines; the views that make no mass say why, in Japanese, and draw the
+// picture as without the option.
+TEST_F(RenderTest, TheHouseAsASolidFromEverySide) {
+  struct Side {
+    const char* camera;
+    const char* pan;
+    const char* swing;
+  };
+  std::set<std::string> pictures;
+  for (const Side& side : {Side{"-25000,-25000,1600", "45", "0"},
+                           Side{"33000,-25000,1600", "136", "0"},
+                           Side{"33000,31000,1600", "224", "0"},
+                           Side{"-25000,31000,1600", "316", "0"},
+                           Side{"-12000,-12000,18000", "45", "-30"}}) {
+    std::vector<std::string> args = House();
+    args.insert(args.end(), {"--camera", side.camera, "--pan", side.pan, "--swing", side.swing});
+    ASSERT_EQ(Run(args), 0) << stderrText;
+    const std::string all = ReadFile(PathFromUtf8(out));
+    args.push_back("--solid");
+    ASSERT_EQ(Run(args), 0) << stderrText;
+    EXPECT_EQ(stderrText, "") << side.camera;
+    const std::string file = ReadFile(PathFromUtf8(out));
+    EXPECT_GT(Count(file, "\r\nLINE\r\n"), 50u) << side.camera;
+    EXPECT_NE(file, all) << side.camera;
+    EXPECT_TRUE(pictures.insert(file).second) << side.camera;
+  }
+
+  // Without the plan there is no mass.
+  std::vector<std::string> args = House();
+  const auto plan = std::find(args.begin(), args.end(), "--plan");
+  ASSERT_NE(plan, args.end());
+  args.erase(plan, plan + 6);
+  ASSERT_EQ(Run(args), 0) << stderrText;
+  const std::string without = ReadFile(PathFromUtf8(out));
+  args.push_back("--solid");
+  ASSERT_EQ(Run(args), 0) << stderrText;
+  EXPECT_NE(stderrText.find("平面に線がないため、立体を作れません。"), std::string::npos)
+      << stderrText;
+  EXPECT_EQ(ReadFile(PathFromUtf8(out)), without);
 }
 
 // Cameras close to, at and in the house: only what lies in front of the

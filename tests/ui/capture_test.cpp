@@ -713,6 +713,36 @@ TEST_F(CaptureTest, InsertsTheProjectionFlatWithScaleOne) {
   EXPECT_EQ(cad.Activations, 1);
 }
 
+// "立体を CAD へ挿入": the mass as 3DFACEs in world coordinates, inserted at
+// scale 1 as the picture is; views that make no mass say why and send
+// nothing.
+TEST_F(CaptureTest, InsertsTheMassAsFacesWithScaleOne) {
+  const auto rect = [](LineSet& set, Men men, std::vector<cadpt> c) {
+    for (std::size_t k = 0; k < c.size(); ++k) set.push_back(Tacline{c[k], c[(k + 1) % 4], men});
+  };
+  rect(capture.Model.RightLines(), MenRight, {{0, 0, 0}, {8000, 0, 0}, {8000, 0, 3000}, {0, 0, 3000}});
+  rect(capture.Model.LeftLines(), MenLeft, {{0, 0, 0}, {0, 6000, 0}, {0, 6000, 3000}, {0, 0, 3000}});
+  capture.InsertMassClick();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0],
+            "平面に線がないため、立体を作れません。\n立体は CAD に挿入されていません。");
+  EXPECT_TRUE(cad.Session.Received().empty());
+
+  rect(capture.Model.PlanLines(), MenPlan, {{0, 0, 0}, {8000, 0, 0}, {8000, 6000, 0}, {0, 6000, 0}});
+  capture.InsertMassClick();
+  EXPECT_EQ(dialogs.errors.size(), 1u);
+  const auto file = dir / PathFromUtf8("kavex_161008_142530.dxf");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::string bytes = ReadFile(file);
+  std::size_t faces = 0;
+  for (std::size_t i = 0; (i = bytes.find("\r\n3DFACE\r\n", i)) != std::string::npos; ++i) ++faces;
+  EXPECT_EQ(faces, 6u);
+  EXPECT_NE(bytes.find("\r\n8000\r\n"), std::string::npos);  // world coordinates
+  ASSERT_FALSE(cad.Session.Received().empty());
+  EXPECT_EQ(cad.Session.Received().back(),
+            "\x03\x03-INSERT " + PathToUtf8(file) + "\rS 1.0 R 0\r");
+}
+
 TEST(InsertPicture, PerspectiveScaleAndCentre) {
   LineModel m;
   // The model spans heights 500 to 3000 (zmin stays 0); its perspective

@@ -187,7 +187,7 @@ TEST_F(Settings, AFileWrittenFromScratchHoldsTheKeysInOrder) {
   form.FormDestroy();
   EXPECT_EQ(ReadSettings(),
             "[Form]\r\nLeft=-8\r\nTop=40\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
-            "[CheckBox]\r\nToei=1\r\nHideLines=0\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n"
+            "[CheckBox]\r\nToei=1\r\nHideLines=0\r\nSolid=0\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n"
             "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=0\r\n");
 
   // ... and the next start reads it back.
@@ -206,7 +206,7 @@ TEST_F(Settings, WritingKeepsTheRestOfTheFile) {
   form.FormDestroy();
   EXPECT_EQ(ReadSettings(),
             "; kept as it is\r\n[Other]\r\nName=\xE5\x80\xA4\r\n[form]\r\nleft=20\r\nExtra=1\r\n"
-            "Top=30\r\n\r\n[CheckBox]\r\nToei=0\r\nHideLines=0\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
+            "Top=30\r\n\r\n[CheckBox]\r\nToei=0\r\nHideLines=0\r\nSolid=0\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
             "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=-15\r\n");
 }
 
@@ -219,7 +219,7 @@ TEST_F(Settings, HideLinesIsKeptAndAnOlderFileReadsAsOff) {
   form.HideLinesClick();
   EXPECT_TRUE(form.HideLinesChecked());
   form.FormDestroy();
-  EXPECT_EQ(ReadSettings(), "[CheckBox]\r\nToei=0\r\nHideLines=1\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n[Form]\r\nLeft=682\r\n"
+  EXPECT_EQ(ReadSettings(), "[CheckBox]\r\nToei=0\r\nHideLines=1\r\nSolid=0\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n[Form]\r\nLeft=682\r\n"
                             "Top=312\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
                             "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=0\r\n");
 
