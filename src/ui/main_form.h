@@ -32,12 +32,15 @@
 #include "cadlink/cad_link.h"
 #include "cadlink/clock.h"
 #include "engine/hidden_lines.h"
+#include "engine/line_classes.h"
 #include "engine/line_model.h"
 #include "ui/capture.h"
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
+#include "ui/line_weights.h"
 #include "ui/main_controls.h"
 #include "ui/view_info.h"
+#include "ui/viewpoints.h"
 
 namespace kavex {
 
@@ -54,6 +57,8 @@ struct MainFormEnv {
   std::filesystem::path ExePath;
   // The views kept between runs (ui/views_file.h); none when empty.
   std::filesystem::path ViewsPath;
+  // The viewpoints kept by name (ui/viewpoints.h); none when empty.
+  std::filesystem::path ViewpointsPath;
   // The folder of the export file and the insert files, the executable's
   // when empty; the folder of the log (ui/data_folders.h).
   std::filesystem::path WorkFolder;
@@ -183,6 +188,42 @@ class TForm3 : private CaptureHost {
   // shows all lines (the removal follows when the mouse button is up).
   const LineSet* VisibleLines() const { return visibleCurrent_ ? &visible_ : nullptr; }
 
+  // "線の太さ" of the preview's menu: each line of the picture gets its
+  // class (ground line, outline, crease, detail; engine/line_classes.h),
+  // the preview draws each class at its weight at the screen's scale and
+  // the insert puts each class on its own layer. Kept in the settings
+  // file, with the weights.
+  void LineWeightsClick() noexcept;  // the menu item chosen: toggles it
+  bool LineWeightsChecked() const { return weights_; }
+  const LineWeights& Weights() const { return lineWeights_; }
+  // The picture the preview shows with a class for each line, from the
+  // last redraw; nothing while 線の太さ is off, or while a drag of a large
+  // scene shows the lines plain (the classes follow when the mouse button
+  // is up).
+  const ClassedLines* PictureClasses() const { return classedCurrent_ ? &classed_ : nullptr; }
+  // The lines the preview shows now, after a drag's pause: the picture
+  // without its hidden lines and with its classes as the menu asks.
+  void CompletePicture() { DragEnded(); }
+
+  // --- 視点: the camera, pan, swing, projection and options by name ---
+  // (ui/viewpoints.h; the bodies in viewpoint_events.cpp). Each change is
+  // written to the viewpoints file at once; one that cannot be is said and
+  // the list stays as it was.
+  const Viewpoints& KeptViewpoints() const { return viewpoints_; }
+  // "今の視点を保存…": asks a name and keeps the present viewpoint under
+  // it; a name that is kept already asks whether to replace that one.
+  void SaveViewpointClick() noexcept;
+  // The viewpoint `i` chosen: the camera, pan, swing, projection and
+  // options become its own; one that does not fit the views of today (no
+  // view, the camera inside the building, nothing in front) is taken all
+  // the same and says so.
+  void ChooseViewpoint(std::size_t i) noexcept;
+  // "名前の変更…" asks the new name; "削除" asks first.
+  void RenameViewpointClick(std::size_t i) noexcept;
+  void DeleteViewpointClick(std::size_t i) noexcept;
+  // The present camera, pan, swing, projection and options, unnamed.
+  Viewpoint CurrentViewpoint();
+
   // --- Redraws ---
   // Rebuilds both projections from the views, the camera, pan and swing,
   // and redraws the preview.
@@ -200,7 +241,10 @@ class TForm3 : private CaptureHost {
   // Fits `lines` into Image1 and draws the segments of the shown views:
   // those of `lines`, or of `drawn` when given (the same picture with its
   // hidden lines removed, fitted as the whole one is).
-  void ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn = nullptr);
+  // With `classes` (the lines of `drawn` or `lines` with a class each),
+  // each class is drawn at its weight, the thin ones first.
+  void ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn = nullptr,
+                 const std::vector<LineClass>* classes = nullptr);
   // `lines` at the diagram scale: plan (x, y) into Image2, front (x, z)
   // into Image3.
   void ImageDisp2(const LineSet& lines, Rgb co);
@@ -325,6 +369,21 @@ class TForm3 : private CaptureHost {
   WallCache walls_;
   LineSet visible_;
   bool visibleCurrent_ = false;
+  bool weights_ = false;
+  LineWeights lineWeights_;
+  ClassedLines classed_;
+  bool classedCurrent_ = false;
+  Viewpoints viewpoints_;
+  std::string viewpointsNote_;  // told once the window is on the screen
+  // The viewpoints file found at start must not be written over (of a
+  // later version, or unreadable).
+  bool leaveViewpointsFile_ = false;
+  // Reads the viewpoints file (FormCreate); what the user should know of
+  // it, empty when all is well.
+  std::string ReadViewpoints();
+  // Writes `list` to the viewpoints file and takes it as the list kept;
+  // false, with a message, when it could not be written.
+  bool KeepViewpoints(Viewpoints list);
 };
 
 }  // namespace kavex

@@ -97,6 +97,9 @@ void TForm3::FormCreate() noexcept {
       if (scaleTextChanged) Edit1Change();
 
       hideLines_ = ReadInt(ini, "CheckBox", "HideLines", 0) != 0;
+      weights_ = ReadInt(ini, "CheckBox", std::string(kLineWeightsCheckKey).c_str(), 0) != 0;
+      viewpointsNote_ = ReadViewpoints();
+      lineWeights_ = ReadLineWeights(ini, c.DecimalSeparator());
       // The views' "表示" as they were left, so that the picture comes back
       // the same; shown when nothing is stored.
       for (const Men men : kAllMen) {
@@ -186,6 +189,12 @@ void TForm3::ReadLastViews() noexcept {
     note_.clear();
     RedrawViews();
   });
+  // A viewpoints file read only in part, or not at all, is said once the
+  // window shows.
+  Guarded([&] {
+    if (viewpointsNote_.empty()) return;
+    Tell(std::exchange(viewpointsNote_, std::string()));
+  });
 }
 
 void TForm3::FormDestroy() noexcept {
@@ -201,6 +210,7 @@ void TForm3::FormDestroy() noexcept {
     ini.Write("Image23", "Scale", FormatShortest(diagrams_.Scale2, c.DecimalSeparator()));
     ini.Write("CheckBox", "Toei", c.Checked(CheckId::CheckBox4) ? "1" : "0");
     ini.Write("CheckBox", "HideLines", hideLines_ ? "1" : "0");
+    ini.Write("CheckBox", kLineWeightsCheckKey, weights_ ? "1" : "0");
     for (const Men men : kAllMen) {
       const ViewInfo& view = InfoOf(men);
       ini.Write("CheckBox", view.showKey, c.Checked(view.showBox) ? "1" : "0");
@@ -214,6 +224,8 @@ void TForm3::FormDestroy() noexcept {
     };
     ini.Write("Camera", "Pan", angle(PanDegrees()));
     ini.Write("Camera", "Swing", angle(SwingDegrees()));
+    // Written back, so that the user finds the weights in the file to change.
+    WriteLineWeights(ini, lineWeights_, c.DecimalSeparator());
     ini.Save(Env.SettingsPath);
   });
   // Written whatever became of the settings; a file that cannot be written

@@ -54,6 +54,14 @@ inline int SwingLimit(bool projection) {
   return projection ? kProjectionSwingLimit : kPerspectiveSwingLimit;
 }
 
+// A line class's weight on paper (線の太さ, [LineWeights] of the settings
+// file), in millimetres: from 0.05, the thinnest lineweight CAD
+// applications offer, to 5, beyond the 2.11 mm of their thickest: a line
+// of 5 mm already covers a tenth of an A4 page's height at the scale a
+// perspective is drawn at. Outside it the default weight stands.
+inline constexpr double kMinLineWeight = 0.05;
+inline constexpr double kMaxLineWeight = 5.0;
+
 // --- Typed values ---
 
 // A typed value: the number, or the message that refuses the text.

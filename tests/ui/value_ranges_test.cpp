@@ -279,6 +279,7 @@ struct IniCase {
   PixelPoint position{682, 312};  // centred on the 1920 x 1080 screen
   bool planShown = true;
   bool hideLines = false;
+  double ground = 0.7;  // the ground line's weight (mm)
 };
 
 void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
@@ -300,6 +301,7 @@ TEST_P(StoredValue, IsTakenInRangeOrLeavesTheDefault) {
   EXPECT_EQ(run.controls.windowPosition, c.position);
   EXPECT_EQ(run.controls.Check(CheckId::CheckBox3), c.planShown);
   EXPECT_EQ(run.form.HideLinesChecked(), c.hideLines);
+  EXPECT_EQ(run.form.Weights().Of(LineClass::Ground), c.ground);
   EXPECT_TRUE(run.dialogs.asked.empty() && run.dialogs.errors.empty());
 }
 
@@ -341,6 +343,17 @@ INSTANTIATE_TEST_SUITE_P(
                 -25000, -25000, 1600, false, PixelPoint{682, 312}, false, true},
         // no 32-bit integers: the defaults
         IniCase{"checks_309_digits", kChecks309.c_str()},
+        IniCase{"weight_in_range", "[LineWeights]\nGround=1.4\n", "200", "45", "0", -25000,
+                -25000, 1600, false, PixelPoint{682, 312}, true, false, 1.4},
+        IniCase{"weight_edges", "[LineWeights]\nGround=0.05\n", "200", "45", "0", -25000,
+                -25000, 1600, false, PixelPoint{682, 312}, true, false, 0.05},
+        IniCase{"weight_edges_5", "[LineWeights]\nGround=5\n", "200", "45", "0", -25000,
+                -25000, 1600, false, PixelPoint{682, 312}, true, false, 5},
+        IniCase{"weight_too_thin", "[LineWeights]\nGround=0.04\n"},
+        IniCase{"weight_too_thick", "[LineWeights]\nGround=5.01\n"},
+        IniCase{"weight_zero", "[LineWeights]\nGround=0\n"},
+        IniCase{"weight_letters", "[LineWeights]\nGround=thick\n"},
+        IniCase{"weight_infinite", "[LineWeights]\nGround=1e400\n"},
         IniCase{"position_309_digits",
                 "[Form]\nLeft=1000000000000000000000000000000000000000000000000000\nTop=5\n",
                 "200", "45", "0", -25000, -25000, 1600, false, PixelPoint{682, 5}}));
