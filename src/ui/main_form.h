@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cadlink/cad_link.h"
 #include "cadlink/clock.h"
@@ -37,12 +38,34 @@
 #include "ui/capture.h"
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
+#include "ui/glyph_outlines.h"
 #include "ui/line_weights.h"
+#include "ui/picture_export.h"
 #include "ui/main_controls.h"
 #include "ui/view_info.h"
 #include "ui/viewpoints.h"
 
 namespace kavex {
+
+// "画像として保存…": the file's kind and what the page shows.
+enum class PictureFormat { Png, Svg, Pdf };
+struct PictureSaveOptions {
+  PictureFormat format = PictureFormat::Png;
+  Paper paper = Paper::A4;
+  int pngWidth = 3508;  // pixels (ui/value_ranges.h)
+  std::string title;    // UTF-8; none when empty
+  bool black = false;   // on black as the preview, else black on white
+};
+
+// The picture the preview shows, ready to be drawn on a page: the lines of
+// the shown views (with their hidden lines removed, as the preview shows
+// them) and, with 線の太さ, a class for each.
+struct PagePicture {
+  LineSet lines;
+  std::vector<LineClass> classes;  // empty without 線の太さ
+  ExportStyle style;
+  ExportPicture Picture() const { return ExportPicture{lines, classes}; }
+};
 
 // What the window logic is given by the program that hosts it.
 struct MainFormEnv {
@@ -57,12 +80,13 @@ struct MainFormEnv {
   std::filesystem::path ExePath;
   // The views kept between runs (ui/views_file.h); none when empty.
   std::filesystem::path ViewsPath;
-  // The viewpoints kept by name (ui/viewpoints.h); none when empty.
-  std::filesystem::path ViewpointsPath;
   // The folder of the export file and the insert files, the executable's
   // when empty; the folder of the log (ui/data_folders.h).
   std::filesystem::path WorkFolder;
   std::filesystem::path LogFolder;
+  // The viewpoints kept by name (ui/viewpoints.h) beside the views; none
+  // when empty.
+  std::filesystem::path ViewpointsPath;
 };
 
 // The camera placement diagrams as they stand: drawing units per pixel
@@ -204,6 +228,16 @@ class TForm3 : private CaptureHost {
   // The lines the preview shows now, after a drag's pause: the picture
   // without its hidden lines and with its classes as the menu asks.
   void CompletePicture() { DragEnded(); }
+
+  // --- Pictures for a presentation (picture_events.cpp) ---
+  // The picture of the preview on a page as `options` ask.
+  PagePicture PictureForPage(const PictureSaveOptions& options);
+  // "画像として保存…": the picture written at `path` as options.format;
+  // `font` draws the title (it may be null without one). A failure is
+  // said, and what was at `path` is left; characters of the title the font
+  // lacks are said too. True when written.
+  bool SavePicture(const std::filesystem::path& path, const PictureSaveOptions& options,
+                   const GlyphSource* font) noexcept;
 
   // --- 視点: the camera, pan, swing, projection and options by name ---
   // (ui/viewpoints.h; the bodies in viewpoint_events.cpp). Each change is

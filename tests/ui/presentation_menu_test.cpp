@@ -11,6 +11,7 @@
 #include "tests/ui/form_fixture.h"
 #include "tests/ui/house_fixture.h"
 #include "ui/insert_picture.h"
+#include "ui/picture_messages.h"
 
 namespace kavex::test {
 namespace {
@@ -96,6 +97,66 @@ TEST_F(Presentation, LineWeightsInThePreviewAndTheInsert) {
   EXPECT_EQ(form.PictureClasses(), nullptr);
   EXPECT_EQ(CallsFromFirstPen(image1), plain);
   EXPECT_EQ(Insert(form), plainInsert);
+}
+
+// "画像として保存…" through the window logic: each kind written as asked,
+// the PNG as wide as asked and on the paper chosen; a failure said, with
+// the file that was there left as it was.
+TEST_F(Presentation, SavePictureWritesEachKindAndSaysWhatFails) {
+  TForm3 form(MakeEnv());
+  Start(form);
+  form.LineWeightsClick();
+  const struct {
+    PictureFormat format;
+    const char* name;
+    const char* starts;
+  } kinds[] = {{PictureFormat::Png, "p.png", "\x89PNG"}, {PictureFormat::Svg, "p.svg", "<?xml"},
+               {PictureFormat::Pdf, "p.pdf", "%PDF-"}};
+  for (const auto& k : kinds) {
+    PictureSaveOptions o;
+    o.format = k.format;
+    o.pngWidth = 600;
+    o.paper = Paper::A3;
+    EXPECT_TRUE(form.SavePicture(temp.File(k.name), o, nullptr)) << k.name;
+    EXPECT_EQ(ReadFile(temp.File(k.name)).rfind(k.starts, 0), 0u) << k.name;
+  }
+  // The PNG's size from its header: 600 wide, A3's aspect.
+  const std::string png = ReadFile(temp.File("p.png"));
+  const auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 600);
+  EXPECT_EQ(be32(20), 424);
+  // The page of the picture: the classes with 線の太さ, the paper white
+  // unless black is asked.
+  PictureSaveOptions black;
+  black.black = true;
+  const PagePicture page = form.PictureForPage(black);
+  EXPECT_EQ(page.classes.size(), page.lines.size());
+  EXPECT_TRUE(page.style.weights);
+  EXPECT_EQ(page.style.background, colors::Black);
+  EXPECT_TRUE(dialogs.errors.empty());
+
+  PictureSaveOptions titled;
+  titled.title = "南東からの透視図";
+  EXPECT_FALSE(form.SavePicture(temp.File("t.png"), titled, nullptr));
+  EXPECT_FALSE(std::filesystem::exists(temp.File("t.png")));
+  const std::string written = ReadFile(temp.File("p.svg"));
+  PictureSaveOptions svg;
+  svg.format = PictureFormat::Svg;
+  EXPECT_FALSE(form.SavePicture(temp.File("no such folder") / "p.svg", svg, nullptr));
+  ASSERT_EQ(dialogs.errors.size(), 2u);
+  EXPECT_EQ(dialogs.errors[0], "画像を保存できません。\n" + ExportFailureReason(ExportStatus::NoFont));
+  EXPECT_EQ(dialogs.errors[1], "画像を保存できません。\n" + ExportFailureReason(ExportStatus::WriteFailed));
+
+  // Nothing to draw: the views gone.
+  form.SpeedButton1Click();
+  form.SpeedButton2Click();
+  form.SpeedButton3Click();
+  EXPECT_FALSE(form.SavePicture(temp.File("p.svg"), svg, nullptr));
+  EXPECT_EQ(dialogs.errors.back(), "画像を保存できません。\n" + ExportFailureReason(ExportStatus::NoLines));
+  EXPECT_EQ(ReadFile(temp.File("p.svg")), written);
 }
 
 // A viewpoint saved under a name, the camera moved, the viewpoint chosen:

@@ -16,7 +16,7 @@
 namespace kavex::test {
 namespace {
 
-enum class Kind { Distance, CameraX, CameraY, CameraZ, Pan, Swing, SwingProjection, Scale };
+enum class Kind { Distance, CameraX, CameraY, CameraZ, Pan, Swing, SwingProjection, Scale, PngWidth };
 
 struct ValueCase {
   Kind kind;
@@ -36,6 +36,7 @@ const char* Name(Kind k) {
     case Kind::Swing: return "swing";
     case Kind::SwingProjection: return "swing_projection";
     case Kind::Scale: return "scale";
+    case Kind::PngWidth: return "png_width";
   }
   return "";
 }
@@ -64,6 +65,7 @@ Outcome Check(const ValueCase& c) {
     case Kind::Swing: return out(CheckSwing(c.typed, c.separator, false));
     case Kind::SwingProjection: return out(CheckSwing(c.typed, c.separator, true));
     case Kind::Scale: return out(CheckScale(c.typed, c.separator));
+    case Kind::PngWidth: return out(CheckPngWidth(c.typed, c.separator));
   }
   return {};
 }
@@ -82,6 +84,7 @@ const char* RangeSentence(Kind k) {
     case Kind::SwingProjection:
       return "\n投影図のスイングは -90 から 90 までの数値で入力してください。";
     case Kind::Scale: return "\n尺度は 1 から 999999 までの整数で入力してください。";
+    case Kind::PngWidth: return "\n画像の幅は 16 から 12000 ピクセルまでの整数で入力してください。";
   }
   return "";
 }
@@ -110,6 +113,7 @@ constexpr auto P = Kind::Pan;
 constexpr auto S = Kind::Swing;
 constexpr auto SP = Kind::SwingProjection;
 constexpr auto K = Kind::Scale;
+constexpr auto W = Kind::PngWidth;
 constexpr std::nullopt_t no = std::nullopt;
 const char* const kNoNumber = "は数値ではありません。";
 
@@ -189,6 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{K, "inf", no, "「inf」は数値ではありません。"},
         ValueCase{K, "四百", no, "「四百」は数値ではありません。"},
         ValueCase{K, "", no, "数値が入力されていません。"},
+        // --- the width of a saved PNG: whole pixels, 16 .. 12000 ---
+        ValueCase{W, "3508", 3508}, ValueCase{W, "３，５０８", 3508}, ValueCase{W, "16", 16},
+        ValueCase{W, "12000", 12000}, ValueCase{W, "2000.0", 2000},
+        ValueCase{W, "15", no, "「15」は範囲外です。"},
+        ValueCase{W, "12001", no, "「12001」は範囲外です。"},
+        ValueCase{W, "0", no, "「0」は範囲外です。"},
+        ValueCase{W, "1000.5", no, "「1000.5」は整数ではありません。"},
+        ValueCase{W, "A4", no, "「A4」は数値ではありません。"},
+        ValueCase{W, "", no, "数値が入力されていません。"},
         // a pasted page of digits is quoted by its start
         ValueCase{K, "1234567890123456789012345678901234567890", no,
                   "「123456789012345678901234…」は範囲外です。"}));

@@ -4,28 +4,90 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "win32/main_window.h"
+#include "win32/picture_output.h"
 
 namespace kavex {
 namespace {
 
-TEST(PreviewMenu, HideLinesShowsTheStateAndTheVersionFollows) {
+std::wstring Text(HMENU menu, int at) {
+  wchar_t text[128] = {};
+  GetMenuStringW(menu, static_cast<UINT>(at), text, 128, MF_BYPOSITION);
+  return text;
+}
+
+bool Checked(HMENU menu, int at) { return (GetMenuState(menu, static_cast<UINT>(at), MF_BYPOSITION) & MF_CHECKED) != 0; }
+bool Separator(HMENU menu, int at) {
+  return (GetMenuState(menu, static_cast<UINT>(at), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+}
+
+TEST(PreviewMenu, TheChecksShowTheStateAndThePicturesAndTheVersionFollow) {
   for (const bool hidden : {false, true}) {
-    const HMENU menu = MainWindow::MakePreviewMenu(hidden);
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(GetMenuItemCount(menu), 3);
-    wchar_t text[64] = {};
-    GetMenuStringW(menu, 0, text, 64, MF_BYPOSITION);
-    EXPECT_EQ(std::wstring(text), L"隠線を消す");
-    EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(MainWindow::kHideLinesCommand));
-    EXPECT_EQ((GetMenuState(menu, 0, MF_BYPOSITION) & MF_CHECKED) != 0, hidden);
-    EXPECT_NE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_SEPARATOR, 0u);
-    GetMenuStringW(menu, 2, text, 64, MF_BYPOSITION);
-    EXPECT_EQ(std::wstring(text), L"バージョン情報");
-    EXPECT_EQ(GetMenuItemID(menu, 2), static_cast<UINT>(MainWindow::kAboutCommand));
-    DestroyMenu(menu);
+    for (const bool weights : {false, true}) {
+      const HMENU menu = MainWindow::MakePreviewMenu(hidden, weights);
+      ASSERT_NE(menu, nullptr);
+      ASSERT_EQ(GetMenuItemCount(menu), 8);
+      EXPECT_EQ(Text(menu, 0), L"隠線を消す");
+      EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(MainWindow::kHideLinesCommand));
+      EXPECT_EQ(Checked(menu, 0), hidden);
+      EXPECT_EQ(Text(menu, 1), L"線の太さ");
+      EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(MainWindow::kLineWeightsCommand));
+      EXPECT_EQ(Checked(menu, 1), weights);
+      EXPECT_TRUE(Separator(menu, 2));
+      EXPECT_EQ(Text(menu, 3), L"画像として保存…");
+      EXPECT_EQ(GetMenuItemID(menu, 3), static_cast<UINT>(MainWindow::kSavePictureCommand));
+      EXPECT_EQ(Text(menu, 4), L"クリップボードにコピー");
+      EXPECT_EQ(GetMenuItemID(menu, 4), static_cast<UINT>(MainWindow::kCopyPictureCommand));
+      EXPECT_EQ(Text(menu, 5), L"視点");
+      EXPECT_NE(GetSubMenu(menu, 5), nullptr);
+      EXPECT_TRUE(Separator(menu, 6));
+      EXPECT_EQ(Text(menu, 7), L"バージョン情報");
+      EXPECT_EQ(GetMenuItemID(menu, 7), static_cast<UINT>(MainWindow::kAboutCommand));
+      DestroyMenu(menu);
+    }
   }
+}
+
+// Each viewpoint by its name (an "&" shown as itself), with its three
+// commands; without any, only "今の視点を保存…".
+TEST(PreviewMenu, TheViewpointsByName) {
+  const HMENU none = MainWindow::MakePreviewMenu(false, false, {});
+  const HMENU empty = GetSubMenu(none, 5);
+  ASSERT_EQ(GetMenuItemCount(empty), 1);
+  EXPECT_EQ(Text(empty, 0), L"今の視点を保存…");
+  EXPECT_EQ(GetMenuItemID(empty, 0), static_cast<UINT>(MainWindow::kSaveViewpointCommand));
+  DestroyMenu(none);
+
+  const HMENU menu = MainWindow::MakePreviewMenu(false, false, {"南東から", "A&B"});
+  const HMENU views = GetSubMenu(menu, 5);
+  ASSERT_EQ(GetMenuItemCount(views), 4);
+  EXPECT_TRUE(Separator(views, 1));
+  EXPECT_EQ(Text(views, 2), L"南東から");
+  EXPECT_EQ(Text(views, 3), L"A&&B");
+  for (int i = 0; i < 2; ++i) {
+    const HMENU one = GetSubMenu(views, 2 + i);
+    ASSERT_NE(one, nullptr);
+    ASSERT_EQ(GetMenuItemCount(one), 3);
+    const std::wstring texts[] = {L"この視点にする", L"名前の変更…", L"削除…"};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(Text(one, k), texts[k]);
+      EXPECT_EQ(GetMenuItemID(one, k), static_cast<UINT>(MainWindow::kViewpointCommands + 4 * i + k));
+    }
+  }
+  DestroyMenu(menu);
+}
+
+// The title's font on Windows: one the system has, with Japanese glyphs
+// (under Wine, the IPA font that fontconfig hands to GDI or its file).
+TEST(TitleFont, TheSystemHasAJapaneseFont) {
+  const auto font = SystemJapaneseFont();
+  ASSERT_NE(font, nullptr) << "no Japanese font (fonts-ipafont-gothic)";
+  const auto glyph = font->GlyphOf(U'図');
+  ASSERT_TRUE(glyph);
+  EXPECT_FALSE(glyph->outline.Empty());
+  EXPECT_GT(glyph->advance, 0.5);
 }
 
 }  // namespace
