@@ -898,16 +898,18 @@ Grey Played(HENHMETAFILE emf, int width, int height) {
   return g;
 }
 
-// The pens of the metafile's lines: their widths, in its logical units.
+// The pens of the metafile's lines: their widths, in its logical units (a
+// geometric pen may be written as a plain one with its width).
 std::vector<DWORD> PenWidths(HENHMETAFILE emf) {
   std::vector<DWORD> widths;
   EnumEnhMetaFile(
       nullptr, emf,
       [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data) -> int {
-        if (r->iType == EMR_EXTCREATEPEN) {
-          const auto* pen = reinterpret_cast<const EMREXTCREATEPEN*>(r);
-          reinterpret_cast<std::vector<DWORD>*>(data)->push_back(pen->elp.elpWidth);
-        }
+        auto* widths = reinterpret_cast<std::vector<DWORD>*>(data);
+        if (r->iType == EMR_EXTCREATEPEN)
+          widths->push_back(reinterpret_cast<const EMREXTCREATEPEN*>(r)->elp.elpWidth);
+        if (r->iType == EMR_CREATEPEN)
+          widths->push_back(static_cast<DWORD>(reinterpret_cast<const EMRCREATEPEN*>(r)->lopn.lopnWidth.x));
         return 1;
       },
       &widths, nullptr);
@@ -918,7 +920,22 @@ std::vector<DWORD> PenWidths(HENHMETAFILE emf) {
 // A4 page and a bitmap of it, and both draw the house at the same place on
 // white; with 線の太さ the metafile's lines come in their classes' widths.
 TEST_F(MainWindowTest, TheCopyPutsAMetafileAndABitmapOfThePictureOnTheClipboard) {
-  ASSERT_TRUE(kavex::WriteFileBytes(dir / "kavex.views.dxf", HouseViews()));
+  // A gabled box whose views close their outlines, with a window: walls
+  // for the classes, so that the ground line, the outline and the details
+  // differ.
+  using kavex::Tacline;
+  const auto loop = [](std::vector<kavex::cadpt> p, std::int32_t men) {
+    kavex::LineSet s;
+    for (std::size_t i = 0; i < p.size(); ++i) s.push_back(Tacline{p[i], p[(i + 1) % p.size()], men});
+    return s;
+  };
+  kavex::LineSet right = loop({{0, 0, 0}, {8000, 0, 0}, {8000, 0, 2500}, {4000, 0, 4000}, {0, 0, 2500}}, kavex::MenRight);
+  const kavex::LineSet window = loop({{2000, 0, 800}, {3500, 0, 800}, {3500, 0, 1800}, {2000, 0, 1800}}, kavex::MenRight);
+  right.insert(right.end(), window.begin(), window.end());
+  const kavex::LineSet left = loop({{0, 0, 0}, {0, 6000, 0}, {0, 6000, 2500}, {0, 0, 2500}}, kavex::MenLeft);
+  const kavex::LineSet plan = loop({{0, 0, 0}, {8000, 0, 0}, {8000, 6000, 0}, {0, 6000, 0}}, kavex::MenPlan);
+  ASSERT_TRUE(kavex::WriteFileBytes(dir / "kavex.views.dxf",
+                                    kavex::ViewsFileBytes({kavex::View{right}, kavex::View{left}, kavex::View{plan}})));
   KavexProcess kavex(exe);
   ASSERT_TRUE(kavex.Started()) << kavex.StartError();
   HWND main = kavex.WaitForWindow();
@@ -964,7 +981,7 @@ TEST_F(MainWindowTest, TheCopyPutsAMetafileAndABitmapOfThePictureOnTheClipboard)
     std::sort(widths.begin(), widths.end());
     widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
     if (weights) {
-      EXPECT_GE(widths.size(), 3u) << "ground, outline and details";
+      ASSERT_GE(widths.size(), 3u) << "ground, outline and details; pens " << pens.size() << ", first " << (pens.empty() ? 0 : pens[0]);
       EXPECT_EQ(widths.back(), 70u) << "the ground line at 0.7 mm";
     } else {
       EXPECT_EQ(widths, std::vector<DWORD>{25}) << "every line at 0.25 mm";
