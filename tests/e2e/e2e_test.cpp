@@ -843,69 +843,17 @@ TEST_F(EndToEnd, DISABLED_HiddenLinesScene) {
   MarkScreenshotScene(main);
 }
 
-// The scene's rectangle: `main` and the shown windows of `otherClass` (the
-// menus) together,
-// written for the screenshot without touching the windows' order (a
-// change of the foreground would close a menu).
-void MarkScreenshotRect(HWND main, const wchar_t* otherClass) {
+// The rectangle of `window` (a dialog of the program) written for the
+// screenshot without touching the windows' order.
+void MarkScreenshotRect(HWND window) {
   Sleep(1500);
-  RECT r, o;
-  GetWindowRect(main, &r);
-  for (HWND w = nullptr; otherClass && (w = FindWindowExW(nullptr, w, otherClass, nullptr)) != nullptr;) {
-    if (IsWindowVisible(w) && GetWindowRect(w, &o)) UnionRect(&r, &r, &o);
-  }
+  RECT r;
+  GetWindowRect(window, &r);
   if (const char* marker = std::getenv("KAVEX_SCREENSHOT_MARKER")) {
     std::ofstream(marker) << std::max(0L, r.left) << " " << std::max(0L, r.top) << " "
                           << (r.right - std::max(0L, r.left)) << " " << (r.bottom - std::max(0L, r.top)) << "\n";
   }
   Sleep(15000);
-}
-
-// docs/preview-menu.png: the sample house captured, 線の太さ chosen, and
-// the preview's menu open on its 視点 submenu with two viewpoints.
-TEST_F(EndToEnd, DISABLED_PresentationMenuScene) {
-  StartStub();
-  StartKavex();
-  Capture(kRight, "0");
-  Capture(kLeft, "0");
-  Capture(kPlan, "0");
-  PostMessageW(main, WM_COMMAND, MAKEWPARAM(MainWindow::kLineWeightsCommand, 0), 0);
-  for (const wchar_t* name : {L"南東から", L"北東から"}) {
-    PostMessageW(main, WM_COMMAND, MAKEWPARAM(MainWindow::kSaveViewpointCommand, 0), 0);
-    HWND form = nullptr, edit = nullptr, ok = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-      form = FindWindowW(TForm4::kWindowClass, L"視点");
-      edit = form ? FindEdit(form) : nullptr;
-      ok = form ? FindChild(form, L"OK") : nullptr;
-      return edit && ok && IsWindowVisible(form);
-    }));
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name));
-    PostMessageW(ok, BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(form); }));
-  }
-  SetForegroundWindow(main);
-  Sleep(1000);
-  HWND preview = nullptr;
-  for (const test::ChildWindow& c : test::ChildWindows(main)) {
-    if (c.cls == MainWindow::kImageClass && c.rect.left == 8 && c.rect.top == 47) preview = c.hwnd;
-  }
-  ASSERT_NE(preview, nullptr);
-  PostMessageW(preview, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(150, 40));
-  PostMessageW(preview, WM_RBUTTONUP, 0, MAKELPARAM(150, 40));
-  HWND popup = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    popup = FindWindowW(L"#32768", nullptr);
-    return popup != nullptr && IsWindowVisible(popup);
-  }));
-  // Down to 視点 (the sixth item, separators skipped) and open it.
-  for (int i = 0; i < 5; ++i) PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageW(popup, WM_KEYDOWN, VK_RIGHT, 0);
-  Sleep(500);
-  PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageW(popup, WM_KEYDOWN, VK_RIGHT, 0);
-  Sleep(500);
-  MarkScreenshotRect(main, L"#32768");
 }
 
 // docs/save-dialog.png: "画像として保存…" chosen: the system's save dialog
@@ -922,7 +870,7 @@ TEST_F(EndToEnd, DISABLED_SaveDialogScene) {
     dialog = FindWindowW(L"#32770", L"画像として保存");
     return dialog != nullptr && IsWindowVisible(dialog);
   }));
-  MarkScreenshotRect(dialog, nullptr);
+  MarkScreenshotRect(dialog);
 }
 
 }  // namespace
