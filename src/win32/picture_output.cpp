@@ -136,7 +136,7 @@ UINT_PTR CALLBACK SaveHook(HWND dlg, UINT msg, WPARAM, LPARAM lp) {
     const Checked<int> width = CheckPngWidth(Utf8FromWide(ItemText(dlg, kWidthEdit)), state->decimalSeparator);
     if (!width) {
       // Refused: said, and the dialog stays for the user to mend it.
-      ShowMessageBox(GetParent(dlg), width.refusal, "画像として保存", MB_OK | MB_ICONWARNING);
+      ShowMessageBox(GetParent(dlg), width.refusal, "KAVEX", MB_OK | MB_ICONWARNING);
       SetFocus(GetDlgItem(dlg, kWidthEdit));
       SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
       return 1;

@@ -1049,4 +1049,86 @@ TEST_F(MainWindowTest, ViewpointsSavedSwitchedRenamedDeletedAndKept) {
   ASSERT_TRUE(again.WaitForExit(10000));
 }
 
+// A control of `dialog` or of a dialog inside it, by its id.
+HWND ControlById(HWND dialog, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      dialog,
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        if (GetDlgCtrlID(w) != s->id) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// "画像として保存…": the system's save dialog with the page's options below
+// it; a PNG width out of range is refused with the dialog left open, then
+// the page is saved as a PDF with a Japanese title drawn from the system's
+// font.
+TEST_F(MainWindowTest, SavePictureThroughTheSaveDialog) {
+  ASSERT_TRUE(kavex::WriteFileBytes(dir / "kavex.views.dxf", HouseViews()));
+  KavexProcess kavex(exe);
+  ASSERT_TRUE(kavex.Started()) << kavex.StartError();
+  HWND main = kavex.WaitForWindow();
+  ASSERT_NE(main, nullptr);
+  const auto openDialog = [&] {
+    Command(main, MainWindow::kSavePictureCommand);
+    HWND dialog = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      dialog = FindWindowW(L"#32770", L"画像として保存");
+      return dialog != nullptr && IsWindowVisible(dialog) && ControlById(dialog, 1103) != nullptr;
+    }));
+    return dialog;
+  };
+  // The file name box: an edit, or the edit of a combo box.
+  const auto fileName = [](HWND dialog) {
+    HWND box = GetDlgItem(dialog, 0x47c);  // cmb13
+    if (box == nullptr) return GetDlgItem(dialog, 0x480);  // edt1
+    HWND edit = FindWindowExW(box, nullptr, L"Edit", nullptr);
+    return edit ? edit : box;
+  };
+  const auto save = [](HWND dialog) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  };
+
+  HWND dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(TextOf(ControlById(dialog, 1102)), L"3508");
+  const fs::path png = dir / "page.png";
+  SetWindowTextW(fileName(dialog), png.wstring().c_str());
+  SetWindowTextW(ControlById(dialog, 1102), L"15");
+  save(dialog);
+  EXPECT_NE(AnswerMessageBox(L"KAVEX", IDOK).find(L"画像の幅は 16 から 12000 ピクセルまで"), std::wstring::npos);
+  EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays for the width to be mended";
+  EXPECT_FALSE(fs::exists(png));
+  SetWindowTextW(ControlById(dialog, 1102), L"800");
+  save(dialog);
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(png); }));
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+
+  dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(TextOf(ControlById(dialog, 1102)), L"800") << "the options of the last save";
+  const fs::path pdf = dir / "page.pdf";
+  SetWindowTextW(fileName(dialog), pdf.wstring().c_str());
+  SetWindowTextW(ControlById(dialog, 1103), L"南東からの透視図");
+  save(dialog);
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(pdf) && !IsWindow(dialog); })) << "no PDF";
+  const std::string bytes = ReadFile(pdf);
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  // The PNG is 800 pixels wide (its header's width, big-endian).
+  const std::string head = ReadFile(png);
+  ASSERT_GE(head.size(), 24u);
+  EXPECT_EQ((static_cast<unsigned char>(head[18]) << 8) | static_cast<unsigned char>(head[19]), 800);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(kavex.WaitForExit(10000));
+}
+
 }  // namespace
