@@ -293,26 +293,14 @@ int Render(const std::vector<std::string>& args, std::string& out, std::string& 
     }
   }
   if (r.Page()) {
-    const ClassedLines* classed = form.PictureClasses();
-    const LineSet* visible = form.VisibleLines();
-    const LineSet& lines = classed != nullptr  ? classed->lines
-                           : visible != nullptr ? *visible
-                           : r.projection       ? form.Model.ProjectionLines
-                                                : form.Model.PerspectiveLines;
-    // Only the shown views' lines are drawn.
-    LineSet shownLines;
-    std::vector<LineClass> shownClasses;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const Tacline& l = lines[i];
-      if (l.men < 0 || l.men > 2 || !r.shown[static_cast<std::size_t>(l.men)]) continue;
-      shownLines.push_back(l);
-      if (classed != nullptr) shownClasses.push_back(classed->classes[i]);
-    }
-    const ExportPicture page{shownLines, shownClasses};
-    ExportStyle style = r.white ? ExportStyle{} : ExportStyle::OnBlack(r.projection);
-    style.paper = r.paper;
-    style.weights = r.weights;
-    style.title = r.title.value_or("");
+    // The page as "画像として保存…" draws it.
+    PictureSaveOptions options;
+    options.paper = r.paper;
+    options.title = r.title.value_or("");
+    options.black = !r.white;
+    const PagePicture pagePicture = form.PictureForPage(options);
+    const ExportPicture page = pagePicture.Picture();
+    const ExportStyle& style = pagePicture.style;
     const auto save = [&](const std::string& file, auto&& write) {
       if (file.empty()) return true;
       const ExportStatus status = write(PathFromUtf8(file));
