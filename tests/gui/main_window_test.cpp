@@ -826,6 +826,16 @@ TEST_F(MainWindowTest, ASecondStartBringsTheFirstForward) {
 // A menu command as the chosen item sends it.
 void Command(HWND main, int id) { PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
+// Waits until the views of the last run are read and drawn (after the
+// window's first paint): the preview shows aqua lines.
+bool WaitForViews(HWND main) {
+  SetForegroundWindow(main);
+  return WaitFor([&] {
+    const std::vector<COLORREF> preview = ScreenPixels(ImageAt(main, 8, 47));
+    return std::count(preview.begin(), preview.end(), RGB(0, 255, 255)) > 100;
+  });
+}
+
 // Answers a message box of kavex.exe with this caption by `button`; its text.
 std::wstring AnswerMessageBox(const wchar_t* caption, int button) {
   HWND box = nullptr;
@@ -940,6 +950,7 @@ TEST_F(MainWindowTest, TheCopyPutsAMetafileAndABitmapOfThePictureOnTheClipboard)
   ASSERT_TRUE(kavex.Started()) << kavex.StartError();
   HWND main = kavex.WaitForWindow();
   ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForViews(main));
   for (const bool weights : {false, true}) {
     SCOPED_TRACE(weights ? "線の太さ" : "plain");
     if (weights) Command(main, MainWindow::kLineWeightsCommand);
@@ -1001,6 +1012,7 @@ TEST_F(MainWindowTest, ViewpointsSavedSwitchedRenamedDeletedAndKept) {
     ASSERT_TRUE(kavex.Started()) << kavex.StartError();
     HWND main = kavex.WaitForWindow();
     ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForViews(main));
     HWND pan = EditShowing(ChildWindows(main), L"45");
     ASSERT_NE(pan, nullptr);
     const auto typePan = [&](const wchar_t* text) {
@@ -1038,6 +1050,7 @@ TEST_F(MainWindowTest, ViewpointsSavedSwitchedRenamedDeletedAndKept) {
   ASSERT_TRUE(again.Started()) << again.StartError();
   HWND main = again.WaitForWindow();
   ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForViews(main));
   HWND pan = EditShowing(ChildWindows(main), L"60");  // the pan of the last run
   ASSERT_NE(pan, nullptr);
   Command(main, MainWindow::kViewpointCommands + 0);
@@ -1077,6 +1090,7 @@ TEST_F(MainWindowTest, SavePictureThroughTheSaveDialog) {
   ASSERT_TRUE(kavex.Started()) << kavex.StartError();
   HWND main = kavex.WaitForWindow();
   ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForViews(main));
   const auto openDialog = [&] {
     Command(main, MainWindow::kSavePictureCommand);
     HWND dialog = nullptr;
