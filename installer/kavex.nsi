@@ -185,6 +185,7 @@ Section /o "un.$(SecDataName)" SecData
   SetShellVarContext all
   Delete "$INSTDIR\kavex.ini"
   Delete "$INSTDIR\kavex.views.dxf"
+  Delete "$INSTDIR\kavex.viewpoints.txt"
 SectionEnd
 
 ; Last: the folder goes once empty; anything else the user put there stays,

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,9 +15,11 @@
 #include "common/number_text.h"
 #include "common/utf8_path.h"
 #include "geometry/point_text.h"
+#include "ui/glyph_outlines.h"
 #include "ui/insert_picture.h"
 #include "ui/main_form.h"
 #include "ui/memory_controls.h"
+#include "ui/picture_export.h"
 #include "ui/raster_canvas.h"
 #include "ui/view_placement.h"
 
@@ -48,9 +51,25 @@ const char* const kRenderOptions =
     "                        carried onto its faces, what its faces hide left\n"
     "                        out; views that make no mass are told why and\n"
     "                        drawn as without it\n"
+    "  --weights             each line gets its class, as the preview's \"線の太さ\":\n"
+    "                        in the DXF file on the layers KAVEX_GROUND,\n"
+    "                        KAVEX_OUTLINE, KAVEX_CREASE, KAVEX_DETAIL; in the\n"
+    "                        SVG, PDF and page PNG at 0.7/0.5/0.25/0.13 mm\n"
     "  --out FILE.dxf        the DXF file to write (required)\n"
     "  --png FILE.png        also draw the preview as the window draws it\n"
     "  --png-size WxH        draw the preview larger (default 324x305)\n"
+    "\n"
+    "The picture on a landscape page, as \"画像として保存…\" saves it:\n"
+    "  --svg FILE.svg        the page as an SVG drawing (vector, in mm)\n"
+    "  --pdf FILE.pdf        the page as a PDF file (vector)\n"
+    "  --png-width N         --png draws the page instead, N pixels wide\n"
+    "                        (16 to 12000), its lines antialiased\n"
+    "  --white               black lines on white paper (default: on black, in\n"
+    "                        the preview's colour)\n"
+    "  --paper a4|a3         the page (default a4)\n"
+    "  --title TEXT          a title line under the picture, drawn as outlines\n"
+    "  --font FILE           the font of the title (TrueType, OpenType or .ttc;\n"
+    "                        default: the first Japanese font found)\n"
     "\n"
     "Exit status: 0 written, 1 a DXF read error, 2 bad input or a file that\n"
     "cannot be written. Nothing is written unless everything is.\n";
@@ -68,7 +87,28 @@ struct RenderArgs {
   std::string png;
   int pngWidth = kPreviewSize.width;
   int pngHeight = kPreviewSize.height;
+  bool pngSize = false;  // --png-size given
+  bool weights = false;
+  std::string svg;
+  std::string pdf;
+  int pageWidth = 0;  // --png-width: the PNG is the page, this wide
+  bool white = false;
+  Paper paper = Paper::A4;
+  std::optional<std::string> title;
+  std::string font;
+
+  bool Page() const { return !svg.empty() || !pdf.empty() || pageWidth > 0; }
 };
+
+// Why a page was not written.
+std::string PageFailure(ExportStatus status) {
+  switch (status) {
+    case ExportStatus::NoLines: return "the picture has no line to draw";
+    case ExportStatus::NoFont: return "no Japanese font found for the title (give one with --font)";
+    case ExportStatus::TooLarge: return "the width is out of range";
+    default: return "cannot write it";
+  }
+}
 
 std::optional<double> Number(const std::string& s) { return TextToFloat(s, '.'); }
 
@@ -114,10 +154,41 @@ std::string Parse(const std::vector<std::string>& args, RenderArgs& r) {
       r.hideLines = true;
     } else if (a == "--solid") {
       r.solid = true;
-    } else if (a == "--out" || a == "--png") {
+    } else if (a == "--weights") {
+      r.weights = true;
+    } else if (a == "--white") {
+      r.white = true;
+    } else if (a == "--out" || a == "--png" || a == "--svg" || a == "--pdf" || a == "--font") {
       const auto v = value();
       if (!v || v->empty()) return a + " needs a file name";
-      (a == "--out" ? r.out : r.png) = *v;
+      (a == "--out"   ? r.out
+       : a == "--png" ? r.png
+       : a == "--svg" ? r.svg
+       : a == "--pdf" ? r.pdf
+                      : r.font) = *v;
+    } else if (a == "--png-width") {
+      const auto v = value();
+      const std::string s = v.value_or("");
+      int w = 0;
+      const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), w);
+      if (ec != std::errc() || end != s.data() + s.size() || w < 16 || w > kMaxExportWidth) {
+        return "--png-width needs a width in pixels from 16 to " + std::to_string(kMaxExportWidth) +
+               ", not \"" + s + "\"";
+      }
+      r.pageWidth = w;
+    } else if (a == "--paper") {
+      const auto v = value();
+      if (v == "a4" || v == "A4") {
+        r.paper = Paper::A4;
+      } else if (v == "a3" || v == "A3") {
+        r.paper = Paper::A3;
+      } else {
+        return "--paper needs a4 or a3, not \"" + v.value_or("") + "\"";
+      }
+    } else if (a == "--title") {
+      const auto v = value();
+      if (!v) return "--title needs a text";
+      r.title = *v;
     } else if (a == "--png-size") {
       const auto v = value();
       int w = 0, h = 0;
@@ -133,13 +204,19 @@ std::string Parse(const std::vector<std::string>& args, RenderArgs& r) {
       }
       r.pngWidth = w;
       r.pngHeight = h;
+      r.pngSize = true;
     } else {
       return "unknown option " + a;
     }
   }
   if (r.out.empty()) return "--out FILE.dxf is required";
   if (r.views.empty()) return "no view given: --right, --left or --plan FILE";
-  for (const std::string* file : {&r.out, &r.png}) {
+  if (r.pageWidth > 0 && r.png.empty()) return "--png-width draws the page into --png FILE, which is missing";
+  if (r.pageWidth > 0 && r.pngSize) return "--png-width and --png-size exclude each other: the page or the preview";
+  if (!r.Page() && (r.white || r.title || !r.font.empty() || r.paper != Paper::A4)) {
+    return "--white, --paper, --title and --font are for the page: --svg, --pdf or --png with --png-width";
+  }
+  for (const std::string* file : {&r.out, &r.png, &r.svg, &r.pdf}) {
     std::error_code ec;
     if (!file->empty() && std::filesystem::is_directory(PathFromUtf8(*file), ec)) {
       return *file + " is a folder, not a file to write";
@@ -183,19 +260,19 @@ int Render(const std::vector<std::string>& args, std::string& out, std::string& 
   form.CheckBox4Click();
   controls.Edit(EditId::Edit4) = r.pan;
   controls.Edit(EditId::Edit5) = r.swing;
-  // "立体" and "隠線を消す" as the menu sets them; the picture is made at
-  // least once.
+  // "立体", "隠線を消す" and "線の太さ" as the menu sets them; the picture
+  // is made at least once.
   if (r.solid) form.SolidClick();
-  if (r.hideLines != form.HideLinesChecked()) {
-    form.HideLinesClick();
-  } else if (!r.solid) {
-    form.Toushi();
-  }
+  const bool toggleHide = r.hideLines != form.HideLinesChecked();
+  const bool toggleWeights = r.weights != form.LineWeightsChecked();
+  if (toggleHide) form.HideLinesClick();
+  if (toggleWeights) form.LineWeightsClick();
+  if (!r.solid && !toggleHide && !toggleWeights) form.Toushi();
   if (!form.SolidFailure().empty())
     err += "kavex-cli render: " + form.SolidFailure() + "図は立体なしで描きます。\n";
 
   const auto picture = MakeInsertPicture(form.PictureModel(), r.projection, form.PictureShown(),
-                                         form.VisibleLines());
+                                         form.VisibleLines(), form.PictureClasses());
   if (!picture) {
     err += "kavex-cli render: the views hold no lines; nothing written\n";
     return 2;
@@ -206,17 +283,64 @@ int Render(const std::vector<std::string>& args, std::string& out, std::string& 
            "beside the picture's height); nothing written\n";
     return 2;
   }
-  // The preview first, so that a render that cannot write it leaves no DXF
-  // file behind that looks like its result; and the preview goes again
-  // when the DXF file cannot be written.
+  // The pictures first, so that a render that cannot write one leaves no
+  // DXF file behind that looks like its result; and those written go again
+  // when a later file cannot be written.
+  std::vector<std::filesystem::path> written;
+  const auto undo = [&] {
+    std::error_code ec;
+    for (const auto& file : written) std::filesystem::remove(file, ec);
+  };
+  std::unique_ptr<GlyphSource> font;
+  if (r.Page() && r.title && !r.title->empty()) {
+    if (!r.font.empty()) {
+      font = OpenFontFile(PathFromUtf8(r.font));
+      if (!font) {
+        err += "kavex-cli render: " + r.font + " is no font that can be read; nothing written\n";
+        return 2;
+      }
+    } else {
+      font = FindJapaneseFont(JapaneseFontCandidates());
+    }
+  }
+  if (r.Page()) {
+    // The page as "画像として保存…" draws it.
+    PictureSaveOptions options;
+    options.paper = r.paper;
+    options.title = r.title.value_or("");
+    options.black = !r.white;
+    const PagePicture pagePicture = form.PictureForPage(options);
+    const ExportPicture page = pagePicture.Picture();
+    const ExportStyle& style = pagePicture.style;
+    const auto save = [&](const std::string& file, auto&& write) {
+      if (file.empty()) return true;
+      const ExportStatus status = write(PathFromUtf8(file));
+      if (status == ExportStatus::Written) {
+        written.push_back(PathFromUtf8(file));
+        return true;
+      }
+      undo();
+      err += "kavex-cli render: " + file + ": " + PageFailure(status) + "; nothing written\n";
+      return false;
+    };
+    if (!save(r.svg, [&](const auto& p) { return SaveSvg(p, page, style, font.get()); }) ||
+        !save(r.pdf, [&](const auto& p) { return SavePdf(p, page, style, font.get()); }) ||
+        (r.pageWidth > 0 &&
+         !save(r.png, [&](const auto& p) { return SavePng(p, page, style, font.get(), r.pageWidth); }))) {
+      return 2;
+    }
+  }
   const std::filesystem::path png = PathFromUtf8(r.png);
-  if (!r.png.empty() && !image1.WritePng(png)) {
-    err += "kavex-cli render: cannot write " + r.png + "; nothing written\n";
-    return 2;
+  if (!r.png.empty() && r.pageWidth == 0) {
+    if (!image1.WritePng(png)) {
+      undo();
+      err += "kavex-cli render: cannot write " + r.png + "; nothing written\n";
+      return 2;
+    }
+    written.push_back(png);
   }
   if (!SaveInsertPicture(*picture, PathFromUtf8(r.out))) {
-    std::error_code ec;
-    if (!r.png.empty()) std::filesystem::remove(png, ec);
+    undo();
     err += "kavex-cli render: cannot write " + r.out + "\n";
     return 2;
   }

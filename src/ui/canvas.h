@@ -36,10 +36,14 @@ class Canvas {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
 
-  // One-pixel solid pen. LineTo draws from the current position to (x, y)
+  // Solid pen, one pixel wide unless SetPenWidth says otherwise. LineTo draws from the current position to (x, y)
   // without setting the pixel (x, y) itself, and makes (x, y) the current
   // position, so that joined lines do not set their joints twice.
   virtual void SetPenColor(Rgb color) = 0;
+  // The pen's width in the picture's pixels (designed at 96 DPI), 1 at the
+  // start: a wider pen draws a band of about that width centred on the
+  // line, at least one pixel of the surface wide.
+  virtual void SetPenWidth(double pixels) = 0;
   virtual void MoveTo(int x, int y) = 0;
   virtual void LineTo(int x, int y) = 0;
 

@@ -79,10 +79,12 @@ DataFolders ChooseDataFolders(const SystemFolders& system, FolderAccess& access)
 void PlaceDataFiles(MainFormEnv& env, const DataFolders& folders) {
   env.SettingsPath.clear();
   env.ViewsPath.clear();
+  env.ViewpointsPath.clear();
   if (!folders.settings.empty()) {
     const fs::path named = folders.settings / env.ExePath.filename();
     env.SettingsPath = fs::path(named).replace_extension(".ini");
     env.ViewsPath = ViewsFilePath(named);
+    env.ViewpointsPath = ViewpointsFilePath(named);
   }
   env.WorkFolder = folders.work;
   env.LogFolder = folders.settings;

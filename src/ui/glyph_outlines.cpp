@@ -105,11 +105,10 @@ namespace {
 
 class TrueTypeFont : public GlyphSource {
  public:
-  static std::unique_ptr<TrueTypeFont> Open(const std::filesystem::path& path, int index) {
+  static std::unique_ptr<TrueTypeFont> Open(std::string bytes, int index) {
     auto font = std::unique_ptr<TrueTypeFont>(new TrueTypeFont);
-    std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes || bytes->size() < 12) return nullptr;
-    font->bytes_ = std::move(*bytes);
+    if (bytes.size() < 12) return nullptr;
+    font->bytes_ = std::move(bytes);
     const auto* data = reinterpret_cast<const unsigned char*>(font->bytes_.data());
     const int offset = stbtt_GetFontOffsetForIndex(data, index);
     if (offset < 0 || static_cast<std::size_t>(offset) >= font->bytes_.size()) return nullptr;
@@ -171,7 +170,13 @@ class TrueTypeFont : public GlyphSource {
 }  // namespace
 
 std::unique_ptr<GlyphSource> OpenFontFile(const std::filesystem::path& path, int index) {
-  return TrueTypeFont::Open(path, index);
+  std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) return nullptr;
+  return TrueTypeFont::Open(std::move(*bytes), index);
+}
+
+std::unique_ptr<GlyphSource> OpenFontBytes(std::string bytes, int index) {
+  return TrueTypeFont::Open(std::move(bytes), index);
 }
 
 std::vector<std::filesystem::path> JapaneseFontCandidates(const std::filesystem::path& windowsFonts) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,9 @@ class GlyphSource {
 // The font at `path` (TrueType or OpenType, `index` of a collection);
 // nothing when the file cannot be read or is no font.
 std::unique_ptr<GlyphSource> OpenFontFile(const std::filesystem::path& path, int index = 0);
+
+// The same from the font's bytes (a font the system hands out whole).
+std::unique_ptr<GlyphSource> OpenFontBytes(std::string bytes, int index = 0);
 
 // Fonts with Japanese glyphs where Linux distributions and Windows keep
 // them: the system's font folders first, then `windowsFonts` (the

@@ -35,7 +35,7 @@ void TForm3::Button2Click() noexcept {
       // hidden ones in.
       DragEnded();
       picture = MakeInsertPicture(PictureModel(), c.Checked(CheckId::CheckBox4), PictureShown(),
-                                  VisibleLines());
+                                  VisibleLines(), PictureClasses());
       if (!picture) {
         Tell("挿入する図がありません。\n先に右立面・左立面・平面を取り込んでください。");
         return;

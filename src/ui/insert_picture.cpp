@@ -10,6 +10,7 @@
 #include "common/utf8_path.h"
 #include "dxf/dxf_writer.h"
 #include "engine/projection.h"
+#include "ui/line_weights.h"
 
 namespace kavex {
 namespace {
@@ -41,12 +42,22 @@ template <typename Flush>
 bool BuildFile(const InsertPicture& pic, std::string& bytes, Flush flush) {
   AppendDxfHeader(bytes);
   AppendDxfLtypeTable(bytes);
-  AppendDxfEntitiesStart(bytes);
   const LineSet none;  // a picture made by hand, of no set
-  for (const Tacline& l : pic.lines != nullptr ? *pic.lines : none) {
+  const LineSet& lines = pic.lines != nullptr ? *pic.lines : none;
+  const bool classed = pic.classes != nullptr && pic.classes->size() == lines.size();
+  if (classed) {
+    std::vector<DxfLayer> layers;
+    for (const LineClass c : kAllLineClasses)
+      layers.push_back(DxfLayer{kLineClassLayers[Index(c)], kLineClassLayerColors[Index(c)]});
+    AppendDxfLayerTable(bytes, layers);
+  }
+  AppendDxfEntitiesStart(bytes);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Tacline& l = lines[i];
     const auto [p, q] = WrittenEnds(pic, l);
     if (!Written(pic, l, p, q)) continue;
-    AppendDxfLine(bytes, p, q, "0", "BYLAYER", 256);
+    AppendDxfLine(bytes, p, q, classed ? kLineClassLayers[Index((*pic.classes)[i])] : "0",
+                  "BYLAYER", 256);
     if (bytes.size() >= kFilePieceBytes && !flush(bytes)) return false;
   }
   AppendDxfEnd(bytes);
@@ -57,7 +68,8 @@ bool BuildFile(const InsertPicture& pic, std::string& bytes, Flush flush) {
 
 std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool projection,
                                                const std::array<bool, 3>& shown,
-                                               const LineSet* visible) {
+                                               const LineSet* visible,
+                                               const ClassedLines* classed) {
   InsertPicture pic;
   pic.projection = projection;
   pic.shown = shown;
@@ -91,6 +103,10 @@ std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool proj
     }
   }
   if (visible != nullptr) pic.lines = visible;
+  if (classed != nullptr) {
+    pic.lines = &classed->lines;
+    pic.classes = &classed->classes;
+  }
   for (const Tacline& l : *pic.lines) {
     const auto [p, q] = WrittenEnds(pic, l);
     if (Written(pic, l, p, q)) ++pic.lineCount;

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cadlink/clock.h"
+#include "engine/line_classes.h"
 #include "engine/line_model.h"
 
 namespace kavex {
@@ -20,6 +22,10 @@ namespace kavex {
 // never has its whole text in memory.
 struct InsertPicture {
   const LineSet* lines = nullptr;  // ProjectionLines, PerspectiveLines or the visible lines
+  // A class for each of `lines` (線の太さ): each line on its class's layer
+  // (kLineClassLayers, ui/line_weights.h), coloured by it; without, all on
+  // layer "0".
+  const std::vector<LineClass>* classes = nullptr;
   bool projection = false;
   std::array<bool, 3> shown{};
   double centreX = 0;  // subtracted from every perspective point
@@ -39,14 +45,19 @@ struct InsertPicture {
 // With `visible` (the output set with its hidden lines removed, as the
 // preview shows it), its lines are written instead; the centre and the
 // scale are still those of the whole output set, so that the picture lands
-// where and as large as it would with all its lines.
+// where and as large as it would with all its lines. With `classed` (that
+// picture, all lines or the visible ones, classified), its lines are
+// written instead, each on the layer of its class, and the file's layer
+// table holds the four layers with their colours.
 std::optional<InsertPicture> MakeInsertPicture(const LineModel& model, bool projection,
                                                const std::array<bool, 3>& shown,
-                                               const LineSet* visible = nullptr);
+                                               const LineSet* visible = nullptr,
+                                               const ClassedLines* classed = nullptr);
 // A picture of a temporary model would point into freed lines.
 std::optional<InsertPicture> MakeInsertPicture(LineModel&& model, bool projection,
                                                const std::array<bool, 3>& shown,
-                                               const LineSet* visible = nullptr) = delete;
+                                               const LineSet* visible = nullptr,
+                                               const ClassedLines* classed = nullptr) = delete;
 
 // The picture's file as bytes.
 std::string InsertPictureBytes(const InsertPicture& picture);

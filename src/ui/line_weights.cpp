@@ -22,9 +22,8 @@ LineWeights ReadLineWeights(const IniFile& ini, char decimalSeparator) {
   for (const LineClass c : kAllLineClasses) {
     const auto text = ini.Read(kLineWeightsSection, kLineWeightKeys[Index(c)]);
     if (!text) continue;
-    std::optional<double> v = TextToFloat(*text, decimalSeparator);
-    if (!v) v = TextToFloat(*text, '.');
-    if (v && *v >= kMinLineWeight && *v <= kMaxLineWeight) w.mm[Index(c)] = *v;
+    if (const auto v = SettingsReal(*text, decimalSeparator, kMinLineWeight, kMaxLineWeight))
+      w.mm[Index(c)] = *v;
   }
   return w;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/line_classes.h"
 #include "ui/ini_file.h"
+#include "ui/value_ranges.h"
 
 namespace kavex {
 
@@ -20,11 +21,6 @@ struct LineWeights {
   friend bool operator==(const LineWeights&, const LineWeights&) = default;
 };
 
-// A weight is taken from the settings file when it lies in this range
-// (millimetres); any other text keeps the default.
-inline constexpr double kMinLineWeight = 0.05;
-inline constexpr double kMaxLineWeight = 5.0;
-
 // Where the settings file keeps them: section "LineWeights", one key per
 // class; and the preview menu's check "線の太さ" as [CheckBox] LineWeights.
 inline constexpr std::string_view kLineWeightsSection = "LineWeights";
@@ -32,9 +28,9 @@ inline constexpr std::array<std::string_view, kLineClassCount> kLineWeightKeys{
     "Ground", "Outline", "Crease", "Detail"};
 inline constexpr std::string_view kLineWeightsCheckKey = "LineWeights";
 
-// The weights of the settings file, a reals written with the user's
+// The weights of the settings file, reals written with the user's
 // decimal separator or with '.'; the default for a missing key or one out
-// of range.
+// of its range (kMinLineWeight .. kMaxLineWeight, ui/value_ranges.h).
 LineWeights ReadLineWeights(const IniFile& ini, char decimalSeparator);
 void WriteLineWeights(IniFile& ini, const LineWeights& weights, char decimalSeparator);
 

@@ -29,22 +29,48 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cadlink/cad_link.h"
 #include "cadlink/clock.h"
 #include "engine/hidden_lines.h"
 #include "engine/hidden_surfaces.h"
+#include "engine/line_classes.h"
 #include "engine/line_model.h"
 #include "ui/capture.h"
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
+#include "ui/glyph_outlines.h"
+#include "ui/line_weights.h"
+#include "ui/picture_export.h"
 #include "ui/main_controls.h"
 #include "ui/view_info.h"
+#include "ui/viewpoints.h"
 
 namespace kavex {
 
 // Why the views make no mass, in Japanese (立体).
 std::string NoMassReason(const MassResult& result);
+
+// "画像として保存…": the file's kind and what the page shows.
+enum class PictureFormat { Png, Svg, Pdf };
+struct PictureSaveOptions {
+  PictureFormat format = PictureFormat::Png;
+  Paper paper = Paper::A4;
+  int pngWidth = 3508;  // pixels (ui/value_ranges.h)
+  std::string title;    // UTF-8; none when empty
+  bool black = false;   // on black as the preview, else black on white
+};
+
+// The picture the preview shows, ready to be drawn on a page: the lines of
+// the shown views (with their hidden lines removed, as the preview shows
+// them) and, with 線の太さ, a class for each.
+struct PagePicture {
+  LineSet lines;
+  std::vector<LineClass> classes;  // empty without 線の太さ
+  ExportStyle style;
+  ExportPicture Picture() const { return ExportPicture{lines, classes}; }
+};
 
 // What the window logic is given by the program that hosts it.
 struct MainFormEnv {
@@ -63,6 +89,9 @@ struct MainFormEnv {
   // when empty; the folder of the log (ui/data_folders.h).
   std::filesystem::path WorkFolder;
   std::filesystem::path LogFolder;
+  // The viewpoints kept by name (ui/viewpoints.h) beside the views; none
+  // when empty.
+  std::filesystem::path ViewpointsPath;
 };
 
 // The camera placement diagrams as they stand: drawing units per pixel
@@ -246,6 +275,52 @@ class TForm3 : private CaptureHost {
     return solidCurrent_ ? ShownViews{true, true, true} : Shown();
   }
 
+  // "線の太さ" of the preview's menu: each line of the picture gets its
+  // class (ground line, outline, crease, detail; engine/line_classes.h),
+  // the preview draws each class at its weight at the screen's scale and
+  // the insert puts each class on its own layer. Kept in the settings
+  // file, with the weights.
+  void LineWeightsClick() noexcept;  // the menu item chosen: toggles it
+  bool LineWeightsChecked() const { return weights_; }
+  const LineWeights& Weights() const { return lineWeights_; }
+  // The picture the preview shows with a class for each line, from the
+  // last redraw; nothing while 線の太さ is off, or while a drag of a large
+  // scene shows the lines plain (the classes follow when the mouse button
+  // is up).
+  const ClassedLines* PictureClasses() const { return classedCurrent_ ? &classed_ : nullptr; }
+  // The lines the preview shows now, after a drag's pause: the picture
+  // without its hidden lines and with its classes as the menu asks.
+  void CompletePicture() { DragEnded(); }
+
+  // --- Pictures for a presentation (picture_events.cpp) ---
+  // The picture of the preview on a page as `options` ask.
+  PagePicture PictureForPage(const PictureSaveOptions& options);
+  // "画像として保存…": the picture written at `path` as options.format;
+  // `font` draws the title (it may be null without one). A failure is
+  // said, and what was at `path` is left; characters of the title the font
+  // lacks are said too. True when written.
+  bool SavePicture(const std::filesystem::path& path, const PictureSaveOptions& options,
+                   const GlyphSource* font) noexcept;
+
+  // --- 視点: the camera, pan, swing, projection and options by name ---
+  // (ui/viewpoints.h; the bodies in viewpoint_events.cpp). Each change is
+  // written to the viewpoints file at once; one that cannot be is said and
+  // the list stays as it was.
+  const Viewpoints& KeptViewpoints() const { return viewpoints_; }
+  // "今の視点を保存…": asks a name and keeps the present viewpoint under
+  // it; a name that is kept already asks whether to replace that one.
+  void SaveViewpointClick() noexcept;
+  // The viewpoint `i` chosen: the camera, pan, swing, projection and
+  // options become its own; one that does not fit the views of today (no
+  // view, the camera inside the building, nothing in front) is taken all
+  // the same and says so.
+  void ChooseViewpoint(std::size_t i) noexcept;
+  // "名前の変更…" asks the new name; "削除" asks first.
+  void RenameViewpointClick(std::size_t i) noexcept;
+  void DeleteViewpointClick(std::size_t i) noexcept;
+  // The present camera, pan, swing, projection and options, unnamed.
+  Viewpoint CurrentViewpoint();
+
   // --- Redraws ---
   // Rebuilds both projections from the views, the camera, pan and swing,
   // and redraws the preview.
@@ -266,7 +341,10 @@ class TForm3 : private CaptureHost {
   // Fits `lines` into Image1 and draws the segments of the shown views:
   // those of `lines`, or of `drawn` when given (the same picture with its
   // hidden lines removed, fitted as the whole one is).
-  void ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn = nullptr);
+  // With `classes` (the lines of `drawn` or `lines` with a class each),
+  // each class is drawn at its weight, the thin ones first.
+  void ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn = nullptr,
+                 const std::vector<LineClass>* classes = nullptr);
   // `lines` at the diagram scale: plan (x, y) into Image2, front (x, z)
   // into Image3.
   void ImageDisp2(const LineSet& lines, Rgb co);
@@ -477,6 +555,21 @@ class TForm3 : private CaptureHost {
   SolidPicture solid_;
   std::string solidFailure_;
   std::string solidTold_;
+  bool weights_ = false;
+  LineWeights lineWeights_;
+  ClassedLines classed_;
+  bool classedCurrent_ = false;
+  Viewpoints viewpoints_;
+  std::string viewpointsNote_;  // told once the window is on the screen
+  // The viewpoints file found at start must not be written over (of a
+  // later version, or unreadable).
+  bool leaveViewpointsFile_ = false;
+  // Reads the viewpoints file (FormCreate); what the user should know of
+  // it, empty when all is well.
+  std::string ReadViewpoints();
+  // Writes `list` to the viewpoints file and takes it as the list kept;
+  // false, with a message, when it could not be written.
+  bool KeepViewpoints(Viewpoints list);
 };
 
 }  // namespace kavex

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/hidden_lines.h"
 #include "engine/projection.h"
@@ -27,6 +29,9 @@ constexpr int kBandMargin = 4;
 // A larger scene shows all its lines during the drag, and the removal
 // follows when the mouse button is released.
 constexpr std::size_t kHideLinesWhileDragging = 60'000;
+
+// A width on paper (mm) in the picture's designed pixels: 96 to the inch.
+double PenPixels(double mm) { return mm * 96 / 25.4; }
 
 // A pixel sum computed in 64 bits, kept inside the pixel range.
 int Px(std::int64_t v) {
@@ -55,6 +60,20 @@ void TForm3::DrawProjections() {
                         visible_);
       visibleCurrent_ = true;
     }
+    classedCurrent_ = false;
+    if (weights_ && !(dragging && Model.InputCount() > kHideLinesWhileDragging)) {
+      // The lines the preview shows: the solid picture's, those left by
+      // 隠線を消す, or all of them.
+      const ShownViews shown = PictureShown();
+      const bool projection = Controls().Checked(CheckId::CheckBox4);
+      const LineSet* visible = VisibleLines();
+      const LineSet& picture = visible != nullptr ? *visible
+                               : projection      ? Model.ProjectionLines
+                                                 : Model.PerspectiveLines;
+      ClassifyLines(picture, shown, BuildingOfWalls(walls_.Walls(Model, shown)),
+                    CameraOfPicture(Model, projection, pan, swing), classed_);
+      classedCurrent_ = true;
+    }
     DrawPreview();
   }
 }
@@ -67,8 +86,17 @@ void TForm3::HideLinesClick() noexcept {
   });
 }
 
+void TForm3::LineWeightsClick() noexcept {
+  Guarded("線の太さの切り替え", [&] {
+    weights_ = !weights_;
+    DrawProjections();
+    KeepSettings();
+  });
+}
+
 void TForm3::DragEnded() {
-  if ((hideLines_ && !visibleCurrent_) || (solidOn_ && !solidCurrent_ && solidFailure_.empty()))
+  if ((hideLines_ && !visibleCurrent_) || (solidOn_ && !solidCurrent_ && solidFailure_.empty()) ||
+      (weights_ && !classedCurrent_))
     DrawProjections();
 }
 
@@ -83,10 +111,13 @@ void TForm3::DrawPreview() {
   previewDrawn_ = 0;
   if (Model.InputCount() > 0) {
     const LineModel& picture = PictureModel();
+    const ClassedLines* classed = PictureClasses();
+    const LineSet* drawn = classed != nullptr ? &classed->lines : VisibleLines();
+    const std::vector<LineClass>* classes = classed != nullptr ? &classed->classes : nullptr;
     if (Controls().Checked(CheckId::CheckBox4))
-      ImageDisp(picture.ProjectionLines, colors::Gray, VisibleLines());
+      ImageDisp(picture.ProjectionLines, colors::Gray, drawn, classes);
     else
-      ImageDisp(picture.PerspectiveLines, colors::Aqua, VisibleLines());
+      ImageDisp(picture.PerspectiveLines, colors::Aqua, drawn, classes);
   }
   // The note on a band across the top of the preview; without one, a
   // preview that shows no line says why (or what to do first) on a band
@@ -158,7 +189,8 @@ std::string TForm3::EmptyPictureLine() {
 // endpoint is the same point there is no scale and nothing is drawn.
 // Without its hidden lines the picture keeps that fit: switching them off
 // and on leaves every line where it was.
-void TForm3::ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn) {
+void TForm3::ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn,
+                       const std::vector<LineClass>* classes) {
   if (lines.empty()) return;
   Canvas& canvas = ImageCanvas(ImageId::Image1);
   const int W = canvas.Width();
@@ -192,14 +224,30 @@ void TForm3::ImageDisp(const LineSet& lines, Rgb co, const LineSet* drawn) {
   const int halfW = W / 2;
   const int halfH = H / 2;
   canvas.SetPenColor(co);
-  for (const Tacline& l : drawn != nullptr ? *drawn : lines) {
-    if (l.men < 0 || l.men > 2 || !shown[l.men] || !IsFiniteLine(l)) continue;
-    ++previewDrawn_;
-    canvas.MoveTo(TruncPixel((l.stpt.x - cx) / k) + halfW,
-                  H - (TruncPixel((l.stpt.y - cy) / k) + halfH));
-    canvas.LineTo(TruncPixel((l.edpt.x - cx) / k) + halfW,
-                  H - (TruncPixel((l.edpt.y - cy) / k) + halfH));
+  const LineSet& shownLines = drawn != nullptr ? *drawn : lines;
+  const auto draw = [&](std::optional<LineClass> only) {
+    for (std::size_t i = 0; i < shownLines.size(); ++i) {
+      const Tacline& l = shownLines[i];
+      if (l.men < 0 || l.men > 2 || !shown[l.men] || !IsFiniteLine(l)) continue;
+      if (only && (*classes)[i] != *only) continue;
+      ++previewDrawn_;
+      canvas.MoveTo(TruncPixel((l.stpt.x - cx) / k) + halfW,
+                    H - (TruncPixel((l.stpt.y - cy) / k) + halfH));
+      canvas.LineTo(TruncPixel((l.edpt.x - cx) / k) + halfW,
+                    H - (TruncPixel((l.edpt.y - cy) / k) + halfH));
+    }
+  };
+  if (classes == nullptr || classes->size() != shownLines.size()) {
+    draw(std::nullopt);
+    return;
   }
+  // The thin classes first, so that the outline lies over the details that
+  // meet it; each at its width on paper, seen on the screen.
+  for (auto c = kAllLineClasses.rbegin(); c != kAllLineClasses.rend(); ++c) {
+    canvas.SetPenWidth(PenPixels(lineWeights_.Of(*c)));
+    draw(*c);
+  }
+  canvas.SetPenWidth(1);
 }
 
 // Every segment, all views alike, at the diagram scale with the world

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "ui/bitmap_font.h"
@@ -34,10 +35,21 @@ void RasterCanvas::MoveTo(int x, int y) {
   penY_ = ClampCoord(y);
 }
 
+void RasterCanvas::SetPenWidth(double pixels) {
+  penWidth_ = std::isfinite(pixels) ? static_cast<int>(std::clamp(std::lround(pixels), 1L, 64L)) : 1;
+}
+
+// A wide pen: the line drawn again beside itself across its major axis,
+// as many pixels as the pen is wide, centred on it.
 void RasterCanvas::LineTo(int x, int y) {
   x = ClampCoord(x);
   y = ClampCoord(y);
-  Line(penX_, penY_, x, y, pen_);
+  const bool xMajor = std::abs(i64{x} - penX_) >= std::abs(i64{y} - penY_);
+  for (int k = -(penWidth_ - 1) / 2; k <= penWidth_ / 2; ++k) {
+    const int dx = xMajor ? 0 : k;
+    const int dy = xMajor ? k : 0;
+    Line(i64{penX_} + dx, i64{penY_} + dy, i64{x} + dx, i64{y} + dy, pen_);
+  }
   penX_ = x;
   penY_ = y;
 }

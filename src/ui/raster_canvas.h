@@ -22,6 +22,7 @@ class RasterCanvas : public Canvas {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void SetPenColor(Rgb color) override { pen_ = Pack(color); }
+  void SetPenWidth(double pixels) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void SetBrushColor(Rgb color) override { brush_ = Pack(color); }
@@ -50,6 +51,7 @@ class RasterCanvas : public Canvas {
   Packed brush_ = Pack(colors::White);
   Packed font_ = Pack(colors::Black);
   int points_ = 10;
+  int penWidth_ = 1;  // whole pixels
   int penX_ = 0;
   int penY_ = 0;
 };

@@ -20,6 +20,11 @@ std::string ColorText(Rgb color) {
 }
 
 void RecordingCanvas::SetPenColor(Rgb color) { calls.push_back("pen " + ColorText(color)); }
+void RecordingCanvas::SetPenWidth(double pixels) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "width %g", pixels);
+  calls.push_back(buf);
+}
 void RecordingCanvas::MoveTo(int x, int y) { calls.push_back(Ints("move", {x, y})); }
 void RecordingCanvas::LineTo(int x, int y) { calls.push_back(Ints("line", {x, y})); }
 void RecordingCanvas::SetBrushColor(Rgb color) { calls.push_back("brush " + ColorText(color)); }

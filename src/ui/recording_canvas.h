@@ -1,6 +1,6 @@
 // A canvas that draws nothing and writes down every call, one short text per
 // call, so that a test can compare a drawing call by call:
-//   "pen #00FFFF", "move 25 175", "line 60 140", "brush #000000",
+//   "pen #00FFFF", "width 2.5", "move 25 175", "line 60 140", "brush #000000",
 //   "fill 0 0 200 200", "ellipse 20 170 30 180", "font #FFFFFF 10",
 //   "text 15 10 X = -25000"
 #pragma once
@@ -21,6 +21,7 @@ class RecordingCanvas : public Canvas {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void SetPenColor(Rgb color) override;
+  void SetPenWidth(double pixels) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void SetBrushColor(Rgb color) override;

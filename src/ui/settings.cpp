@@ -101,6 +101,9 @@ void TForm3::FormCreate() noexcept {
 
       hideLines_ = ReadInt(ini, "CheckBox", "HideLines", 0) != 0;
       solidOn_ = ReadInt(ini, "CheckBox", "Solid", 0) != 0;
+      weights_ = ReadInt(ini, "CheckBox", std::string(kLineWeightsCheckKey).c_str(), 0) != 0;
+      viewpointsNote_ = ReadViewpoints();
+      lineWeights_ = ReadLineWeights(ini, c.DecimalSeparator());
       // The views' "表示" as they were left, so that the picture comes back
       // the same; shown when nothing is stored.
       for (const Men men : kAllMen) {
@@ -206,6 +209,12 @@ void TForm3::ReadLastViews() noexcept {
            "\n三面図を取り込むと、このファイルを新しい三面図で置き換えます。");
     }
   });
+  // A viewpoints file read only in part, or not at all, is said once the
+  // window shows.
+  Guarded("視点のファイルの読み込み", [&] {
+    if (viewpointsNote_.empty()) return;
+    Tell(std::exchange(viewpointsNote_, std::string()));
+  });
 }
 
 void TForm3::FormDestroy() noexcept {
@@ -234,6 +243,7 @@ void TForm3::KeepSettings(bool closing) {
   ini.Write("CheckBox", "Toei", c.Checked(CheckId::CheckBox4) ? "1" : "0");
   ini.Write("CheckBox", "HideLines", hideLines_ ? "1" : "0");
   ini.Write("CheckBox", "Solid", solidOn_ ? "1" : "0");
+  ini.Write("CheckBox", kLineWeightsCheckKey, weights_ ? "1" : "0");
   for (const Men men : kAllMen) {
     const ViewInfo& view = InfoOf(men);
     ini.Write("CheckBox", view.showKey, c.Checked(view.showBox) ? "1" : "0");
@@ -247,6 +257,8 @@ void TForm3::KeepSettings(bool closing) {
   };
   ini.Write("Camera", "Pan", angle(PanDegrees()));
   ini.Write("Camera", "Swing", angle(SwingDegrees()));
+  // Written back, so that the user finds the weights in the file to change.
+  WriteLineWeights(ini, lineWeights_, c.DecimalSeparator());
   const std::error_code error = ReplaceFileBytes(Env.SettingsPath, ini.Text());
   if (!error) {
     settingsFailureTold_ = false;

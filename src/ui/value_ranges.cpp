@@ -111,6 +111,19 @@ Checked<int> CheckScale(std::string_view typed, char decimalSeparator) {
   return Refused<int>(Why(typed, v.has_value()) + range);
 }
 
+Checked<int> CheckPngWidth(std::string_view typed, char decimalSeparator) {
+  const auto v = TypedTextToFloat(typed, decimalSeparator);
+  if (v && *v >= kPngWidthMin && *v <= kPngWidthMax && *v == std::trunc(*v)) {
+    return {static_cast<int>(*v), {}};
+  }
+  const std::string range = "\n画像の幅は " + std::to_string(kPngWidthMin) + " から " +
+                            std::to_string(kPngWidthMax) + " ピクセルまでの整数で入力してください。";
+  if (v && *v >= kPngWidthMin && *v <= kPngWidthMax) {
+    return Refused<int>(Quoted(typed) + "は整数ではありません。" + range);
+  }
+  return Refused<int>(Why(typed, v.has_value()) + range);
+}
+
 std::optional<double> SettingsReal(std::string_view text, char decimalSeparator, double min,
                                    double max) {
   auto v = TextToFloat(text, decimalSeparator);

@@ -56,6 +56,24 @@ inline int SwingLimit(bool projection) {
   return projection ? kProjectionSwingLimit : kPerspectiveSwingLimit;
 }
 
+// A line class's weight on paper (線の太さ, [LineWeights] of the settings
+// file), in millimetres: from 0.05, the thinnest lineweight CAD
+// applications offer, to 5, beyond the 2.11 mm of their thickest: a line
+// of 5 mm already covers a tenth of an A4 page's height at the scale a
+// perspective is drawn at. Outside it the default weight stands.
+inline constexpr double kMinLineWeight = 0.05;
+inline constexpr double kMaxLineWeight = 5.0;
+
+// The width of a picture saved as PNG (画像として保存…), in pixels: from 16,
+// below which no line of the picture can be told from another, to 12000,
+// an A4 page at 1000 pixels to the inch (some 430 MB of pixels while it is
+// drawn), beyond what any printer or screen shows. The same limits as
+// kavex-cli's --png-width.
+inline constexpr int kPngWidthMin = 16;
+inline constexpr int kPngWidthMax = 12000;
+// What the dialog offers first: an A4 page at 300 pixels to the inch.
+inline constexpr int kPngWidthDefault = 3508;
+
 // --- Typed values ---
 
 // A typed value: the number, or the message that refuses the text.
@@ -83,6 +101,9 @@ Checked<double> CheckSwing(std::string_view typed, char decimalSeparator, bool p
 
 // The scale: a whole number from kScaleMin to kScaleMax.
 Checked<int> CheckScale(std::string_view typed, char decimalSeparator);
+
+// The PNG's width: a whole number from kPngWidthMin to kPngWidthMax.
+Checked<int> CheckPngWidth(std::string_view typed, char decimalSeparator);
 
 // The pan modulo 360 into [0, 360), rounded to 1e-9 degree when a turn was
 // taken off, so that 1000.1 shows as 280.1 and not as the double's tail.

@@ -1,5 +1,7 @@
 #include "win32/gdi_canvas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -88,6 +90,7 @@ bool GdiCanvas::SetDpi(int dpi) {
   // From a new canvas's state (black pen, white brush, black 8-point font)
   // through every call kept: the same picture, and the same state after it.
   penColor_ = RGB(0, 0, 0);
+  penMilli_ = 1000;
   brushColor_ = RGB(255, 255, 255);
   fontColor_ = RGB(0, 0, 0);
   fontPoints_ = 8;
@@ -97,6 +100,7 @@ bool GdiCanvas::SetDpi(int dpi) {
   for (const Call& call : calls) {
     switch (call.kind) {
       case Call::Pen: SetPenColor(FromRef(static_cast<COLORREF>(call.a))); break;
+      case Call::Width: SetPenWidth(call.a / 1000.0); break;
       case Call::Brush: SetBrushColor(FromRef(static_cast<COLORREF>(call.a))); break;
       case Call::Move: MoveTo(call.a, call.b); break;
       case Call::Line: LineTo(call.a, call.b); break;
@@ -116,10 +120,13 @@ bool GdiCanvas::SetDpi(int dpi) {
 void GdiCanvas::SelectPen() {
   // One screen pixel wide up to 175 %, then as many as the scale has
   // whole times 100 %.
-  const int width = dpi_ >= 2 * kDesignDpi ? dpi_ / kDesignDpi : 1;
+  const int one = dpi_ >= 2 * kDesignDpi ? dpi_ / kDesignDpi : 1;
   // A wide pen is centred on its path: moved by half its width, a line
   // covers the screen pixels of its designed pixels.
-  penShift_ = width / 2;
+  penShift_ = one / 2;
+  // A pen set wider: its width at the screen's scale, whole pixels.
+  const int width =
+      penMilli_ == 1000 ? one : std::max(1, MulDiv(penMilli_, dpi_, kDesignDpi * 1000));
   SelectNew(dc_.Get(), ScopedPen(CreatePen(PS_SOLID, width, penColor_)), pen_, penSelection_);
 }
 
@@ -136,6 +143,14 @@ void GdiCanvas::SetPenColor(Rgb color) {
   if (Ref(color) == penColor_) return;
   penColor_ = Ref(color);
   Keep(Call{Call::Pen, static_cast<int>(penColor_)});
+  SelectPen();
+}
+
+void GdiCanvas::SetPenWidth(double pixels) {
+  const int milli = std::isfinite(pixels) ? static_cast<int>(std::clamp(pixels, 0.0, 64.0) * 1000 + 0.5) : 1000;
+  if (milli == penMilli_) return;
+  penMilli_ = milli;
+  Keep(Call{Call::Width, milli});
   SelectPen();
 }
 
@@ -167,6 +182,7 @@ void GdiCanvas::FillRect(int left, int top, int right, int bottom) {
     texts_.clear();
     overflowed_ = false;
     Keep(Call{Call::Pen, static_cast<int>(penColor_)});
+    Keep(Call{Call::Width, penMilli_});
     Keep(Call{Call::Brush, static_cast<int>(brushColor_)});
     Keep(Call{Call::Font, static_cast<int>(fontColor_), fontPoints_});
     Keep(Call{Call::Move, at_.x, at_.y});

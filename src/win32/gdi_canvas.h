@@ -28,6 +28,7 @@ class GdiCanvas : public Canvas {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void SetPenColor(Rgb color) override;
+  void SetPenWidth(double pixels) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void SetBrushColor(Rgb color) override;
@@ -69,9 +70,10 @@ class GdiCanvas : public Canvas {
   // the picture again at another scale. A fill of the whole picture starts
   // the list anew: what lay under it can never show again.
   struct Call {
-    enum Kind : unsigned char { Pen, Brush, Move, Line, Fill, Oval, Font, Text } kind;
-    // Coordinates; a colour (COLORREF); the font's colour and points; a
-    // text's place and its index in texts_.
+    enum Kind : unsigned char { Pen, Width, Brush, Move, Line, Fill, Oval, Font, Text } kind;
+    // Coordinates; a colour (COLORREF); a pen's width in thousandths of a
+    // pixel; the font's colour and points; a text's place and its index in
+    // texts_.
     int a = 0, b = 0, c = 0, d = 0;
   };
 
@@ -105,6 +107,7 @@ class GdiCanvas : public Canvas {
   SelectedObject brushSelection_;
   SelectedObject fontSelection_;
   COLORREF penColor_ = RGB(0, 0, 0);
+  int penMilli_ = 1000;  // the pen's width in thousandths of a designed pixel
   COLORREF brushColor_ = RGB(255, 255, 255);
   COLORREF fontColor_ = RGB(0, 0, 0);
   int fontPoints_ = 8;

@@ -1,6 +1,7 @@
 #include "win32/main_window.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -11,6 +12,10 @@
 
 #include "common/utf16.h"
 #include "ui/dpi_scale.h"
+#include "common/utf8_path.h"
+#include "ui/picture_messages.h"
+#include "win32/picture_output.h"
+#include "win32/platform.h"
 #include "win32/program_info.h"
 #include "win32/win_controls.h"
 #include "win32/window_position.h"
@@ -347,6 +352,27 @@ void MainWindow::OnCommand(int id, int code) {
     ShowAboutBox(Handle());
     return;
   }
+  if (code == 0 && (id == kLineWeightsCommand || id == kSavePictureCommand ||
+                    id == kCopyPictureCommand || id == kSaveViewpointCommand)) {
+    if (id == kLineWeightsCommand) form_->LineWeightsClick();
+    if (id == kSavePictureCommand) SavePicture();
+    if (id == kCopyPictureCommand) CopyPicture();
+    if (id == kSaveViewpointCommand) form_->SaveViewpointClick();
+    Redraw();
+    return;
+  }
+  if (code == 0 && id >= kViewpointCommands &&
+      id < kViewpointCommands + 4 * static_cast<int>(kMaxViewpoints)) {
+    const auto i = static_cast<std::size_t>((id - kViewpointCommands) / 4);
+    switch ((id - kViewpointCommands) % 4) {
+      case 0: form_->ChooseViewpoint(i); break;
+      case 1: form_->RenameViewpointClick(i); break;
+      case 2: form_->DeleteViewpointClick(i); break;
+      default: break;
+    }
+    Redraw();
+    return;
+  }
   const ControlSpec* spec = SpecOf(id);
   if (spec == nullptr) return;
   if (const EditId* edit = std::get_if<EditId>(&spec->logic)) {
@@ -557,20 +583,92 @@ void MainWindow::OnImageButtonUp(const ImageWindow& image, UINT msg, int x, int 
 
 // The menu is owned by the main window: the item chosen comes back to it
 // as WM_COMMAND, after the menu has closed.
-HMENU MainWindow::MakePreviewMenu(bool hideLines, bool solid) {
+HMENU MainWindow::MakePreviewMenu(bool hideLines, bool solid, bool weights,
+                                  const std::vector<std::string>& viewpoints) {
   const HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return nullptr;
   AppendMenuW(menu, MF_STRING | (hideLines ? MF_CHECKED : MF_UNCHECKED), kHideLinesCommand,
               L"隠線を消す");
   AppendMenuW(menu, MF_STRING | (solid ? MF_CHECKED : MF_UNCHECKED), kSolidCommand, L"立体");
+  AppendMenuW(menu, MF_STRING | (weights ? MF_CHECKED : MF_UNCHECKED), kLineWeightsCommand,
+              L"線の太さ");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING, kInsertMassCommand, L"立体を CAD へ挿入");
+  AppendMenuW(menu, MF_STRING, kSavePictureCommand, L"画像として保存…");
+  AppendMenuW(menu, MF_STRING, kCopyPictureCommand, L"クリップボードにコピー");
+  if (const HMENU views = CreatePopupMenu()) {
+    AppendMenuW(views, MF_STRING, kSaveViewpointCommand, L"今の視点を保存…");
+    if (!viewpoints.empty()) AppendMenuW(views, MF_SEPARATOR, 0, nullptr);
+    for (std::size_t i = 0; i < viewpoints.size() && i < kMaxViewpoints; ++i) {
+      const HMENU one = CreatePopupMenu();
+      if (one == nullptr) break;
+      const int first = kViewpointCommands + 4 * static_cast<int>(i);
+      AppendMenuW(one, MF_STRING, first, L"この視点にする");
+      AppendMenuW(one, MF_STRING, first + 1, L"名前の変更…");
+      AppendMenuW(one, MF_STRING, first + 2, L"削除…");
+      // "&" would underline the letter after it.
+      std::wstring name = WideFromUtf8(viewpoints[i]);
+      for (std::size_t at = 0; (at = name.find(L'&', at)) != std::wstring::npos; at += 2) name.insert(at, 1, L'&');
+      AppendMenuW(views, MF_POPUP, reinterpret_cast<UINT_PTR>(one), name.c_str());
+    }
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(views), L"視点");
+  }
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING, kAboutCommand, L"バージョン情報");
   return menu;
 }
 
+const GlyphSource* MainWindow::TitleFont() {
+  if (!titleFontSought_) {
+    titleFontSought_ = true;
+    titleFont_ = SystemJapaneseFont();
+  }
+  return titleFont_.get();
+}
+
+void MainWindow::SavePicture() {
+  std::filesystem::path folder = pictureFolder_;
+  if (folder.empty()) {
+    PWSTR pictures = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &pictures))) folder = pictures;
+    CoTaskMemFree(pictures);
+  }
+  const auto choice = AskPictureFile(Handle(), folder, pictureOptions_, DecimalSeparator());
+  if (!choice) return;
+  pictureOptions_ = choice->options;
+  pictureFolder_ = choice->path.parent_path();
+  const GlyphSource* font = choice->options.title.empty() ? nullptr : TitleFont();
+  form_->SavePicture(choice->path, choice->options, font);
+}
+
+void MainWindow::CopyPicture() {
+  // On white, without a title: what a board or a document pastes.
+  PictureSaveOptions options;
+  options.paper = pictureOptions_.paper;
+  const PagePicture page = form_->PictureForPage(options);
+  ExportStatus why = ExportStatus::Written;
+  const auto layout = LayOutPage(page.Picture(), page.style, nullptr, &why);
+  if (!layout) {
+    ShowMessageBox(Handle(), "クリップボードにコピーできません。\n" + ExportFailureReason(why),
+                   "KAVEX", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  SetWaitCursor(true);
+  const bool copied = CopyPageToClipboard(Handle(), page, *layout, kClipboardBitmapWidth);
+  SetWaitCursor(false);
+  if (!copied) {
+    ShowMessageBox(Handle(),
+                   "クリップボードにコピーできません。ほかのアプリケーションがクリップボードを"
+                   "使っています。少し待ってからもう一度お試しください。",
+                   "KAVEX", MB_OK | MB_ICONWARNING);
+  }
+}
+
 void MainWindow::ShowPreviewMenu(POINT screen) {
-  const HMENU menu = MakePreviewMenu(form_->HideLinesChecked(), form_->SolidChecked());
+  std::vector<std::string> names;
+  for (const Viewpoint& v : form_->KeptViewpoints().List()) names.push_back(v.name);
+  const HMENU menu = MakePreviewMenu(form_->HideLinesChecked(), form_->SolidChecked(),
+                                     form_->LineWeightsChecked(), names);
   if (menu == nullptr) return;
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
                  Handle(), nullptr);

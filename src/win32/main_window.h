@@ -8,7 +8,9 @@
 
 #include <array>
 #include <memory>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ui/main_form.h"
@@ -71,14 +73,28 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   // "立体" (the building's mass) and "立体を CAD へ挿入".
   static constexpr int kSolidCommand = 40008;
   static constexpr int kInsertMassCommand = 40009;
+  // "線の太さ", "画像として保存…", "クリップボードにコピー", and of the
+  // "視点" submenu "今の視点を保存…"; viewpoint i's "この視点にする",
+  // "名前の変更…" and "削除…" are kViewpointCommands + 4 i + 0, 1, 2.
+  static constexpr int kLineWeightsCommand = 40003;
+  static constexpr int kSavePictureCommand = 40004;
+  static constexpr int kCopyPictureCommand = 40005;
+  static constexpr int kSaveViewpointCommand = 40006;
+  static constexpr int kViewpointCommands = 41000;
+  // The clipboard's bitmap: this many pixels wide (an A4 page at some 170
+  // pixels to the inch), beside its metafile.
+  static constexpr int kClipboardBitmapWidth = 2000;
   // Posted to the main window once it is on the screen: the views of the
   // last run are read then (TForm3::ReadLastViews), so that a large file
   // keeps no one waiting for a window.
   static constexpr UINT kReadLastViewsMessage = WM_APP + 1;
-  // The preview's menu: "隠線を消す", checked when the lines are hidden,
-  // "立体", checked while the mass is on, "立体を CAD へ挿入", a separator,
+  // The preview's menu: "隠線を消す", "立体" and "線の太さ", each checked
+  // when on, a separator, "立体を CAD へ挿入", "画像として保存…",
+  // "クリップボードにコピー", the submenu "視点" ("今の視点を保存…", then a
+  // submenu per viewpoint of `viewpoints`, by name), a separator,
   // "バージョン情報". The caller destroys it.
-  static HMENU MakePreviewMenu(bool hideLines, bool solid = false);
+  static HMENU MakePreviewMenu(bool hideLines, bool solid = false, bool weights = false,
+                               const std::vector<std::string>& viewpoints = {});
 
   // While the CAD application keeps the program waiting (the CAD link's
   // WhileWaiting): the wait cursor and the windows painted, no other
@@ -128,6 +144,11 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   void OnImageButtonUp(const ImageWindow& image, UINT msg, int x, int y);
   // The preview's menu at a point of the screen.
   void ShowPreviewMenu(POINT screen);
+  // "画像として保存…" and "クリップボードにコピー".
+  void SavePicture();
+  void CopyPicture();
+  // The title's font, found at the first use.
+  const GlyphSource* TitleFont();
 
   // Every control of kMainControls at its place for the present scale and
   // font: made at the first call, moved at the next ones.
@@ -178,6 +199,11 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   bool closing_ = false;
   // The image where the left mouse button went down, for the click.
   std::optional<ImageId> pressedImage_;
+  // What the save dialog offered last, and where it saved.
+  PictureSaveOptions pictureOptions_;
+  std::filesystem::path pictureFolder_;
+  std::unique_ptr<GlyphSource> titleFont_;
+  bool titleFontSought_ = false;
 };
 
 }  // namespace kavex

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -522,6 +523,191 @@ TEST_F(RenderTest, NothingWrittenUnlessBothFilesAre) {
   EXPECT_EQ(Run(args), 0) << stderrText;
   EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(out)));
   EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(png)));
+}
+
+// --- The picture's line classes and the page (線の太さ, 画像として保存) ---
+
+// The entities' layers of a DXF file: how many LINEs each holds.
+std::map<std::string, int> LinesByLayer(const std::string& dxf) {
+  std::map<std::string, int> layers;
+  static const std::regex line("\r\n  0\r\nLINE\r\n  8\r\n([^\r]*)\r\n");
+  for (auto it = std::sregex_iterator(dxf.begin(), dxf.end(), line); it != std::sregex_iterator(); ++it)
+    ++layers[(*it)[1]];
+  return layers;
+}
+
+bool HaveTool(const char* tool) {
+#ifdef _WIN32
+  (void)tool;
+  return false;
+#else
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+#endif
+}
+
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  // The box of the pixels that differ from `paper` by a tenth or more: the
+  // thinnest lines, a fraction of a pixel here, are drawn by coverage in
+  // one reader and a pixel wide in another.
+  std::array<int, 4> InkBox(int paper) const {
+    std::array<int, 4> box{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        if (std::abs(p[0] - paper) + std::abs(p[1] - paper) + std::abs(p[2] - paper) < 3 * 26) continue;
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+      }
+    return box;
+  }
+};
+
+Pixels ReadPng(const std::filesystem::path& path) {
+  const std::string bytes = ReadFile(path);
+  Pixels px;
+  int n = 0;
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &px.width, &px.height, &n, 3);
+  if (data == nullptr) return {};
+  px.rgb.assign(data, data + static_cast<std::size_t>(px.width) * px.height * 3);
+  stbi_image_free(data);
+  return px;
+}
+
+// --weights puts every line of the insert on its class's layer; without it
+// the insert is the one of before, byte for byte, whatever page is saved
+// beside it.
+TEST_F(RenderTest, WeightsPutEachClassOnItsLayer) {
+  ASSERT_EQ(Run(House()), 0) << stderrText;
+  const std::string plain = ReadFile(PathFromUtf8(out));
+  const std::string plainScale = stdoutText;
+  std::vector<std::string> args = House();
+  args.insert(args.end(), {"--svg", PathToUtf8(dir / "page.svg")});
+  ASSERT_EQ(Run(args), 0) << stderrText;
+  EXPECT_EQ(ReadFile(PathFromUtf8(out)), plain);
+  EXPECT_EQ(LinesByLayer(plain).size(), 1u);
+  EXPECT_EQ(plain.find("KAVEX_"), std::string::npos);
+
+  for (const bool hideLines : {false, true}) {
+    args = House();
+    args.push_back("--weights");
+    if (hideLines) args.push_back("--hide-lines");
+    ASSERT_EQ(Run(args), 0) << stderrText;
+    const std::string dxf = ReadFile(PathFromUtf8(out));
+    const auto layers = LinesByLayer(dxf);
+    // Every class turns up on the house (creases only with the mass) and
+    // no line stays on layer 0.
+    EXPECT_EQ(layers.count("0"), 0u) << hideLines;
+    for (const char* name : {"KAVEX_GROUND", "KAVEX_OUTLINE", "KAVEX_DETAIL"})
+      EXPECT_GT(layers.count(name) ? layers.at(name) : 0, 0) << name << " " << hideLines;
+    EXPECT_EQ(layers.count("KAVEX_CREASE"), 0u);
+    // The layer table names the four with their colours, and every line
+    // takes its colour from its layer.
+    for (const auto& [name, colour] : {std::pair{"KAVEX_GROUND", 6}, {"KAVEX_OUTLINE", 4},
+                                       {"KAVEX_CREASE", 3}, {"KAVEX_DETAIL", 7}}) {
+      EXPECT_NE(dxf.find(std::string("LAYER\r\n  2\r\n") + name + "\r\n 70\r\n     0\r\n 62\r\n     " +
+                         std::to_string(colour) + "\r\n"),
+                std::string::npos)
+          << name;
+    }
+    // (One more: the header's $CECOLOR.)
+    EXPECT_EQ(Count(dxf, "\r\n 62\r\n256\r\n"), Count(dxf, "\r\nLINE\r\n") + 1);
+    // The classes cut lines into pieces; the picture keeps its scale.
+    EXPECT_EQ(stdoutText, plainScale);
+    // The file reads back, its layers in the layer table.
+    DxfModel model;
+    EXPECT_EQ(ReadDxfBuffer(model, dxf).status, DxfReadStatus::Complete);
+  }
+}
+
+// The page saved three ways from one render, read back by readers that are
+// not ours: librsvg draws the SVG and poppler the PDF at the size of the
+// PNG; the drawing lies at the same place in all three, on white with
+// --white, on black without.
+TEST_F(RenderTest, ThePageAsSvgPdfAndPngAgree) {
+  if (!HaveTool("pdftoppm") || !HaveTool("rsvg-convert"))
+    GTEST_SKIP() << "pdftoppm (poppler-utils) or rsvg-convert (librsvg2-bin) is missing: "
+                    "sh scripts/install-deps.sh installs them";
+  const auto svg = dir / "page.svg", pdf = dir / "page.pdf", png = dir / "page.png";
+  for (const bool white : {true, false}) {
+    std::vector<std::string> args = House();
+    args.insert(args.end(), {"--weights", "--svg", PathToUtf8(svg), "--pdf", PathToUtf8(pdf), "--png",
+                             PathToUtf8(png), "--png-width", "891", "--paper", "a3"});
+    if (white) args.push_back("--white");
+    ASSERT_EQ(Run(args), 0) << stderrText;
+    const Pixels ours = ReadPng(png);
+    // A3 on its long side: 420 x 297 mm.
+    EXPECT_EQ(ours.width, 891);
+    EXPECT_EQ(ours.height, 630);
+    const int paper = white ? 255 : 0;
+    EXPECT_EQ(ours.rgb[0], paper);
+    const std::string size = " -w 891 -h 630 ";
+    ASSERT_EQ(std::system(("rsvg-convert" + size + "-o '" + PathToUtf8(dir / "svg.png") + "' '" +
+                           PathToUtf8(svg) + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("pdftoppm -png -singlefile -scale-to-x 891 -scale-to-y 630 '" +
+                           PathToUtf8(pdf) + "' '" + PathToUtf8(dir / "pdf") + "'").c_str()), 0);
+    const auto box = ours.InkBox(paper);
+    EXPECT_GT(box[2] - box[0], 400) << "the house fills the page";
+    for (const char* other : {"svg.png", "pdf.png"}) {
+      const Pixels theirs = ReadPng(dir / other);
+      ASSERT_EQ(theirs.width, 891) << other;
+      ASSERT_EQ(theirs.height, 630) << other;
+      const auto b = theirs.InkBox(paper);
+      for (int i = 0; i < 4; ++i) EXPECT_NEAR(b[i], box[i], 2) << other << " side " << i << " white " << white;
+    }
+  }
+  // The SVG has its lines grouped by class, the thick ones among them.
+  const std::string text = ReadFile(svg);
+  EXPECT_NE(text.find("KAVEX_OUTLINE"), std::string::npos);
+  EXPECT_NE(text.find("KAVEX_GROUND"), std::string::npos);
+}
+
+TEST_F(RenderTest, ThePagesOptionsRefused) {
+  const std::string png = PathToUtf8(dir / "page.png"), svg = PathToUtf8(dir / "page.svg");
+  const struct {
+    std::vector<std::string> extra;
+    const char* message;
+  } cases[] = {
+      {{"--png-width", "800"}, "--png-width draws the page into --png FILE, which is missing"},
+      {{"--png", png, "--png-width", "15"}, "--png-width needs a width in pixels from 16 to 12000, not \"15\""},
+      {{"--png", png, "--png-width", "12001"}, "--png-width needs a width in pixels from 16 to 12000, not \"12001\""},
+      {{"--png", png, "--png-width", "8OO"}, "--png-width needs a width in pixels from 16 to 12000, not \"8OO\""},
+      {{"--png", png, "--png-width", "800", "--png-size", "400x300"},
+       "--png-width and --png-size exclude each other: the page or the preview"},
+      {{"--svg", svg, "--paper", "b5"}, "--paper needs a4 or a3, not \"b5\""},
+      {{"--white"}, "--white, --paper, --title and --font are for the page: --svg, --pdf or --png with --png-width"},
+      {{"--png", png, "--title", "南東"}, "--white, --paper, --title and --font are for the page: --svg, --pdf or --png with --png-width"},
+      {{"--svg", svg, "--title", "南東", "--font", PathToUtf8(dir / "none.ttf")},
+       "kavex-cli render: PATH is no font that can be read; nothing written"},
+      {{"--svg"}, "--svg needs a file name"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = House();
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    EXPECT_EQ(Run(args), 2) << c.message;
+    std::string expected = c.message;
+    if (expected.rfind("kavex-cli", 0) != 0) expected = "kavex-cli render: " + expected;
+    if (const auto at = expected.find("PATH"); at != std::string::npos)
+      expected.replace(at, 4, PathToUtf8(dir / "none.ttf"));
+    EXPECT_EQ(stderrText, expected + "\n");
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(out))) << c.message;
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(png))) << c.message;
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(svg))) << c.message;
+  }
+}
+
+// A page that cannot be written takes the pages written before it with it,
+// and no insert is written.
+TEST_F(RenderTest, NoPageWrittenUnlessAllAre) {
+  const std::string svg = PathToUtf8(dir / "page.svg");
+  const std::string nowhere = PathToUtf8(dir / "no such folder" / "page.pdf");
+  std::vector<std::string> args = House();
+  args.insert(args.end(), {"--svg", svg, "--pdf", nowhere});
+  EXPECT_EQ(Run(args), 2);
+  EXPECT_EQ(stderrText, "kavex-cli render: " + nowhere + ": cannot write it; nothing written\n");
+  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(svg)));
+  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(out)));
 }
 
 }  // namespace

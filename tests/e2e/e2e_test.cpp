@@ -1046,5 +1046,35 @@ TEST_F(EndToEnd, DISABLED_HiddenLinesScene) {
   MarkScreenshotScene(main);
 }
 
+// The rectangle of `window` (a dialog of the program) written for the
+// screenshot without touching the windows' order.
+void MarkScreenshotRect(HWND window) {
+  Sleep(1500);
+  RECT r;
+  GetWindowRect(window, &r);
+  if (const char* marker = std::getenv("KAVEX_SCREENSHOT_MARKER")) {
+    std::ofstream(marker) << std::max(0L, r.left) << " " << std::max(0L, r.top) << " "
+                          << (r.right - std::max(0L, r.left)) << " " << (r.bottom - std::max(0L, r.top)) << "\n";
+  }
+  Sleep(15000);
+}
+
+// docs/save-dialog.png: "画像として保存…" chosen: the system's save dialog
+// with the page's options below it.
+TEST_F(EndToEnd, DISABLED_SaveDialogScene) {
+  StartStub();
+  StartKavex();
+  Capture(kRight, "0");
+  Capture(kLeft, "0");
+  Capture(kPlan, "0");
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(MainWindow::kSavePictureCommand, 0), 0);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    dialog = FindWindowW(L"#32770", L"画像として保存");
+    return dialog != nullptr && IsWindowVisible(dialog);
+  }));
+  MarkScreenshotRect(dialog);
+}
+
 }  // namespace
 }  // namespace kavex

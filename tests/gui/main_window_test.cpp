@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -823,6 +824,330 @@ TEST_F(MainWindowTest, ASecondStartBringsTheFirstForward) {
   EXPECT_FALSE(fs::exists(otherDir.path() / "kavex.ini"));
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_TRUE(first.WaitForExit(10000));
+}
+
+// --- The pictures for a presentation through the preview's menu ---
+
+// A menu command as the chosen item sends it.
+void Command(HWND main, int id) { PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+// Waits until the views of the last run are read and drawn (after the
+// window's first paint): the preview shows aqua lines.
+bool WaitForViews(HWND main) {
+  SetForegroundWindow(main);
+  return WaitFor([&] {
+    const std::vector<COLORREF> preview = ScreenPixels(ImageAt(main, 8, 47));
+    return std::count(preview.begin(), preview.end(), RGB(0, 255, 255)) > 100;
+  });
+}
+
+// Answers a message box of kavex.exe with this caption by `button`; its text.
+std::wstring AnswerMessageBox(const wchar_t* caption, int button) {
+  HWND box = nullptr;
+  if (!WaitFor([&] {
+        box = FindWindowW(L"#32770", caption);
+        return box != nullptr && IsWindowVisible(box);
+      })) {
+    ADD_FAILURE() << "no message box";
+    return {};
+  }
+  std::wstring text;
+  for (const ChildWindow& c : ChildWindows(box)) {
+    if (_wcsicmp(c.cls.c_str(), L"static") == 0) text += c.text;
+  }
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  return text;
+}
+
+// Pixels of 24 bits, rows top to bottom: how dark each is (0 .. 255).
+struct Grey {
+  int width = 0, height = 0;
+  std::vector<unsigned char> dark;
+  // The box of the pixels darker than half: left, top, right, bottom.
+  std::array<int, 4> InkBox() const {
+    std::array<int, 4> b{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (dark[static_cast<std::size_t>(y) * width + x] > 128)
+          b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+    return b;
+  }
+};
+
+// The packed DIB of the clipboard, rows bottom up.
+Grey FromDib(const BITMAPINFOHEADER* head) {
+  Grey g{head->biWidth, std::abs(head->biHeight), {}};
+  const std::size_t stride = (static_cast<std::size_t>(g.width) * 3 + 3) / 4 * 4;
+  const auto* rows = reinterpret_cast<const unsigned char*>(head + 1);
+  g.dark.resize(static_cast<std::size_t>(g.width) * g.height);
+  for (int y = 0; y < g.height; ++y) {
+    const unsigned char* row = rows + stride * static_cast<std::size_t>(head->biHeight > 0 ? g.height - 1 - y : y);
+    for (int x = 0; x < g.width; ++x)
+      g.dark[static_cast<std::size_t>(y) * g.width + x] =
+          static_cast<unsigned char>(255 - (row[3 * x] + row[3 * x + 1] + row[3 * x + 2]) / 3);
+  }
+  return g;
+}
+
+// The metafile played onto white pixels of that size.
+Grey Played(HENHMETAFILE emf, int width, int height) {
+  Grey g{width, height, {}};
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  const RECT all{0, 0, width, height};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  PlayEnhMetaFile(dc, emf, &all);
+  GdiFlush();
+  const auto* px = static_cast<const unsigned char*>(bits);
+  g.dark.resize(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < g.dark.size(); ++i)
+    g.dark[i] = static_cast<unsigned char>(255 - (px[4 * i] + px[4 * i + 1] + px[4 * i + 2]) / 3);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return g;
+}
+
+// The pens of the metafile's lines: their widths, in its logical units (a
+// geometric pen may be written as a plain one with its width).
+std::vector<DWORD> PenWidths(HENHMETAFILE emf) {
+  std::vector<DWORD> widths;
+  EnumEnhMetaFile(
+      nullptr, emf,
+      [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data) -> int {
+        auto* widths = reinterpret_cast<std::vector<DWORD>*>(data);
+        if (r->iType == EMR_EXTCREATEPEN)
+          widths->push_back(reinterpret_cast<const EMREXTCREATEPEN*>(r)->elp.elpWidth);
+        if (r->iType == EMR_CREATEPEN)
+          widths->push_back(static_cast<DWORD>(reinterpret_cast<const EMRCREATEPEN*>(r)->lopn.lopnWidth.x));
+        return 1;
+      },
+      &widths, nullptr);
+  return widths;
+}
+
+// "クリップボードにコピー": the clipboard holds an enhanced metafile of the
+// A4 page and a bitmap of it, and both draw the house at the same place on
+// white; with 線の太さ the metafile's lines come in their classes' widths.
+TEST_F(MainWindowTest, TheCopyPutsAMetafileAndABitmapOfThePictureOnTheClipboard) {
+  // A gabled box whose views close their outlines, with a window: walls
+  // for the classes, so that the ground line, the outline and the details
+  // differ.
+  using kavex::Tacline;
+  const auto loop = [](std::vector<kavex::cadpt> p, std::int32_t men) {
+    kavex::LineSet s;
+    for (std::size_t i = 0; i < p.size(); ++i) s.push_back(Tacline{p[i], p[(i + 1) % p.size()], men});
+    return s;
+  };
+  kavex::LineSet right = loop({{0, 0, 0}, {8000, 0, 0}, {8000, 0, 2500}, {4000, 0, 4000}, {0, 0, 2500}}, kavex::MenRight);
+  const kavex::LineSet window = loop({{2000, 0, 800}, {3500, 0, 800}, {3500, 0, 1800}, {2000, 0, 1800}}, kavex::MenRight);
+  right.insert(right.end(), window.begin(), window.end());
+  const kavex::LineSet left = loop({{0, 0, 0}, {0, 6000, 0}, {0, 6000, 2500}, {0, 0, 2500}}, kavex::MenLeft);
+  const kavex::LineSet plan = loop({{0, 0, 0}, {8000, 0, 0}, {8000, 6000, 0}, {0, 6000, 0}}, kavex::MenPlan);
+  ASSERT_TRUE(kavex::WriteFileBytes(dir / "kavex.views.dxf",
+                                    kavex::ViewsFileBytes({kavex::View{right}, kavex::View{left}, kavex::View{plan}})));
+  KavexProcess kavex(exe);
+  ASSERT_TRUE(kavex.Started()) << kavex.StartError();
+  HWND main = kavex.WaitForWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForViews(main));
+  for (const bool weights : {false, true}) {
+    SCOPED_TRACE(weights ? "線の太さ" : "plain");
+    if (weights) Command(main, MainWindow::kLineWeightsCommand);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    Command(main, MainWindow::kCopyPictureCommand);
+    ASSERT_TRUE(WaitFor([] { return IsClipboardFormatAvailable(CF_ENHMETAFILE) && IsClipboardFormatAvailable(CF_DIB); }))
+        << "nothing on the clipboard";
+    ASSERT_TRUE(WaitFor([] { return OpenClipboard(nullptr) != 0; }));
+    const auto emf = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE));
+    const HANDLE dibHandle = GetClipboardData(CF_DIB);
+    ASSERT_NE(emf, nullptr);
+    ASSERT_NE(dibHandle, nullptr);
+    const auto* head = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dibHandle));
+    ASSERT_NE(head, nullptr);
+    const Grey bitmap = FromDib(head);
+    GlobalUnlock(dibHandle);
+    ENHMETAHEADER emh{};
+    GetEnhMetaFileHeader(emf, sizeof emh, &emh);
+    const Grey played = Played(emf, bitmap.width, bitmap.height);
+    const std::vector<DWORD> pens = PenWidths(emf);
+    CloseClipboard();
+
+    // A4 on its long side, in hundredths of a millimetre; the bitmap of
+    // the same aspect.
+    EXPECT_EQ(emh.rclFrame.right - emh.rclFrame.left, 29700);
+    EXPECT_EQ(emh.rclFrame.bottom - emh.rclFrame.top, 21000);
+    EXPECT_EQ(bitmap.width, MainWindow::kClipboardBitmapWidth);
+    EXPECT_NEAR(bitmap.height, 2000 * 210 / 297, 1);
+    const auto ours = bitmap.InkBox();
+    const auto theirs = played.InkBox();
+    EXPECT_GT(ours[2] - ours[0], bitmap.width / 2) << "the house fills the page";
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(theirs[i], ours[i], 4) << "side " << i;
+    // The paper is white in both.
+    EXPECT_EQ(bitmap.dark[0], 0);
+    EXPECT_EQ(played.dark[0], 0);
+    std::vector<DWORD> widths = pens;
+    std::sort(widths.begin(), widths.end());
+    widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+    if (weights) {
+      ASSERT_GE(widths.size(), 3u) << "ground, outline and details; pens " << pens.size() << ", first " << (pens.empty() ? 0 : pens[0]);
+      EXPECT_EQ(widths.back(), 70u) << "the ground line at 0.7 mm";
+    } else {
+      EXPECT_EQ(widths, std::vector<DWORD>{25}) << "every line at 0.25 mm";
+    }
+  }
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(kavex.WaitForExit(10000));
+}
+
+// 視点 through the running program: saved under a name, the pan changed,
+// the viewpoint chosen brings it back; renamed, another deleted; after a
+// restart the viewpoint is there and chosen again.
+TEST_F(MainWindowTest, ViewpointsSavedSwitchedRenamedDeletedAndKept) {
+  ASSERT_TRUE(kavex::WriteFileBytes(dir / "kavex.views.dxf", HouseViews()));
+  {
+    KavexProcess kavex(exe);
+    ASSERT_TRUE(kavex.Started()) << kavex.StartError();
+    HWND main = kavex.WaitForWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForViews(main));
+    HWND pan = EditShowing(ChildWindows(main), L"45");
+    ASSERT_NE(pan, nullptr);
+    const auto typePan = [&](const wchar_t* text) {
+      SetWindowTextW(pan, text);
+      SendMessageW(main, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(pan), EN_KILLFOCUS),
+                   reinterpret_cast<LPARAM>(pan));
+    };
+    typePan(L"30");
+    Command(main, MainWindow::kSaveViewpointCommand);
+    EXPECT_EQ(AnswerInputForm(L"視点", L"南東から"), L"この視点の名前を入力:");
+    typePan(L"60");
+    Command(main, MainWindow::kSaveViewpointCommand);
+    AnswerInputForm(L"視点", L"二つ目");
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(dir / "kavex.viewpoints.txt").find("二つ目") != std::string::npos; }));
+
+    typePan(L"10");
+    Command(main, MainWindow::kViewpointCommands + 0);  // 南東から
+    EXPECT_TRUE(WaitFor([&] { return TextOf(pan) == L"30"; })) << "pan " << kavex::Utf8FromWide(TextOf(pan));
+    Command(main, MainWindow::kViewpointCommands + 4 + 0);  // 二つ目
+    EXPECT_TRUE(WaitFor([&] { return TextOf(pan) == L"60"; }));
+
+    Command(main, MainWindow::kViewpointCommands + 1);  // rename 南東から
+    EXPECT_EQ(AnswerInputForm(L"視点", L"南東"), L"視点の新しい名前を入力:");
+    Command(main, MainWindow::kViewpointCommands + 4 + 2);  // delete 二つ目
+    EXPECT_EQ(AnswerMessageBox(L"視点", IDYES), L"視点「二つ目」を削除しますか？");
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(dir / "kavex.viewpoints.txt").find("二つ目") == std::string::npos; }));
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kavex.WaitForExit(10000));
+  }
+  const std::string file = ReadFile(dir / "kavex.viewpoints.txt");
+  EXPECT_EQ(file.rfind("KAVEX viewpoints 1\r\n", 0), 0u) << file;
+  EXPECT_NE(file.find("\r\n南東\t-25000\t-25000\t1600\t30\t0\t0\t0\t0\t0\r\n"), std::string::npos) << file;
+
+  KavexProcess again(exe);
+  ASSERT_TRUE(again.Started()) << again.StartError();
+  HWND main = again.WaitForWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForViews(main));
+  HWND pan = EditShowing(ChildWindows(main), L"60");  // the pan of the last run
+  ASSERT_NE(pan, nullptr);
+  Command(main, MainWindow::kViewpointCommands + 0);
+  EXPECT_TRUE(WaitFor([&] { return TextOf(pan) == L"30"; }));
+  // One viewpoint left: the commands of a second do nothing but say so.
+  Command(main, MainWindow::kViewpointCommands + 4 + 0);
+  EXPECT_EQ(AnswerMessageBox(L"KAVEX", IDOK), L"その視点はもうありません。");
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(again.WaitForExit(10000));
+}
+
+// A control of `dialog` or of a dialog inside it, by its id.
+HWND ControlById(HWND dialog, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      dialog,
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        if (GetDlgCtrlID(w) != s->id) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// "画像として保存…": the system's save dialog with the page's options below
+// it; a PNG width out of range is refused with the dialog left open, then
+// the page is saved as a PDF with a Japanese title drawn from the system's
+// font.
+TEST_F(MainWindowTest, SavePictureThroughTheSaveDialog) {
+  ASSERT_TRUE(kavex::WriteFileBytes(dir / "kavex.views.dxf", HouseViews()));
+  KavexProcess kavex(exe);
+  ASSERT_TRUE(kavex.Started()) << kavex.StartError();
+  HWND main = kavex.WaitForWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForViews(main));
+  const auto openDialog = [&] {
+    Command(main, MainWindow::kSavePictureCommand);
+    HWND dialog = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      dialog = FindWindowW(L"#32770", L"画像として保存");
+      return dialog != nullptr && IsWindowVisible(dialog) && ControlById(dialog, 1103) != nullptr;
+    }));
+    return dialog;
+  };
+  // The file name box: an edit, or the edit of a combo box.
+  const auto fileName = [](HWND dialog) {
+    HWND box = GetDlgItem(dialog, 0x47c);  // cmb13
+    if (box == nullptr) return GetDlgItem(dialog, 0x480);  // edt1
+    HWND edit = FindWindowExW(box, nullptr, L"Edit", nullptr);
+    return edit ? edit : box;
+  };
+  const auto save = [](HWND dialog) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  };
+
+  HWND dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(TextOf(ControlById(dialog, 1102)), L"3508");
+  const fs::path png = dir / "page.png";
+  SetWindowTextW(fileName(dialog), png.wstring().c_str());
+  SetWindowTextW(ControlById(dialog, 1102), L"15");
+  save(dialog);
+  EXPECT_NE(AnswerMessageBox(L"KAVEX", IDOK).find(L"画像の幅は 16 から 12000 ピクセルまで"), std::wstring::npos);
+  EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays for the width to be mended";
+  EXPECT_FALSE(fs::exists(png));
+  SetWindowTextW(ControlById(dialog, 1102), L"800");
+  save(dialog);
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(png); }));
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+
+  dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(TextOf(ControlById(dialog, 1102)), L"800") << "the options of the last save";
+  const fs::path pdf = dir / "page.pdf";
+  SetWindowTextW(fileName(dialog), pdf.wstring().c_str());
+  SetWindowTextW(ControlById(dialog, 1103), L"南東からの透視図");
+  save(dialog);
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(pdf) && !IsWindow(dialog); })) << "no PDF";
+  const std::string bytes = ReadFile(pdf);
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  // The PNG is 800 pixels wide (its header's width, big-endian).
+  const std::string head = ReadFile(png);
+  ASSERT_GE(head.size(), 24u);
+  EXPECT_EQ((static_cast<unsigned char>(head[18]) << 8) | static_cast<unsigned char>(head[19]), 800);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(kavex.WaitForExit(10000));
 }
 
 }  // namespace

@@ -187,8 +187,9 @@ TEST_F(Settings, AFileWrittenFromScratchHoldsTheKeysInOrder) {
   form.FormDestroy();
   EXPECT_EQ(ReadSettings(),
             "[Form]\r\nLeft=-8\r\nTop=40\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
-            "[CheckBox]\r\nToei=1\r\nHideLines=0\r\nSolid=0\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n"
-            "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=0\r\n");
+            "[CheckBox]\r\nToei=1\r\nHideLines=0\r\nSolid=0\r\nLineWeights=0\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n"
+            "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=0\r\n"
+            "\r\n[LineWeights]\r\nGround=0.7\r\nOutline=0.5\r\nCrease=0.25\r\nDetail=0.13\r\n");
 
   // ... and the next start reads it back.
   WindowRun next(settings);
@@ -206,8 +207,9 @@ TEST_F(Settings, WritingKeepsTheRestOfTheFile) {
   form.FormDestroy();
   EXPECT_EQ(ReadSettings(),
             "; kept as it is\r\n[Other]\r\nName=\xE5\x80\xA4\r\n[form]\r\nleft=20\r\nExtra=1\r\n"
-            "Top=30\r\n\r\n[CheckBox]\r\nToei=0\r\nHideLines=0\r\nSolid=0\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
-            "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=-15\r\n");
+            "Top=30\r\n\r\n[CheckBox]\r\nToei=0\r\nHideLines=0\r\nSolid=0\r\nLineWeights=0\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
+            "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=-15\r\n"
+            "\r\n[LineWeights]\r\nGround=0.7\r\nOutline=0.5\r\nCrease=0.25\r\nDetail=0.13\r\n");
 }
 
 // "隠線を消す" is kept under [CheckBox] as HideLines: a file from before it
@@ -219,14 +221,41 @@ TEST_F(Settings, HideLinesIsKeptAndAnOlderFileReadsAsOff) {
   form.HideLinesClick();
   EXPECT_TRUE(form.HideLinesChecked());
   form.FormDestroy();
-  EXPECT_EQ(ReadSettings(), "[CheckBox]\r\nToei=0\r\nHideLines=1\r\nSolid=0\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n[Form]\r\nLeft=682\r\n"
+  EXPECT_EQ(ReadSettings(), "[CheckBox]\r\nToei=0\r\nHideLines=1\r\nSolid=0\r\nLineWeights=0\r\nShowRight=1\r\nShowLeft=1\r\nShowPlan=1\r\n\r\n[Form]\r\nLeft=682\r\n"
                             "Top=312\r\n\r\n[Image23]\r\nScale=200\r\n\r\n"
-                            "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=0\r\n");
+                            "[Camera]\r\nX=-25000\r\nY=-25000\r\nZ=1600\r\nPan=45\r\nSwing=0\r\n"
+            "\r\n[LineWeights]\r\nGround=0.7\r\nOutline=0.5\r\nCrease=0.25\r\nDetail=0.13\r\n");
 
   WindowRun next(settings);
   EXPECT_TRUE(next.form.HideLinesChecked());
   next.form.HideLinesClick();
   EXPECT_FALSE(next.form.HideLinesChecked());
+}
+
+// "線の太さ" is kept under [CheckBox] as LineWeights, off in an older file;
+// the weights under [LineWeights], written back with the user's decimal
+// separator for the user to find and change.
+TEST_F(Settings, LineWeightsAreKeptEachWithinItsRange) {
+  controls.decimalSeparator = ',';
+  WriteSettings("[CheckBox]\r\nToei=0\r\n");
+  form.FormCreate();
+  EXPECT_FALSE(form.LineWeightsChecked());
+  EXPECT_EQ(form.Weights(), LineWeights{});
+  form.LineWeightsClick();
+  form.FormDestroy();
+  EXPECT_EQ(IniFile::Load(settings).Read("CheckBox", "LineWeights"), "1");
+  EXPECT_EQ(IniFile::Load(settings).Read("LineWeights", "Detail"), "0,13");
+
+
+  // ... and the next start reads them back (each key's range:
+  // value_ranges_test.cpp).
+  WriteSettings("[CheckBox]\r\nLineWeights=1\r\n[LineWeights]\r\nGround=1\r\nOutline=0,35\r\n");
+  TForm3 next(Env(controls, settings));
+  next.FormCreate();
+  EXPECT_TRUE(next.LineWeightsChecked());
+  EXPECT_EQ(next.Weights().Of(LineClass::Ground), 1);
+  EXPECT_EQ(next.Weights().Of(LineClass::Outline), 0.35);
+  EXPECT_EQ(next.Weights().Of(LineClass::Detail), 0.13);
 }
 
 TEST_F(Settings, TheScaleReadsBackAsTheSameReal) {

@@ -16,7 +16,7 @@
 namespace kavex::test {
 namespace {
 
-enum class Kind { Distance, CameraX, CameraY, CameraZ, Pan, Swing, SwingProjection, Scale };
+enum class Kind { Distance, CameraX, CameraY, CameraZ, Pan, Swing, SwingProjection, Scale, PngWidth };
 
 struct ValueCase {
   Kind kind;
@@ -36,6 +36,7 @@ const char* Name(Kind k) {
     case Kind::Swing: return "swing";
     case Kind::SwingProjection: return "swing_projection";
     case Kind::Scale: return "scale";
+    case Kind::PngWidth: return "png_width";
   }
   return "";
 }
@@ -64,6 +65,7 @@ Outcome Check(const ValueCase& c) {
     case Kind::Swing: return out(CheckSwing(c.typed, c.separator, false));
     case Kind::SwingProjection: return out(CheckSwing(c.typed, c.separator, true));
     case Kind::Scale: return out(CheckScale(c.typed, c.separator));
+    case Kind::PngWidth: return out(CheckPngWidth(c.typed, c.separator));
   }
   return {};
 }
@@ -82,6 +84,7 @@ const char* RangeSentence(Kind k) {
     case Kind::SwingProjection:
       return "\n投影図のスイングは -90 から 90 までの数値で入力してください。";
     case Kind::Scale: return "\n尺度は 1 から 999999 までの整数で入力してください。";
+    case Kind::PngWidth: return "\n画像の幅は 16 から 12000 ピクセルまでの整数で入力してください。";
   }
   return "";
 }
@@ -110,6 +113,7 @@ constexpr auto P = Kind::Pan;
 constexpr auto S = Kind::Swing;
 constexpr auto SP = Kind::SwingProjection;
 constexpr auto K = Kind::Scale;
+constexpr auto W = Kind::PngWidth;
 constexpr std::nullopt_t no = std::nullopt;
 const char* const kNoNumber = "は数値ではありません。";
 
@@ -189,6 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{K, "inf", no, "「inf」は数値ではありません。"},
         ValueCase{K, "四百", no, "「四百」は数値ではありません。"},
         ValueCase{K, "", no, "数値が入力されていません。"},
+        // --- the width of a saved PNG: whole pixels, 16 .. 12000 ---
+        ValueCase{W, "3508", 3508}, ValueCase{W, "３，５０８", 3508}, ValueCase{W, "16", 16},
+        ValueCase{W, "12000", 12000}, ValueCase{W, "2000.0", 2000},
+        ValueCase{W, "15", no, "「15」は範囲外です。"},
+        ValueCase{W, "12001", no, "「12001」は範囲外です。"},
+        ValueCase{W, "0", no, "「0」は範囲外です。"},
+        ValueCase{W, "1000.5", no, "「1000.5」は整数ではありません。"},
+        ValueCase{W, "A4", no, "「A4」は数値ではありません。"},
+        ValueCase{W, "", no, "数値が入力されていません。"},
         // a pasted page of digits is quoted by its start
         ValueCase{K, "1234567890123456789012345678901234567890", no,
                   "「123456789012345678901234…」は範囲外です。"}));
@@ -279,6 +292,7 @@ struct IniCase {
   PixelPoint position{682, 312};  // centred on the 1920 x 1080 screen
   bool planShown = true;
   bool hideLines = false;
+  double ground = 0.7;  // the ground line's weight (mm)
 };
 
 void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
@@ -300,6 +314,7 @@ TEST_P(StoredValue, IsTakenInRangeOrLeavesTheDefault) {
   EXPECT_EQ(run.controls.windowPosition, c.position);
   EXPECT_EQ(run.controls.Check(CheckId::CheckBox3), c.planShown);
   EXPECT_EQ(run.form.HideLinesChecked(), c.hideLines);
+  EXPECT_EQ(run.form.Weights().Of(LineClass::Ground), c.ground);
   EXPECT_TRUE(run.dialogs.asked.empty() && run.dialogs.errors.empty());
 }
 
@@ -341,6 +356,17 @@ INSTANTIATE_TEST_SUITE_P(
                 -25000, -25000, 1600, false, PixelPoint{682, 312}, false, true},
         // no 32-bit integers: the defaults
         IniCase{"checks_309_digits", kChecks309.c_str()},
+        IniCase{"weight_in_range", "[LineWeights]\nGround=1.4\n", "200", "45", "0", -25000,
+                -25000, 1600, false, PixelPoint{682, 312}, true, false, 1.4},
+        IniCase{"weight_edges", "[LineWeights]\nGround=0.05\n", "200", "45", "0", -25000,
+                -25000, 1600, false, PixelPoint{682, 312}, true, false, 0.05},
+        IniCase{"weight_edges_5", "[LineWeights]\nGround=5\n", "200", "45", "0", -25000,
+                -25000, 1600, false, PixelPoint{682, 312}, true, false, 5},
+        IniCase{"weight_too_thin", "[LineWeights]\nGround=0.04\n"},
+        IniCase{"weight_too_thick", "[LineWeights]\nGround=5.01\n"},
+        IniCase{"weight_zero", "[LineWeights]\nGround=0\n"},
+        IniCase{"weight_letters", "[LineWeights]\nGround=thick\n"},
+        IniCase{"weight_infinite", "[LineWeights]\nGround=1e400\n"},
         IniCase{"position_309_digits",
                 "[Form]\nLeft=1000000000000000000000000000000000000000000000000000\nTop=5\n",
                 "200", "45", "0", -25000, -25000, 1600, false, PixelPoint{682, 5}}));
