@@ -50,9 +50,10 @@ inline constexpr std::size_t kFilePieceBytes = std::size_t{1} << 20;
 // it has grown past kFilePieceBytes, which writes and empties it; what is
 // left is written at the end. True when `build` and every write succeeded
 // and the file was closed whole.
+//
+// WritePieces does it into an open `file` and closes it.
 template <typename Build>
-bool WriteFileInPieces(const std::filesystem::path& path, Build&& build) {
-  FileWriter file(path);
+bool WritePieces(FileWriter& file, Build&& build) {
   std::string piece;
   piece.reserve(kFilePieceBytes + 4096);
   const auto flush = [&](std::string& bytes) {
@@ -61,6 +62,12 @@ bool WriteFileInPieces(const std::filesystem::path& path, Build&& build) {
     return ok;
   };
   return build(piece, flush) && file.Write(piece) && file.Close();
+}
+
+template <typename Build>
+bool WriteFileInPieces(const std::filesystem::path& path, Build&& build) {
+  FileWriter file(path);
+  return WritePieces(file, build);
 }
 
 // The new file a replacing write goes through: "<path>.new".
@@ -85,14 +92,7 @@ template <typename Build>
 std::error_code ReplaceFileInPieces(const std::filesystem::path& path, Build&& build) {
   const std::filesystem::path temp = ReplacementPath(path);
   FileWriter file(temp);
-  std::string piece;
-  piece.reserve(kFilePieceBytes + 4096);
-  const auto flush = [&](std::string& bytes) {
-    const bool ok = file.Write(bytes);
-    bytes.clear();
-    return ok;
-  };
-  const bool written = build(piece, flush) && file.Write(piece) && file.Close();
+  const bool written = WritePieces(file, build);
   std::error_code error = file.Error();
   if (!written && !error) error = std::make_error_code(std::errc::io_error);
   return TakeReplacement(temp, path, written, error);

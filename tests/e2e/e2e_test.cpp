@@ -655,7 +655,7 @@ TEST_F(EndToEnd, AnOldExportThatCannotBeRemovedStopsTheCapture) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   PressCapture(MenRight);
-  EXPECT_EQ(AnswerMessage(), told + "ほかのプログラムがファイルを開いています。" + todo);
+  EXPECT_EQ(AnswerMessage(), told + "ほかのプログラムがファイルを開いています。そのプログラムを閉じてください。" + todo);
   CloseHandle(held);
 
   Sleep(1500);  // ticks of a capture timer, were one at work

@@ -10,26 +10,13 @@
 #include <vector>
 
 #include "engine/projection.h"
+#include "tests/support/view_polygons.h"
 
 namespace kavex {
 namespace {
 
-using Poly = std::vector<std::pair<double, double>>;
-
-// A view's segments as captures place them: the right elevation's (x, z)
-// on y = 0, the left elevation's (y, z) on x = 0, the plan's (x, y) on
-// z = 0.
-cadpt Place(Men men, std::pair<double, double> q) {
-  if (men == MenRight) return cadpt{q.first, 0, q.second};
-  if (men == MenLeft) return cadpt{0, q.first, q.second};
-  return cadpt{q.first, q.second, 0};
-}
-
-void AddPolygon(ThreeViews& v, Men men, const Poly& poly) {
-  for (std::size_t k = 0; k < poly.size(); ++k)
-    v[Index(men)].Lines.push_back(
-        Tacline{Place(men, poly[k]), Place(men, poly[(k + 1) % poly.size()]), men});
-}
+using test::AddPolygon;
+using test::Poly;
 
 struct Solid {
   const char* name;

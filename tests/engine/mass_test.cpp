@@ -17,30 +17,14 @@
 #include "geometry/vec.h"
 #include "tests/support/python_check.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/view_polygons.h"
 
 namespace kavex {
 namespace {
 
-using Poly = std::vector<std::pair<double, double>>;
-
-// A view's segments, placed as captures place them: the right elevation's
-// (x, z) on the plane y = 0, the left elevation's (y, z) on x = 0 (its
-// drawing's x is -y: given here as world y), the plan's (x, y) on z = 0.
-cadpt Place(Men men, std::pair<double, double> q) {
-  if (men == MenRight) return cadpt{q.first, 0, q.second};
-  if (men == MenLeft) return cadpt{0, q.first, q.second};
-  return cadpt{q.first, q.second, 0};
-}
-
-void AddPolygon(ThreeViews& v, Men men, const Poly& poly) {
-  for (std::size_t k = 0; k < poly.size(); ++k)
-    v[Index(men)].Lines.push_back(
-        Tacline{Place(men, poly[k]), Place(men, poly[(k + 1) % poly.size()]), men});
-}
-
-void AddLine(ThreeViews& v, Men men, std::pair<double, double> a, std::pair<double, double> b) {
-  v[Index(men)].Lines.push_back(Tacline{Place(men, a), Place(men, b), men});
-}
+using test::AddPolygon;
+using test::AddLine;
+using test::Poly;
 
 // A solid given by its three silhouettes.
 struct SolidCase {
