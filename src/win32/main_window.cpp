@@ -49,14 +49,14 @@ KindStyle StyleOf(ControlKind kind) {
 }
 
 // The row of kMainControls of a control id, or of an image; null for none.
-const ControlSpec* SpecOf(int id) {
-  for (const ControlSpec& c : kMainControls) {
+const ControlEntry* EntryOf(int id) {
+  for (const ControlEntry& c : kMainControls) {
     if (c.id == id) return &c;
   }
   return nullptr;
 }
-const ControlSpec& SpecOf(ImageId image) {
-  for (const ControlSpec& c : kMainControls) {
+const ControlEntry& EntryOf(ImageId image) {
+  for (const ControlEntry& c : kMainControls) {
     if (const ImageId* i = std::get_if<ImageId>(&c.logic); i && *i == image) return c;
   }
   return kMainControls.front();
@@ -185,10 +185,10 @@ std::vector<MainWindow::Placed> MainWindow::PlaceControls() const {
   // margins and the caret.
   const int editChrome = 2 * GetSystemMetrics(SM_CXEDGE) + Px(4);
   for (int row = 1;; ++row) {
-    const auto spec = std::find_if(kMainControls.begin(), kMainControls.end(),
-                                   [&](const ControlSpec& c) { return c.row == row; });
-    if (spec == kMainControls.end()) break;
-    const ControlSpec& c = *spec;
+    const auto entry = std::find_if(kMainControls.begin(), kMainControls.end(),
+                                   [&](const ControlEntry& c) { return c.row == row; });
+    if (entry == kMainControls.end()) break;
+    const ControlEntry& c = *entry;
     Placed p{0, groupY + Px(c.place.y), Px(c.place.w), Px(c.place.h)};
     switch (c.kind) {
       case ControlKind::Label: {
@@ -207,10 +207,10 @@ std::vector<MainWindow::Placed> MainWindow::PlaceControls() const {
     }
     p.x = std::max(groupX + Px(c.place.x), right + Px(c.gap));
     right = p.x + p.w;
-    at[static_cast<std::size_t>(spec - kMainControls.begin())] = p;
+    at[static_cast<std::size_t>(entry - kMainControls.begin())] = p;
   }
   for (std::size_t i = 0; i < kMainControls.size(); ++i) {
-    const ControlSpec& c = kMainControls[i];
+    const ControlEntry& c = kMainControls[i];
     if (c.row > 0) continue;
     at[i] = Placed{Px(c.place.x), Px(c.place.y), Px(c.place.w), Px(c.place.h)};
     if (c.holdsRow) at[i].w = std::max(at[i].w, right + Px(3) - at[i].x);
@@ -221,7 +221,7 @@ std::vector<MainWindow::Placed> MainWindow::PlaceControls() const {
 void MainWindow::LayOutControls() {
   const std::vector<Placed> places = PlaceControls();
   for (std::size_t i = 0; i < kMainControls.size(); ++i) {
-    const ControlSpec& c = kMainControls[i];
+    const ControlEntry& c = kMainControls[i];
     const Placed& p = places[i];
     if (const ImageId* image = std::get_if<ImageId>(&c.logic)) {
       ImageWindow& window = images_[*image];
@@ -243,16 +243,16 @@ void MainWindow::LayOutControls() {
   }
 }
 
-void MainWindow::SetUpControl(const ControlSpec& spec, HWND control, const Placed& at) {
-  if (spec.kind == ControlKind::UpDown) {
-    SendMessageW(control, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edits_[spec.buddy]), 0);
-    SendMessageW(control, UDM_SETRANGE32, static_cast<WPARAM>(spec.min), spec.max);
-    SendMessageW(control, UDM_SETPOS32, 0, spec.position);
+void MainWindow::SetUpControl(const ControlEntry& entry, HWND control, const Placed& at) {
+  if (entry.kind == ControlKind::UpDown) {
+    SendMessageW(control, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edits_[entry.buddy]), 0);
+    SendMessageW(control, UDM_SETRANGE32, static_cast<WPARAM>(entry.min), entry.max);
+    SendMessageW(control, UDM_SETPOS32, 0, entry.position);
     // Given its buddy, an up-down may take another width of its own; it
     // keeps the designed one, as it gets it again at another scale.
     SetWindowPos(control, nullptr, at.x, at.y, at.w, at.h, SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (spec.checked) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+  if (entry.checked) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
 }
 
 // What the logic drew lands on the screen at the next paint; an image
@@ -373,10 +373,10 @@ void MainWindow::OnCommand(int id, int code) {
     Redraw();
     return;
   }
-  const ControlSpec* spec = SpecOf(id);
-  if (spec == nullptr) return;
-  if (const EditId* edit = std::get_if<EditId>(&spec->logic)) {
-    if (code == EN_CHANGE && spec->change) ((*form_).*spec->change)();
+  const ControlEntry* entry = EntryOf(id);
+  if (entry == nullptr) return;
+  if (const EditId* edit = std::get_if<EditId>(&entry->logic)) {
+    if (code == EN_CHANGE && entry->change) ((*form_).*entry->change)();
     // Leaving the edit applies what was typed there, as Enter does; leaving
     // it for another program applies only what can be taken, and a refused
     // text waits for the user's return to be said.
@@ -384,15 +384,15 @@ void MainWindow::OnCommand(int id, int code) {
     Redraw();
     return;
   }
-  if (code != BN_CLICKED || spec->click == nullptr) return;
-  ((*form_).*spec->click)();
+  if (code != BN_CLICKED || entry->click == nullptr) return;
+  ((*form_).*entry->click)();
   Redraw();
 }
 
 // An up-down's arrow clicked: the edit bound to it holds the new value.
 void MainWindow::OnScroll(int code, HWND from) {
   if (code != SB_THUMBPOSITION) return;
-  for (const ControlSpec& c : kMainControls) {
+  for (const ControlEntry& c : kMainControls) {
     const UpDownId* updown = std::get_if<UpDownId>(&c.logic);
     if (updown && updowns_[*updown] == from && c.click) ((*form_).*c.click)();
   }
@@ -419,7 +419,7 @@ bool MainWindow::WhileCadWaits(DWORD waitedMs) {
   }
   HWND stopButton = nullptr;
   if (const std::optional<ButtonId> button = form_->CaptureButton()) {
-    for (const ControlSpec& c : kMainControls) {
+    for (const ControlEntry& c : kMainControls) {
       const ButtonId* b = std::get_if<ButtonId>(&c.logic);
       if (b && *b == *button) stopButton = GetDlgItem(Handle(), c.id);
     }
@@ -536,7 +536,7 @@ void MainWindow::PaintImage(const ImageWindow& image) {
 }
 
 void MainWindow::OnImageButtonDown(const ImageWindow& image, UINT msg, int x, int y) {
-  const ControlSpec& on = SpecOf(image.Id());
+  const ControlEntry& on = EntryOf(image.Id());
   // The image keeps the mouse while a button is down, so a drag past its
   // border is still seen (and ends there).
   SetCapture(image.Handle());
@@ -548,13 +548,13 @@ void MainWindow::OnImageButtonDown(const ImageWindow& image, UINT msg, int x, in
 // In place of the second press of a double click: no drag starts, and the
 // release that follows is no click.
 void MainWindow::OnImageDoubleClick(const ImageWindow& image) {
-  const ControlSpec& on = SpecOf(image.Id());
+  const ControlEntry& on = EntryOf(image.Id());
   if (on.doubleClick) ((*form_).*on.doubleClick)();
   Redraw();
 }
 
 void MainWindow::OnImageMouseMove(const ImageWindow& image, int x, int y) {
-  const ControlSpec& on = SpecOf(image.Id());
+  const ControlEntry& on = EntryOf(image.Id());
   // Without a drag the logic draws nothing, and Redraw invalidates nothing
   // either.
   if (on.move) ((*form_).*on.move)(x, y);
@@ -562,7 +562,7 @@ void MainWindow::OnImageMouseMove(const ImageWindow& image, int x, int y) {
 }
 
 void MainWindow::OnImageButtonUp(const ImageWindow& image, UINT msg, int x, int y) {
-  const ControlSpec& on = SpecOf(image.Id());
+  const ControlEntry& on = EntryOf(image.Id());
   if (GetCapture() == image.Handle()) ReleaseCapture();
   // (x, y) is in the picture's own pixels, as the logic sees them.
   const PixelSize size = ImageSize(image.Id());

@@ -159,7 +159,7 @@ class MainWindow : public BaseWindow<MainWindow>, public MainControls {
   };
   std::vector<Placed> PlaceControls() const;
   // What a control starts with, once it is made.
-  void SetUpControl(const ControlSpec& spec, HWND control, const Placed& at);
+  void SetUpControl(const ControlEntry& entry, HWND control, const Placed& at);
   // The edit scrolled to show the start of its text.
   static void ShowStart(HWND edit);
   void FitClientArea();

@@ -42,7 +42,7 @@ struct DesignRect {
 // The corner of GroupBox1, from which the view settings' row is placed.
 inline constexpr DesignRect kRowGroup{3, 3, 329, 38};
 
-struct ControlSpec {
+struct ControlEntry {
   const char* name;  // the documented name: "Edit4", "Button1"
   int id;            // its control id
   ControlKind kind;
@@ -83,7 +83,7 @@ struct ControlSpec {
 };
 
 // clang-format off
-inline constexpr std::array<ControlSpec, 24> kMainControls{{
+inline constexpr std::array<ControlEntry, 24> kMainControls{{
     // The preview and the two camera diagrams.
     {.name = "Image1", .id = 1601, .kind = ControlKind::Image, .logic = ImageId::Image1,
      .place = {8, 47, kPreviewSize.width, kPreviewSize.height}},
