@@ -15,14 +15,7 @@ cmake -S . -B build/cli -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/cli --target kavex-cli
 
 # The views placed as samples/views.tsv says.
-set --
-tab=$(printf '\t')
-while IFS="$tab" read -r view file base distance; do
-  case "$view" in ''|'#'*) continue ;; esac
-  option=--$view-distance
-  [ "$view" = plan ] && option=--plan-height
-  set -- "$@" "--$view" "samples/$file" "--$view-base" "$base" "$option" "$distance"
-done < samples/views.tsv
+. scripts/sample-views.sh
 
 mkdir -p out
 set -- "$@" --camera -25000,-25000,1600 --pan 45 --swing 0 --png-size 972x915

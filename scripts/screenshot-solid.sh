@@ -6,14 +6,7 @@ set -e
 cd "$(dirname "$0")/.."
 cli=./build/native/src/cli/kavex-cli
 
-set --
-tab=$(printf '\t')
-while IFS="$tab" read -r view file base distance; do
-  case "$view" in ''|'#'*) continue ;; esac
-  option=--$view-distance
-  [ "$view" = plan ] && option=--plan-height
-  set -- "$@" "--$view" "samples/$file" "--$view-base" "$base" "$option" "$distance"
-done < samples/views.tsv
+. scripts/sample-views.sh
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
